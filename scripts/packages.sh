@@ -1,0 +1,18 @@
+# Installs the Debian packages given, skipping those already present.
+# Sourced by the project's scripts; runs apt-get as root (or through sudo).
+kelto_install_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The packages the build and the tests need beyond g++, CMake and GoogleTest.
+KELTO_TEST_PACKAGES=()
