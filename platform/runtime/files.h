@@ -1,7 +1,10 @@
 // Numbered files and file-system statements of the run-time. Every failure raises RtError
-// with the run-time's error number (52 bad file number, 53 file not found, 54 bad file mode,
-// 55 file already open, 62 input past end of file, 63 bad record number, 70 permission
-// denied, 75 path/file access error, 76 path not found).
+// with the run-time's error number (52 bad file name or number, 53 file not found, 54 bad file
+// mode, 55 file already open, 58 file already exists, 59 bad record length, 61 disk full,
+// 62 input past end of file, 63 bad record number, 67 too many files, 70 permission denied,
+// 74 rename to another drive, 75 path/file access error, 76 path not found).
+// A file without any host write permission has the read-only attribute: opening it for writing,
+// replacing or deleting it raises 75, as Windows refuses them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -63,7 +66,9 @@ void PutRecord(int fileNo, std::int64_t recordNo, std::string_view data);
 std::string GetBytes(int fileNo, std::int64_t position, std::size_t count);
 void PutBytes(int fileNo, std::int64_t position, std::string_view data);
 
-// Whole-file helpers for code that reads or writes a file in one go.
+// Whole-file helpers for code that reads or writes a file in one go. WriteAllBytes writes a
+// temporary file beside the target and renames it over the target only once it is complete,
+// so a failed write leaves the earlier file as it was.
 std::string ReadAllBytes(const std::string& path);
 void WriteAllBytes(const std::string& path, std::string_view data);
 
@@ -71,7 +76,8 @@ void WriteAllBytes(const std::string& path, std::string_view data);
 void Kill(const std::string& path);  // a pattern in the file name deletes every match; 53 when none
 void MkDir(const std::string& path);
 void RmDir(const std::string& path);
-void FileCopy(const std::string& source, const std::string& target);
+void FileCopy(const std::string& source,
+              const std::string& target);  // replaces the target whole, like WriteAllBytes
 void Name(const std::string& oldPath, const std::string& newPath);
 std::int64_t FileLen(const std::string& path);
 int GetAttr(const std::string& path);
@@ -82,13 +88,28 @@ void SetAttr(const std::string& path, int attributes);
 // "*.*" matches names without a dot). Plain files are always found unless hidden or system;
 // vbHidden, vbSystem and vbDirectory add those kinds. Names come back in Windows-1252, in
 // an order sorted without regard to case. Raises 52 for a malformed path.
+// On the host, a name starting with "." is hidden. A search with vbDirectory in a folder other
+// than a root also finds "." and ".." first, as Windows does. A missing folder finds nothing.
+// The search is a snapshot taken by Dir(pattern); Dir() raises 5 when no search is going on,
+// which includes a call after the one that returned "".
 std::string Dir(const std::string& pattern, int attributes = vbNormal);
 std::string Dir();
 
-// True when name matches a Windows wildcard pattern, without regard to case.
+// True when name matches a Windows wildcard pattern, without regard to case. As on Windows,
+// '*' before a dot does not take the name's last dot ("*." matches names without extension),
+// a dot before '*', '?' or the end also matches the end of the name ("a.*" matches "a"), and
+// '?' matches one character but nothing at a dot or at the end ("a?.txt" matches "a.txt").
 bool LikeWindowsPattern(std::string_view name, std::string_view pattern);
 
+// The current directory, a program path without a trailing separator except at a root. With the
+// machine's hooks installed (paths.h) it is the machine's current folder; without them it is the
+// host's working directory until ChDir, and relative paths given to the calls above are taken
+// from it.
 std::string CurDir();
 void ChDir(const std::string& path);
+
+// Closes every file, ends the Dir search and forgets the current directory set by ChDir
+// without hooks.
+void ResetFilesState();
 
 }  // namespace rt

@@ -16,4 +16,17 @@ void ResetPathResolver();
 
 std::string HostPath(const std::string& programPath);
 
+// The current folder. The machine layer, which keeps its own, installs these hooks beside the
+// resolver; CurDir and ChDir (files.h) then read and set the machine's folder and leave relative
+// paths to the resolver. Without hooks the run-time keeps a current folder of its own.
+struct CurrentFolderHooks {
+    std::function<std::string()> get;                  // a program path
+    std::function<void(const std::string& path)> set;  // raises RtError 76 for a non-folder
+};
+
+void SetCurrentFolderHooks(CurrentFolderHooks hooks);
+void ResetCurrentFolderHooks();
+// The installed hooks, or nullptr when none are.
+const CurrentFolderHooks* GetCurrentFolderHooks();
+
 }  // namespace rt

@@ -25,6 +25,10 @@ char LowerChar(char c);
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
 
+// A text without its leading / trailing blanks and tabs.
+std::string_view TrimLeftBlanks(std::string_view s);
+std::string_view TrimRightBlanks(std::string_view s);
+
 // Comparison without regard to letter case.
 bool EqualNoCase(std::string_view a, std::string_view b);
 

@@ -41,4 +41,26 @@ std::string MakeTempFile(const std::string& prefix, const std::string& folder = 
 std::string WindowsFolder();
 std::string ProgramFilesFolder();
 
+// The full program path of a path: drive, "\" separators, "." and ".." taken out, relative
+// paths placed under the current folder; letter case kept as written. A trailing "\" is kept.
+// Raises RtError 52 for a malformed path and 68 for a drive that does not exist.
+std::string FullPath(const std::string& programPath);
+
+// The current folder ("C:\" when the machine opens), as a full program path with a trailing "\".
+std::string CurrentFolder();
+// Makes an existing folder current; raises RtError 76 when it is not a folder.
+void SetCurrentFolder(const std::string& programPath);
+
+// The short form of a path, as the system gives it: the drives keep no short names, so an
+// existing path comes back unchanged; "" when the path does not exist.
+std::string GetShortPathName(const std::string& programPath);
+
+// True when the program path names an existing file (not a folder), an existing folder;
+// false for a malformed path or a missing drive.
+bool ProgramFileExists(const std::string& programPath);
+bool ProgramFolderExists(const std::string& programPath);
+
+// Back to the state of a machine just opened (current folder C:\).
+void ResetDriveState();
+
 }  // namespace sys

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/runtime/error.h"
+
 namespace testsupport {
 
 TempDir::TempDir() {
@@ -36,6 +38,15 @@ std::string ReadHostFile(const std::string& hostPath) {
 void WriteHostFile(const std::string& hostPath, const std::string& bytes) {
     std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+int ErrorOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const rt::RtError& e) {
+        return e.number;
+    }
+    return 0;
 }
 
 }  // namespace testsupport

@@ -1,0 +1,263 @@
+#include "data/TextDB.h"
+
+#include <cstdint>
+
+#include "engine/RTF_Mrg.h"
+#include "engine/wz_Kelto.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
+#include "platform/system/locale.h"
+
+namespace kelto {
+
+int gTdbMode = 0;
+std::string gTdbSeparator;
+
+namespace {
+
+// The next line of the file without its end; false at the end of the file.
+bool ReadLine(int fileNo, std::string& line) {
+    if (rt::Eof(fileNo)) {
+        line.clear();
+        return false;
+    }
+    line = rt::LineInput(fileNo);
+    return true;
+}
+
+// Every pair of double quotes becomes one.
+std::string Unpair(std::string v) {
+    if (v.find("\"\"") == std::string::npos) return v;
+    std::string out;
+    out.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        out += v[i];
+        if (v[i] == '"' && i + 1 < v.size() && v[i + 1] == '"') ++i;
+    }
+    return out;
+}
+
+// A quoted field's text (opening quote removed) is closed when it ends with an odd number
+// of double quotes: the last one closes, the others are doubled pairs.
+bool ClosesQuote(const std::string& v) {
+    std::size_t n = 0;
+    while (n < v.size() && v[v.size() - 1 - n] == '"') ++n;
+    return n % 2 == 1;
+}
+
+// Splits off the text up to the next separator, starting at `at`. `open` tells whether the
+// line still has text after this piece (a separator followed it).
+std::string NextPiece(const std::string& line, const std::string& sep, std::size_t& at, bool& open) {
+    std::size_t s = line.find(sep, at);
+    std::string piece;
+    if (s == std::string::npos) {
+        piece = line.substr(at);
+        at = line.size();
+        open = false;
+    } else {
+        piece = line.substr(at, s - at);
+        at = s + sep.size();
+        open = true;
+    }
+    return piece;
+}
+
+void ClearValues(std::vector<FieldPair>& fields) {
+    for (auto& f : fields) f.Value.clear();
+}
+
+// Header names in mode 2: quote-aware on the one line, so a quoted name may hold the
+// separator; a quote left open on the line makes the names plain pieces.
+std::vector<std::string> HeaderNames(const std::string& line, const std::string& sep) {
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    bool open = true;
+    while (open) {
+        std::string v = NextPiece(line, sep, at, open);
+        if (!v.empty() && v[0] == '"') {
+            v.erase(0, 1);
+            while (!ClosesQuote(v) && open) v += sep + NextPiece(line, sep, at, open);
+            if (!ClosesQuote(v)) {
+                names.clear();
+                break;
+            }
+            v.pop_back();
+            v = Unpair(v);
+        }
+        names.push_back(v);
+    }
+    if (!names.empty()) return names;
+
+    // The plain split: a name that begins with a quote loses it, and then one at its end.
+    at = 0;
+    open = true;
+    while (open) {
+        std::string v = NextPiece(line, sep, at, open);
+        if (!v.empty() && v[0] == '"') {
+            v.erase(0, 1);
+            if (!v.empty() && v.back() == '"') v.pop_back();
+        }
+        names.push_back(v);
+    }
+    return names;
+}
+
+int ReadRecordTab(const std::string& line, std::vector<FieldPair>& fields) {
+    std::size_t tabs = 0;
+    for (char c : line) tabs += c == '\t' ? 1 : 0;
+    std::size_t c = tabs + 1;
+    // A line with the wrong number of fields is no record; the values stay as they were.
+    if (tabs == 0 || c != fields.size()) return 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < c; ++i) {
+        std::size_t tab = line.find('\t', at);
+        if (tab == std::string::npos) tab = line.size();
+        fields[i].Value.assign(line, at, tab - at);
+        at = tab + 1;
+    }
+    return static_cast<int>(c);
+}
+
+// One record in mode 2; the first line is already read. Returns false when a quoted field
+// stays open past the end of the file or the bounds.
+bool ReadRecordList(int fileNo, std::string line, std::vector<FieldPair>& fields) {
+    const std::string& sep = gTdbSeparator;
+    std::vector<std::string> values(fields.size());
+    std::size_t at = 0;
+    bool open = true;  // the line holds another piece
+    for (auto& value : values) {
+        if (!open) break;  // missing fields at the end stay empty
+        std::string v = NextPiece(line, sep, at, open);
+        if (!v.empty() && v[0] == '"') {
+            v.erase(0, 1);
+            int lines = 0;
+            while (!ClosesQuote(v)) {
+                if (open) {
+                    v += sep;
+                    v += NextPiece(line, sep, at, open);
+                } else {
+                    if (++lines > kTdbMaxQuotedLines || !ReadLine(fileNo, line)) return false;
+                    at = 0;
+                    v += "\r\n";
+                    v += NextPiece(line, sep, at, open);
+                }
+                if (v.size() > kTdbMaxQuotedBytes) return false;
+            }
+            v.pop_back();
+        }
+        value = Unpair(std::move(v));
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i].Value = std::move(values[i]);
+    return true;
+}
+
+}  // namespace
+
+std::string tdbListSeparator() {
+    std::string sep;
+    int n = sys::GetLocaleInfo(sys::LOCALE_USER_DEFAULT, sys::LOCALE_SLIST, sep, 3);
+    if (n == 0) return ",";
+    auto nul = sep.find('\0');
+    if (nul != std::string::npos) sep.resize(nul);
+    // An empty separator would split nothing; it is not a usable delimiter.
+    return sep.empty() ? "," : sep;
+}
+
+int tdbFileOpen(const std::string& sFile) {
+    int fileNo = 0;
+    try {
+        fileNo = rt::FreeFile();
+        rt::FileOpen(fileNo, sFile, rt::OpenMode::Input);
+    } catch (const rt::RtError& e) {
+        ShowError(e.number, "tdbFileOpen sFile$=" + sFile, false);
+        return 0;
+    }
+    return fileNo;
+}
+
+void tdbFileClose(int& fileNo) {
+    if (fileNo != 0) {
+        try {
+            rt::FileClose(fileNo);
+        } catch (const rt::RtError&) {
+            // Already closed; nothing is left to release.
+        }
+        // Closing the own merge's data file under any variable ends the merge.
+        if (fileNo == gMrgFile) gMrgFile = 0;
+    }
+    fileNo = 0;
+}
+
+int tdbDetectFormat(int fileNo, std::vector<FieldPair>& fields) {
+    for (gTdbMode = 1; gTdbMode <= 2; ++gTdbMode) {
+        int h = tdbReadHeader(fileNo, fields);
+        if (h != 0 && tdbReadRecord(fileNo, fields) == h) return gTdbMode;
+        try {
+            rt::SeekTo(fileNo, 1);
+        } catch (const rt::RtError&) {
+            break;
+        }
+    }
+    gTdbMode = 0;
+    return 0;
+}
+
+int tdbReadHeader(int fileNo, std::vector<FieldPair>& fields) {
+    gTdbSeparator = tdbListSeparator();
+    std::string line;
+    try {
+        // No line at all (an empty file) is a format that is not recognised.
+        if (!ReadLine(fileNo, line) || line.empty()) return 0;
+    } catch (const rt::RtError&) {
+        return 0;
+    }
+    std::vector<std::string> names;
+    if (gTdbMode == 1) {
+        if (line.find('\t') == std::string::npos) return 0;
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t tab = line.find('\t', at);
+            names.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+            if (tab == std::string::npos) break;
+            at = tab + 1;
+        }
+    } else if (gTdbMode == 2) {
+        names = HeaderNames(line, gTdbSeparator);
+    } else {
+        return 0;
+    }
+    fields.assign(names.size(), FieldPair{});
+    for (std::size_t i = 0; i < names.size(); ++i) fields[i].Name = std::move(names[i]);
+    return static_cast<int>(fields.size());
+}
+
+int tdbReadRecord(int fileNo, std::vector<FieldPair>& fields) {
+    if (gTdbSeparator.empty()) gTdbSeparator = tdbListSeparator();
+    try {
+        std::string line;
+        if (!ReadLine(fileNo, line) || line.empty()) {
+            ClearValues(fields);
+            return 0;
+        }
+        if (gTdbMode == 1) return ReadRecordTab(line, fields);
+        if (gTdbMode != 2) return 0;
+        std::int64_t next = rt::Seek(fileNo);
+        if (!ReadRecordList(fileNo, std::move(line), fields)) {
+            // Unreadable: go on with the line after this record's first line.
+            rt::SeekTo(fileNo, next);
+            ClearValues(fields);
+            return 0;
+        }
+        return static_cast<int>(fields.size());
+    } catch (const rt::RtError&) {
+        ClearValues(fields);
+        return 0;
+    }
+}
+
+void ResetTextDBState() {
+    gTdbMode = 0;
+    gTdbSeparator.clear();
+}
+
+}  // namespace kelto

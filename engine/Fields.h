@@ -1,0 +1,25 @@
+// The merge-field list of the chosen data source, shared by the pages, the readers and the
+// document builder.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace kelto {
+
+// One field of a data source: its name and a value (the first record's, or the current one).
+struct FieldPair {
+    std::string Name;
+    std::string Value;
+};
+
+// Field arrays are 0-based vectors: field i, counted from 1 as the pages count them, is
+// fields[i - 1], and the array's upper bound is fields.size(). Every writer of gFields keeps
+// gFieldCount equal to gFields.size().
+extern std::vector<FieldPair> gFields;
+extern int gFieldCount;
+// The path whose fields gFields holds (the cache key); empty when none.
+extern std::string gFieldsFile;
+
+void ResetFieldsState();
+
+}  // namespace kelto

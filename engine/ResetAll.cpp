@@ -1,0 +1,35 @@
+#include "engine/ResetAll.h"
+
+#include "data/RTF_Data.h"
+#include "data/TextDB.h"
+#include "engine/Fields.h"
+#include "engine/Help.h"
+#include "engine/Products.h"
+#include "engine/RTF.h"
+#include "engine/RTF_Mrg.h"
+#include "engine/WordWatch.h"
+#include "engine/frmMain.h"
+#include "engine/wz_Kelto.h"
+#include "platform/forms/msgbox.h"
+#include "platform/operator/operator.h"
+#include "platform/runtime/files.h"
+
+namespace kelto {
+
+void ResetAllState() {
+    rt::ResetFilesState();
+    ResetStartupState();
+    ResetResStringState();
+    ResetHelpState();
+    ResetWordWatchState();
+    ResetProductState();
+    ResetRtfState();
+    ResetRtfMrgState();
+    ResetTextDBState();
+    ResetRtfDataState();
+    ResetFieldsState();
+    forms::ResetMsgBoxState();
+    op::ResetOperatorState();
+}
+
+}  // namespace kelto

@@ -1,0 +1,34 @@
+// keltoinst: makes or refreshes the simulated machine in KELTO_PREFIX (default
+// ~/.local/share/kelto) with the wizard's installed data, which lies beside this program.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "install/installer.h"
+#include "platform/system/machine.h"
+
+namespace {
+
+// The folder of this program: its installed data lies there.
+std::string OwnFolder(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0, ec);
+    return exe.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        std::cerr << "usage: keltoinst\n(installs into KELTO_PREFIX, default ~/.local/share/kelto)\n";
+        return 2;
+    }
+    const std::string prefix = sys::DefaultPrefix();
+    std::vector<std::string> report;
+    const bool ok = inst::InstallMachine(prefix, OwnFolder(argv[0]), report);
+    for (const std::string& line : report) (ok ? std::cout : std::cerr) << "keltoinst: " << line << "\n";
+    return ok ? 0 : 1;
+}

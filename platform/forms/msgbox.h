@@ -1,0 +1,50 @@
+// Message boxes, the beep and the mouse pointer of the forms toolkit. Every message box is
+// put to the operator, who answers it.
+#pragma once
+#include <string>
+
+namespace forms {
+
+// Buttons
+constexpr int vbOKOnly = 0;
+constexpr int vbOKCancel = 1;
+constexpr int vbAbortRetryIgnore = 2;
+constexpr int vbYesNoCancel = 3;
+constexpr int vbYesNo = 4;
+constexpr int vbRetryCancel = 5;
+// Icons
+constexpr int vbCritical = 16;
+constexpr int vbQuestion = 32;
+constexpr int vbExclamation = 48;
+constexpr int vbInformation = 64;
+// Default button
+constexpr int vbDefaultButton1 = 0;
+constexpr int vbDefaultButton2 = 256;
+constexpr int vbDefaultButton3 = 512;
+// Results
+constexpr int vbOK = 1;
+constexpr int vbCancel = 2;
+constexpr int vbAbort = 3;
+constexpr int vbRetry = 4;
+constexpr int vbIgnore = 5;
+constexpr int vbYes = 6;
+constexpr int vbNo = 7;
+
+// Shows prompt with the buttons and icon given in style; the title defaults to the
+// application's title (sys::AppTitle). Returns the answer's button number.
+int MsgBox(const std::string& prompt, int style = vbOKOnly, const std::string& title = "");
+
+// Beeps counted for tests.
+void Beep();
+int BeepCount();
+
+// Mouse pointer of the screen.
+constexpr int vbDefault = 0;
+constexpr int vbArrow = 1;
+constexpr int vbHourglass = 11;
+void SetMousePointer(int pointer);
+int MousePointer();
+
+void ResetMsgBoxState();
+
+}  // namespace forms

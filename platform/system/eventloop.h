@@ -1,0 +1,52 @@
+// The one event loop of the machine: timers and a queue of posted work (queued clicks of the
+// person at the screen, the word processor's pending work, ...), run on the one thread by
+// DoEvents. Time comes from platform/system/clock.h.
+#pragma once
+#include <functional>
+
+namespace sys {
+
+// Timers. A timer with a positive interval, while enabled, becomes due interval ms after it
+// was enabled (or its interval was set) and again interval ms after each tick was queued.
+// A due timer gets one tick in the queue (never more than one waiting); the tick runs the
+// handler only when the timer still exists and is enabled at the moment the tick is run.
+// Handlers may change, enable, disable or destroy any timer, their own included.
+using TimerId = int;
+TimerId TimerCreate(std::function<void()> handler, int intervalMs = 0, bool enabled = false);
+void TimerDestroy(TimerId id);
+bool TimerExists(TimerId id);
+void TimerSetEnabled(TimerId id, bool enabled);  // enabling a disabled timer restarts its count
+bool TimerEnabled(TimerId id);
+void TimerSetInterval(TimerId id, int intervalMs);  // restarts the count; 0 never ticks
+int TimerInterval(TimerId id);
+// How many times the timer's handler has run.
+int TimerTickCount(TimerId id);
+
+// Queues work to run at a later DoEvents, after the work queued before it.
+void PostWork(std::function<void()> work);
+// Queued items (work and timer ticks) not yet run.
+int PendingEventCount();
+
+// Lets the event loop run once: the fake clock takes its step (clock.h), every due timer
+// gets its tick queued behind the work already waiting, then the items that were in the
+// queue at that point run in order. Items queued while they run wait for the next call.
+// DoEvents may be called again from inside a handler (a wait loop); the inner call runs
+// the items still waiting, so nothing in the queue is starved by a waiting handler.
+//
+// Exceptions: whatever a handler throws leaves DoEvents at once, rt::ProcessEnded above all
+// (the harness or the program's main loop catches it). The item that threw is gone from the
+// queue and the items behind it stay queued for the next call; nothing is swallowed, so a
+// failure in a handler is seen where the loop was run.
+void DoEvents();
+
+// The time (clock.h) at which the next enabled timer falls due, or a huge value when none will.
+double NextTimerDue();
+
+// Waits until there is something to run: returns at once when work is queued, otherwise
+// sleeps (clock.h Sleep, so the fake clock jumps) until the next timer is due, at most maxMs.
+void WaitForEvents(int maxMs);
+
+// Forgets every timer and every queued item.
+void ResetEventLoopState();
+
+}  // namespace sys

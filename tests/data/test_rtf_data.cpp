@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/RTF_Data.h"
+#include "engine/Registry.h"
+#include "engine/wz_Kelto.h"
+#include "platform/operator/operator.h"
+#include "platform/runtime/files.h"
+#include "platform/system/locale.h"
+#include "tests/data/data_test_support.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_machine.h"
+
+using namespace kelto;
+using Fields = std::vector<std::string>;
+using Records = std::vector<Fields>;
+
+namespace {
+
+std::string Installed(const std::string& name) {
+    return testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/install/data/" + name);
+}
+
+class AddressList : public testsupport::DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        SetResStringQuiet(true);  // no language library under test
+    }
+    void TearDown() override {
+        dbFileClose(store);
+        DataTest::TearDown();
+    }
+
+    // Reads a list into a new store as the record editor does; false when the head fails.
+    bool Load(const std::string& path) {
+        dbFileClose(store);
+        int file = rtfFileOpen(path);
+        if (file == 0) return false;
+        std::string text = rtfReadChunk(file, true);
+        store = dbFileOpen(rtfTempFileName());
+        bool ok = !text.empty() && rtfReadHeader(file, text, store);
+        if (ok) rtfReadRows(file, text, store);
+        if (file != 0) rt::FileClose(file);
+        return ok;
+    }
+    Records All() {
+        Records out;
+        for (int r = 0; r < rtfRowsRead(); ++r) {
+            Fields f;
+            dbRecGet(store, r, f);
+            out.push_back(f);
+        }
+        return out;
+    }
+    // Writes the store back over the list, as the save does.
+    void Save(const std::string& path) {
+        std::string temp = rtfTempFileName();
+        ASSERT_TRUE(rtfWriteList(path, temp, store));
+        rt::FileCopy(temp, path);
+        rtfTempFileDelete(temp);
+    }
+
+    int store = 0;
+};
+
+TEST_F(AddressList, DecodesCellsAndDropsExtraCells) {
+    ASSERT_TRUE(Load(PutFixture("list_escapes.rtf")));
+    EXPECT_EQ(rtfFieldCount(), 3);
+    EXPECT_EQ(All(), (Records{{"Name", "Note", "Path"},
+                              {"M\xfcller", "Two\r\nLines", "C:\\dir"},
+                              {"Short", "", ""},
+                              {"A", "B", "C"},
+                              {"{x}", "\x80\ty", "ab"}}));
+    EXPECT_FALSE(rtfLoading());
+    EXPECT_FALSE(dbChanged());  // what the reader stores is no change
+}
+
+TEST_F(AddressList, RoundTripKeepsEveryValue) {
+    std::string path = PutFile("list.doc", Installed("SADUSENG.doc"));
+    ASSERT_TRUE(Load(path));
+    ASSERT_EQ(rtfFieldCount(), 12);
+    Records want = All();
+    const Fields odd = {"a{b}c",     "C:\\row\\cell x", "line1\r\nline2", "tab\there", "M\xfcller \x80\xff",
+                        "\\'ab txt", " leading",        "trailing ",      "}{",        "\\",
+                        "\\par",     "\x02"};
+    want.push_back(odd);
+    dbRecAdd(store, rtfRows(), odd);
+    for (int i = 0; i < 10000; ++i) {
+        Fields f(12);
+        for (int j = 0; j < 12; ++j) f[j] = "r" + std::to_string(i) + "c" + std::to_string(j);
+        if (i % 97 == 0) f[3] = "{" + f[3] + "}\\";
+        want.push_back(f);
+        dbRecAdd(store, rtfRows(), f);
+    }
+    Save(path);
+    ASSERT_TRUE(Load(path));
+    Records got = All();
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_EQ(got, want);
+
+    // The head survives the rewrite: the document variables are still there.
+    std::vector<FieldPair> vars;
+    int count = 0;
+    int file = rtfFileOpen(path);
+    rtfDocVars(rtfDocVarBlock(rtfReadHeadText(file)), vars, count);
+    if (file != 0) rt::FileClose(file);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(vars[0].Name, "FieldFormat$");
+}
+
+TEST_F(AddressList, RowPieceAsWritten) {
+    EXPECT_EQ(rtfListRow({"a\\b", "x\r\ny"}, "\\f0"),
+              "\\pard \\nowidctlpar\\intbl\\adjustright \\f0{\\cgrid0 a\\\\b\\cell x\\par y\\cell }"
+              "\\pard \\nowidctlpar\\widctlpar\\intbl\\adjustright {\\cgrid0 \\row }");
+    EXPECT_EQ(rtfEscapeField("{}\t\xe9\1\0z"), "\\{\\}\\tab \\'e9");
+    EXPECT_EQ(rtfEscapeField(std::string("a\0b\1c", 5)), "abc");
+}
+
+TEST_F(AddressList, LongHeaderIsReadPastTheFirstChunk) {
+    // A font table of 40,000 bytes puts the variables and the table beyond the first chunk.
+    std::string fonts;
+    for (int i = 0; fonts.size() < 40000; ++i) fonts += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 Font " + std::to_string(i) + ";}";
+    std::string list = "{\\rtf1\\ansi\\deflangfe1033{\\fonttbl" + fonts + "}\r\n"
+                       "{\\*\\docvar {FieldFormat$}{0 1}}\r\n"
+                       "\\trowd \\cellx1000\\cellx2000\\pard \\intbl {Name\\cell Town\\cell }{\\row }\r\n"
+                       "\\pard \\intbl {Ann\\cell Bath\\cell }{\\row }\r\n\\pard {\\par }}";
+    std::string path = PutFile("long.rtf", list);
+    EXPECT_TRUE(rtfIsTable(path));
+    int file = rtfFileOpen(path);
+    std::string head = rtfReadHeadText(file);
+    if (file != 0) rt::FileClose(file);
+    std::vector<FieldPair> vars;
+    int count = 0;
+    rtfDocVars(rtfDocVarBlock(head), vars, count);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(vars[0].Value, "0 1");
+
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(All(), (Records{{"Name", "Town"}, {"Ann", "Bath"}}));
+    dbRecAdd(store, rtfRows(), {"Cy", "Dee"});
+    Save(path);
+    EXPECT_TRUE(Load(path));
+    EXPECT_EQ(All(), (Records{{"Name", "Town"}, {"Ann", "Bath"}, {"Cy", "Dee"}}));
+    EXPECT_NE(testsupport::ReadMachineFile(path).find(fonts), std::string::npos);
+}
+
+TEST_F(AddressList, RowEndingExactlyAtTheChunkEndIsNotTheEnd) {
+    std::string list = "{\\rtf1\\trowd \\cellx1000\\pard \\intbl {Name\\cell }{\\row }\r\n"
+                       "\\pard \\intbl {A\\cell }{\\row }\r\n";
+    std::string open = "\\pard \\intbl {", close = "\\cell }{\\row";
+    list += open + std::string(kRtfChunkSize - list.size() - open.size() - close.size(), 'x') + close;
+    ASSERT_EQ(list.size(), kRtfChunkSize);
+    list += " }\r\n\\pard \\intbl {C\\cell }{\\row }\r\n\\pard \\intbl {D\\cell }{\\row }\r\n\\pard {\\par }}";
+    ASSERT_TRUE(Load(PutFile("boundary.rtf", list)));
+    Records all = All();
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[4], Fields{"D"});
+}
+
+TEST_F(AddressList, CharacterZeroDoesNotCutTheChunk) {
+    std::string list = std::string("{\\rtf1\\trowd \\cellx1000\\pard \\intbl {Name\\cell }{\\row }\r\n") +
+                       "\\pard \\intbl {Sm" + std::string(1, '\0') + "ith\\cell }{\\row }\r\n" +
+                       "\\pard \\intbl {Jones\\cell }{\\row }\r\n\\pard {\\par }}";
+    ASSERT_TRUE(Load(PutFile("nul.rtf", list)));
+    EXPECT_EQ(All(), (Records{{"Name"}, {"Smith"}, {"Jones"}}));
+}
+
+TEST_F(AddressList, NotAListIsReported) {
+    op::QueueMsgBoxAnswer(1);
+    EXPECT_FALSE(Load(PutFile("plain.rtf", "plain text, no RTF")));
+    op::QueueMsgBoxAnswer(1);
+    EXPECT_FALSE(Load(PutFile("norow.rtf", "{\\rtf1 no table here\\par }")));
+    EXPECT_EQ(op::History().back().icon, 48);
+    op::QueueMsgBoxAnswer(1, "rtfFileOpen sFile$=C:\\data\\none.rtf");
+    EXPECT_EQ(rtfFileOpen("C:\\data\\none.rtf"), 0);
+
+    EXPECT_FALSE(rtfIsTable(PutFile("notable.rtf", "{\\rtf1 text\\par }")));
+    EXPECT_FALSE(rtfIsTable(PutFile("empty.rtf", "")));
+    EXPECT_FALSE(rtfIsTable("C:\\data\\none.rtf"));
+    EXPECT_TRUE(rtfIsTable(PutFixture("list_escapes.rtf")));
+}
+
+TEST_F(AddressList, DocumentVariables) {
+    std::vector<FieldPair> vars;
+    int count = -1;
+    std::string text = "{\\rtf1{\\*\\docvar {FieldFormat$}{1}}{\\*\\docvar {Two}{a\\'0d\\'0ab \\{c\\} \\'fc}}\\trowd";
+    std::string block = rtfDocVarBlock(text);
+    EXPECT_EQ(block, text.substr(6, text.size() - 6 - 6));
+    rtfDocVars(block, vars, count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(vars[0].Name, "FieldFormat$");
+    EXPECT_EQ(vars[0].Value, "1");
+    EXPECT_EQ(vars[1].Value, "a\r\nb {c} \xfc");
+
+    rtfDocVars("", vars, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(vars.empty());
+    EXPECT_EQ(rtfDocVarBlock("{\\*\\docvar {a}{b}"), "");  // unclosed
+
+    std::string repair = "{\\*\\docvar {F}{C:\\'5c'5cx}}";
+    EXPECT_TRUE(rtfFixDocVarBlock(repair));
+    EXPECT_EQ(repair, "{\\*\\docvar {F}{C:\\x}}");
+    EXPECT_FALSE(rtfFixDocVarBlock(repair));
+}
+
+TEST_F(AddressList, CleanTemplateRemovesGroupsOnce) {
+    std::string path = PutFixture("template_with_info_group.rtf");
+    std::string before = testsupport::ReadMachineFile(path);
+    ASSERT_TRUE(rtfCleanTemplate(path));
+    std::string after = testsupport::ReadMachineFile(path);
+    std::string want = before;
+    want.erase(want.find("{\\info"), std::string("{\\info{\\title Blank \\} list}{\\author Someone}}").size());
+    want.erase(want.find("{\\*\\pnseclvl3"), std::string("{\\*\\pnseclvl3\\pndec\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}").size());
+    want.replace(want.find("\\'5c"), 4, "\\");
+    EXPECT_EQ(after, want);
+    EXPECT_TRUE(TempFolderFiles().empty());
+
+    // Clean now: left untouched.
+    ASSERT_TRUE(rtfCleanTemplate(path));
+    EXPECT_EQ(testsupport::ReadMachineFile(path), after);
+
+    std::string group = "x{\\info{\\title a\\}b\\{}}y";
+    EXPECT_TRUE(rtfRemoveGroup(group, "{\\info"));
+    EXPECT_EQ(group, "xy");
+    EXPECT_FALSE(rtfRemoveGroup(group, "{\\info"));
+}
+
+TEST_F(AddressList, InstalledBlankListsAreCleanTables) {
+    for (std::string name : {"SADUSENG.doc", "SLNENG.doc"}) {
+        SCOPED_TRACE(name);
+        std::string blank = Installed(name);
+        ASSERT_FALSE(blank.empty());
+        std::string path = PutFile(name, blank);
+        EXPECT_TRUE(rtfIsTable(path));
+        ASSERT_TRUE(rtfCleanTemplate(path));
+        EXPECT_EQ(testsupport::ReadMachineFile(path), blank);  // nothing to clean, no rewrite
+        ASSERT_TRUE(Load(path));
+        EXPECT_EQ(rtfRowsRead(), 1);
+        Records names = All();
+        ASSERT_EQ(names.size(), 1u);
+
+        std::vector<FieldPair> vars;
+        int count = 0;
+        rtfDocVars(rtfDocVarBlock(blank), vars, count);
+        ASSERT_EQ(count, 4);
+        EXPECT_EQ(vars[0].Name, "FieldFormat$");
+        for (const FieldPair& v : vars) {
+            for (char c : v.Value) {
+                if (c >= '0' && c <= '9') {
+                    EXPECT_LT(c - '0', rtfFieldCount()) << v.Name;
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(Load(PutFile("SAD.doc", Installed("SADUSENG.doc"))));
+    Fields names = All()[0];
+    EXPECT_EQ(names[5], "Street Address");
+    EXPECT_EQ(names[9], "Zip");
+}
+
+TEST_F(AddressList, LanguageAndKeyboardFontOfTheHead) {
+    std::string head = "{\\rtf1\\deflang1033\\deflangfe1033{\\fonttbl{\\f0\\fnil\\fcharset2 Symbol;}\r\n"
+                       "{\\f1\\fswiss\\fcharset0 Arial;}}\\trowd";
+    std::string h = head;
+    rtfSetDefLangFE(h);
+    EXPECT_EQ(h, head);  // no Locale value
+    RegSetString(sys::HKEY_CURRENT_USER, "Control Panel\\International", "Locale", "00000407");
+    rtfSetDefLangFE(h);
+    EXPECT_NE(h.find("\\deflang1033\\deflangfe1031{"), std::string::npos) << h;
+    EXPECT_EQ(rtfKeyboardFont(head), "\\f1");
+
+    sys::SetACP(932);
+    h = head;
+    rtfSetDefLangFE(h);
+    EXPECT_EQ(h, head);
+    EXPECT_EQ(rtfKeyboardFont(head), "");
+}
+
+TEST_F(AddressList, DecodeEscapesInOnePass) {
+    struct {
+        const char* in;
+        std::string out;
+    } cases[] = {
+        {"M\\'fcller", "M\xfcller"}, {"a\\\\b", "a\\b"},    {"\\{x\\}", "{x}"},
+        {"\\'zz", "\\'zz"},          {"\\'5c'41", "\\'41"}, {"\\'4", "\\'4"},
+        {"end\\", "end"},            {"\\'E9", "\xe9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rtfDecodeEscapes(c.in), c.out) << c.in;
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/TextDB.h"
+#include "platform/operator/operator.h"
+#include "platform/runtime/files.h"
+#include "platform/system/locale.h"
+#include "tests/data/data_test_support.h"
+
+using namespace kelto;
+
+namespace {
+
+// What one file reads as: the mode, the names, and for every read after detection (the
+// detected first record included) the values, or "-" for a read that gave no record.
+struct Reading {
+    int mode = 0;
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> reads;
+};
+
+std::vector<std::string> Values(const std::vector<FieldPair>& fields) {
+    std::vector<std::string> v;
+    for (const auto& f : fields) v.push_back(f.Value);
+    return v;
+}
+
+class TextDB : public testsupport::DataTest {
+protected:
+    Reading Read(const std::string& content) {
+        Reading out;
+        std::string path = PutFile("data.csv", content);
+        int file = tdbFileOpen(path);
+        EXPECT_NE(file, 0);
+        std::vector<FieldPair> fields;
+        out.mode = tdbDetectFormat(file, fields);
+        if (out.mode != 0) {
+            for (const auto& f : fields) out.names.push_back(f.Name);
+            out.reads.push_back(Values(fields));
+            while (!rt::Eof(file)) {
+                int r = tdbReadRecord(file, fields);
+                out.reads.push_back(r > 0 ? Values(fields) : std::vector<std::string>{"-"});
+            }
+        }
+        tdbFileClose(file);
+        EXPECT_EQ(file, 0);
+        return out;
+    }
+};
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct Case {
+    const char* what;
+    std::string content;
+    int mode;
+    std::vector<std::string> names;
+    Rows reads;
+};
+
+TEST_F(TextDB, ReadsTheCasesOfBothModes) {
+    const Case cases[] = {
+        {"tab header and tab record", "Name\tTown\r\nSmith\tBoston\r\n", 1, {"Name", "Town"}, {{"Smith", "Boston"}}},
+        {"a record without a tab falls back to the list separator", "a\tb\r\nxy\r\n", 2, {"a\tb"}, {{"xy"}}},
+        {"tab mode leaves quotes alone", "\"a\"\tb\r\n\"1\"\t\"\"\r\n", 1, {"\"a\"", "b"}, {{"\"1\"", "\"\""}}},
+        {"a tab record with the wrong count keeps the values before",
+         "a\tb\r\n1\t2\r\nx\r\n3\t4\r\n", 1, {"a", "b"}, {{"1", "2"}, {"-"}, {"3", "4"}}},
+        {"quoted surname with a comma", "Name,Town\r\n\"Smith, John\",Boston\r\n", 2, {"Name", "Town"},
+         {{"Smith, John", "Boston"}}},
+        {"quoted field over two lines", "Name,Note,Town\r\n\"A\",\"one\r\ntwo, three\",X\r\nB,y,Z\r\n", 2,
+         {"Name", "Note", "Town"}, {{"A", "one\r\ntwo, three", "X"}, {"B", "y", "Z"}}},
+        {"doubled quotes, quoted or not", "a,b\r\n\"say \"\"hi\"\"\",x\"\"y\r\n\"\",z\r\n", 2, {"a", "b"},
+         {{"say \"hi\"", "x\"y"}, {"", "z"}}},
+        {"a doubled quote before a separator stays inside the field", "a,b\r\n\"x\"\",y\",z\r\n", 2, {"a", "b"},
+         {{"x\",y", "z"}}},
+        {"fewer fields fill empty, more are dropped", "a,b,c\r\n1\r\n1,2,3,4\r\n", 2, {"a", "b", "c"},
+         {{"1", "", ""}, {"1", "2", "3"}}},
+        {"an empty line is no record", "a,b\r\n1,2\r\n\r\n3,4\r\n", 2, {"a", "b"}, {{"1", "2"}, {"-"}, {"3", "4"}}},
+        {"lone LF ends lines", "a,b\n1,2\n3,4\n", 2, {"a", "b"}, {{"1", "2"}, {"3", "4"}}},
+        {"lone CR ends lines", "a,b\r1,2\r3,4", 2, {"a", "b"}, {{"1", "2"}, {"3", "4"}}},
+        {"a quoted field over LF lines keeps CR LF", "a,b\n\"x\ny\",z\n", 2, {"a", "b"}, {{"x\r\ny", "z"}}},
+        {"quoted header names may hold the separator", "\"Last, First\",\"Town\"\r\nx,y\r\n", 2,
+         {"Last, First", "Town"}, {{"x", "y"}}},
+        {"a stray quote makes one record unreadable, not the rest",
+         "a,b\r\n1,2\r\n\"3,4\r\n5,6\r\n7,8\r\n", 2, {"a", "b"}, {{"1", "2"}, {"-"}, {"5", "6"}, {"7", "8"}}},
+        {"an empty file is no format", "", 0, {}, {}},
+        {"a header alone is no format", "a,b\r\n", 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reading r = Read(c.content);
+        EXPECT_EQ(r.mode, c.mode);
+        EXPECT_EQ(r.names, c.names);
+        EXPECT_EQ(r.reads, c.reads);
+    }
+}
+
+TEST_F(TextDB, StrayQuoteIsBoundedByLinesAndBytes) {
+    // 1,500 lines after a stray quote: the quote is given up after 1,000 lines and every
+    // line behind it is still read.
+    std::string many = "a,b\r\n1,2\r\n\"x,y\r\n";
+    for (int i = 0; i < 1500; ++i) many += std::to_string(i) + ",v\r\n";
+    Reading r = Read(many);
+    ASSERT_EQ(r.reads.size(), 1502u);
+    EXPECT_EQ(r.reads[1], std::vector<std::string>{"-"});
+    EXPECT_EQ(r.reads[2], (std::vector<std::string>{"0", "v"}));
+    EXPECT_EQ(r.reads[1501], (std::vector<std::string>{"1499", "v"}));
+
+    // Few but long lines: the byte bound stops it.
+    std::string wide = "a,b\r\n1,2\r\n\"x\r\n";
+    for (int i = 0; i < 3; ++i) wide += std::string(30000, 'w') + ",v\r\n";
+    r = Read(wide);
+    ASSERT_EQ(r.reads.size(), 5u);
+    EXPECT_EQ(r.reads[1], std::vector<std::string>{"-"});
+    EXPECT_EQ(r.reads[4][1], "v");
+}
+
+TEST_F(TextDB, ListSeparatorOfTheLocale) {
+    sys::SetLocaleListSeparator(";");
+    EXPECT_EQ(tdbListSeparator(), ";");
+    Reading r = Read("a;b\r\n\"1;x\";2\r\n");
+    EXPECT_EQ(r.mode, 2);
+    EXPECT_EQ(r.reads, (Rows{{"1;x", "2"}}));
+
+    sys::SetLocaleListSeparator("::;");  // too long for the system's buffer
+    EXPECT_EQ(tdbListSeparator(), ",");
+    sys::SetLocaleListSeparator("");
+    EXPECT_EQ(tdbListSeparator(), ",");
+}
+
+TEST_F(TextDB, FileThatCannotBeOpenedIsReported) {
+    op::QueueMsgBoxAnswer(1, "tdbFileOpen sFile$=C:\\data\\missing.csv");
+    EXPECT_EQ(tdbFileOpen("C:\\data\\missing.csv"), 0);
+}
+
+TEST_F(TextDB, ReadsPastTheEndGiveNoRecord) {
+    std::string path = PutFile("one.csv", "a,b\r\n1,2\r\n");
+    int file = tdbFileOpen(path);
+    std::vector<FieldPair> fields;
+    ASSERT_EQ(tdbDetectFormat(file, fields), 2);
+    EXPECT_EQ(tdbReadRecord(file, fields), 0);
+    EXPECT_EQ(tdbReadRecord(file, fields), 0);
+    EXPECT_EQ(Values(fields), (std::vector<std::string>{"", ""}));
+    tdbFileClose(file);
+    EXPECT_EQ(tdbReadRecord(file, fields), 0);  // a closed file is no record either
+}
+
+}  // namespace

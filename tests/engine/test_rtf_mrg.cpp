@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/TextDB.h"
+#include "engine/Registry.h"
+#include "engine/RTF_Mrg.h"
+#include "platform/operator/operator.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
+#include "platform/system/drives.h"
+#include "platform/system/locale.h"
+#include "tests/engine/engine_test_support.h"
+#include "tests/support/test_machine.h"
+
+using namespace kelto;
+
+namespace {
+
+const std::string kLabel = "{\\rtf1\\ansi\\pard\\plain\\f0\\fs20 \\'abName\\'bb\\par \\'abTown\\'bb\\par}";
+
+// A data file of n records: "Name<sep>Town", then "N1<sep>T1" ...
+std::string DataFile(const std::string& sep, int n, const std::string& tail = "\r\n") {
+    std::string s = "Name" + sep + "Town";
+    for (int i = 1; i <= n; ++i) s += "\r\nN" + std::to_string(i) + sep + "T" + std::to_string(i);
+    return s + tail;
+}
+
+struct Run {
+    std::vector<std::vector<std::string>> sheets;  // the text of every label
+    std::string output;                           // the output file
+};
+
+class OwnMerge : public testsupport::EngineTest {
+protected:
+    std::string Put(const std::string& name, const std::string& bytes) {
+        std::string path = "C:\\data\\" + name;
+        testsupport::WriteMachineFile(path, bytes);
+        return path;
+    }
+
+    // The builder's hand-over for a sheet of `labels` data labels: the first label of the
+    // merge uses the record read at the opening, every later one reads the next first.
+    Run Merge(const std::string& path, int labels, const std::string& label = kLabel) {
+        Run run;
+        if (RTF_MrgOpen(path) == 0) return run;
+        std::string block = RTF_TextCvtToMrgBlock(label, 0);
+        RTF_MrgWrite("{\\rtf1 ");
+        bool first = true;
+        for (int guard = 0; guard < 100; ++guard) {
+            std::vector<std::string> sheet;
+            std::string text;
+            for (int l = 0; l < labels; ++l) {
+                if (!first) RTF_MrgReadNext();
+                first = false;
+                sheet.push_back(RTF_MrgSubstitute(block));
+                text += "{" + sheet.back() + "}";
+            }
+            RTF_MrgWrite(text);
+            run.sheets.push_back(sheet);
+            if (RTF_MrgEndOfData()) break;
+            RTF_MrgWrite(kMrgSectionBreak);
+        }
+        RTF_MrgWrite("}");
+        RTF_MrgCloseOutput();
+        tdbFileClose(gMrgFile);
+        run.output = testsupport::ReadMachineFile(RTF_MrgOutputPath());
+        return run;
+    }
+
+    static int Filled(const std::vector<std::string>& sheet) {
+        return static_cast<int>(std::count_if(sheet.begin(), sheet.end(), [](const std::string& t) { return !t.empty(); }));
+    }
+};
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+TEST_F(OwnMerge, SheetsForFiveSixtyAndSixtyOneRecords) {
+    struct {
+        const char* sep;
+        int records;
+        std::string tail;
+        std::vector<int> filled;  // per sheet
+    } cases[] = {
+        {",", 5, "\r\n", {5}},
+        {",", 60, "\r\n", {30, 30}},
+        {",", 61, "", {30, 30, 1}},
+        {"\t", 5, "", {5}},
+        {"\t", 60, "\r\n", {30, 30}},
+        {"\t", 61, "\r\n", {30, 30, 1}},
+        // Empty lines after a record that fills the last label make no further sheet.
+        {",", 60, "\r\n\r\n\r\n", {30, 30}},
+        {"\t", 30, "\n\n", {30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sep) + std::to_string(c.records) + " records, tail " + std::to_string(c.tail.size()));
+        Run run = Merge(Put("data.csv", DataFile(c.sep, c.records, c.tail)), 30);
+        ASSERT_EQ(run.sheets.size(), c.filled.size());
+        for (std::size_t s = 0; s < run.sheets.size(); ++s) EXPECT_EQ(Filled(run.sheets[s]), c.filled[s]) << s;
+        EXPECT_EQ(Count(run.output, kMrgSectionBreak), static_cast<int>(c.filled.size()) - 1);
+        EXPECT_NE(run.output.find("N" + std::to_string(c.records) + "\\par T" + std::to_string(c.records)),
+                  std::string::npos);
+        EXPECT_EQ(RTF_MrgHandle(), 0);
+    }
+}
+
+TEST_F(OwnMerge, EmptyLineLeavesOneLabelEmpty) {
+    Run run = Merge(Put("gap.csv", "Name,Town\r\nA,1\r\nB,2\r\nC,3\r\n\r\nD,4\r\n"), 6);
+    ASSERT_EQ(run.sheets.size(), 1u);
+    const auto& s = run.sheets[0];
+    EXPECT_NE(s[2].find("C\\par 3"), std::string::npos);
+    EXPECT_EQ(s[3], "");
+    EXPECT_NE(s[4].find("D\\par 4"), std::string::npos);
+    EXPECT_EQ(s[5], "");
+}
+
+TEST_F(OwnMerge, ValuesAreEscapedAndNeverSearchedAgain) {
+    std::string data = "Name,Town\r\n";
+    // Name holds RTF syntax, an 8-bit letter, a tab, a line break, characters 0 and 1 and
+    // the marker text of the other field.
+    data += "\"a\\b{c}\\'ab \xe9\t\r\nx" + std::string("\0\1", 2) + " \xabTown\xbb\",T\\1\r\n";
+    std::string path = Put("esc.csv", data);
+    ASSERT_NE(RTF_MrgOpen(path), 0);
+    std::string block = RTF_TextCvtToMrgBlock(kLabel + std::string(1, '\0'), 0);
+    std::string once = RTF_MrgSubstitute(block);
+    std::string again = RTF_MrgSubstitute(block);
+    EXPECT_EQ(once, again);
+    EXPECT_EQ(once, "{\\rtf1\\ansi\\pard\\plain\\f0\\fs20 a\\\\b\\{c\\}\\\\'ab \\'e9\\tab \\line x \\'abTown\\'bb"
+                    "\\par T\\\\1\\par}" + std::string(1, '\0'));
+    EXPECT_EQ(gMrgFields[1].Value, "T\\1");  // stored as read
+    RTF_MrgClose();
+    EXPECT_EQ(RTF_MrgHandle(), 0);
+}
+
+TEST_F(OwnMerge, UnknownFieldsStayVisibleAndBothSpellingsFill) {
+    ASSERT_NE(RTF_MrgOpen(Put("m.csv", "M\xfcller,Town\r\nyes,T\r\n")), 0);
+    std::string label =
+        "A \\'abNope\\'bb B \\'abM\\'fcller\\'bb C \\'abM\xfcller\\'bb D \\\\'abTown\\'bb E \\'ab\\'bb F \\'abTown";
+    std::string block = RTF_TextCvtToMrgBlock(label, 0);
+    EXPECT_EQ(gMrgColumnMap, (std::vector<int>{1, 1}));
+    std::string out = RTF_MrgSubstitute(block);
+    EXPECT_EQ(out, "A \\'abNope\\'bb B yes C yes D \\\\'abTown\\'bb E \\'ab\\'bb F \\'abTown");
+    EXPECT_EQ(out.find_first_of(std::string("\0\1", 2)), std::string::npos);
+}
+
+TEST_F(OwnMerge, AngleMarkersUnderDoubleByteCodePages) {
+    sys::SetACP(932);
+    ASSERT_NE(RTF_MrgOpen(Put("a.csv", "Name,Town\r\nX,Y\r\n")), 0);
+    EXPECT_EQ(RTF_MrgSubstitute(RTF_TextCvtToMrgBlock("<Name> <Nope> <Town> \\'abTown\\'bb", 0)),
+              "X <Nope> Y \\'abTown\\'bb");
+}
+
+TEST_F(OwnMerge, PostnetBlockStandsInFront) {
+    std::string fields = std::string("Street") + '\0' + "Zip";
+    WriteProgramSetting("Postnet Fields", fields);
+    ASSERT_NE(RTF_MrgOpen(Put("p.csv", "Name,Street,Zip\r\nAnn,1 Main St,12345\r\n")), 0);
+    std::string out = RTF_MrgSubstitute(RTF_TextCvtToMrgBlock("\\'abName\\'bb", 1));
+    EXPECT_EQ(out, "\\f0\\fs24\\cgrid {\\field{\\*\\fldinst { BARCODE \"}{1 Main St\\par }{12345\\par "
+                   "\"\\\\u  }}{\\fldrslt }}\\par Ann");
+}
+
+TEST_F(OwnMerge, DecodeNameInOnePass) {
+    EXPECT_EQ(RTF_MrgDecodeName("M\\'fcller"), "M\xfcller");
+    EXPECT_EQ(RTF_MrgDecodeName("\\'5c'fc"), "\\'fc");
+    EXPECT_EQ(RTF_MrgDecodeName("a\\\\b\\{c\\}"), "a\\b{c}");
+    EXPECT_EQ(RTF_MrgDecodeName("bad\\'g1"), "bad\\'g1");
+}
+
+TEST_F(OwnMerge, OpenFailuresLeaveNothingOpen) {
+    op::QueueMsgBoxAnswer(1, "tdbFileOpen sFile$=C:\\data\\none.csv");
+    EXPECT_EQ(RTF_MrgOpen("C:\\data\\none.csv"), 0);
+    EXPECT_EQ(RTF_MrgOpen(Put("empty.csv", "")), 0);  // no format: no message
+    EXPECT_EQ(RTF_MrgOpen(Put("header.csv", "a,b\r\n")), 0);
+    EXPECT_EQ(rt::OpenFileCount(), 0);
+
+    // No temporary file can be made: the data file is closed again and 0 returned.
+    std::string path = Put("ok.csv", "a,b\r\n1,2\r\n");
+    std::filesystem::remove_all(sys::ResolvePath(sys::TempFolder()));
+    op::QueueMsgBoxAnswer(1, "RTF_MrgOpenOutput");
+    EXPECT_EQ(RTF_MrgOpen(path), 0);
+    EXPECT_EQ(RTF_MrgHandle(), 0);
+    EXPECT_EQ(rt::OpenFileCount(), 0);
+}
+
+TEST_F(OwnMerge, OutputIsPrivateAndGoesAwayOnEveryWayOut) {
+    std::string data = Put("d.csv", DataFile(",", 3));
+    int file = RTF_MrgOpen(data);
+    ASSERT_NE(file, 0);
+    std::string host = sys::ResolvePath(RTF_MrgOutputPath());
+    struct stat st;
+    ASSERT_EQ(::stat(host.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Closing the data file under a copy of its number ends the merge too.
+    tdbFileClose(file);
+    EXPECT_EQ(RTF_MrgHandle(), 0);
+    RTF_MrgDeleteOutput();
+    EXPECT_FALSE(std::filesystem::exists(host));
+
+    // Shutdown in the middle of a build: the output, still open, is deleted.
+    ASSERT_NE(RTF_MrgOpen(data), 0);
+    RTF_MrgWrite("{\\rtf1 personal data");
+    host = sys::ResolvePath(RTF_MrgOutputPath());
+    EXPECT_THROW(rt::EndProcess(), rt::ProcessEnded);
+    EXPECT_FALSE(std::filesystem::exists(host));
+}
+
+}  // namespace
