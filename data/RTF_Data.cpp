@@ -349,7 +349,7 @@ bool rtfReadHeader(int& fileNo, std::string& text, int store, const RtfProgress&
 void rtfReadRows(int& fileNo, std::string& text, int store, const RtfProgress& progress) {
     int r = 2;
     // Text used up at a chunk's end is not the end of the list while the file is open.
-    while (!text.empty()) {
+    while (!text.empty() || fileNo != 0) {
         std::size_t end = rtfFindWord(text, "\\row");
         if (end != std::string::npos) {
             rtfParseRow(text.substr(0, end), r, store);

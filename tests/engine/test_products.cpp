@@ -277,7 +277,8 @@ TEST(InstalledProducts, EveryRecordIsSoundAndEveryRoadIsCovered) {
         EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
         EXPECT_EQ(shapes, (std::set<int>{0, 1, 2}));
         // POSTNET is a US postal code: only the US set offers it.
-        EXPECT_EQ(flagBits, paperW == 8.5f ? std::set<int>{1, 2, 4, 8, 16} : std::set<int>{1, 2, 4, 16});
+        const std::set<int> allFlags = paperW == 8.5f ? std::set<int>{1, 2, 4, 8, 16} : std::set<int>{1, 2, 4, 16};
+        EXPECT_EQ(flagBits, allFlags);
         EXPECT_EQ(questionBits, (std::set<int>{1, 2, 4, 8, 16}));
         EXPECT_TRUE(manualFeed && otherFont && unevenInner && manyTexts && narrow);
     }

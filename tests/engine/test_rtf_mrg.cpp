@@ -30,7 +30,7 @@ std::string DataFile(const std::string& sep, int n, const std::string& tail = "\
     return s + tail;
 }
 
-struct Run {
+struct MergeRun {
     std::vector<std::vector<std::string>> sheets;  // the text of every label
     std::string output;                           // the output file
 };
@@ -45,8 +45,8 @@ protected:
 
     // The builder's hand-over for a sheet of `labels` data labels: the first label of the
     // merge uses the record read at the opening, every later one reads the next first.
-    Run Merge(const std::string& path, int labels, const std::string& label = kLabel) {
-        Run run;
+    MergeRun Merge(const std::string& path, int labels, const std::string& label = kLabel) {
+        MergeRun run;
         if (RTF_MrgOpen(path) == 0) return run;
         std::string block = RTF_TextCvtToMrgBlock(label, 0);
         RTF_MrgWrite("{\\rtf1 ");
@@ -102,7 +102,7 @@ TEST_F(OwnMerge, SheetsForFiveSixtyAndSixtyOneRecords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.sep) + std::to_string(c.records) + " records, tail " + std::to_string(c.tail.size()));
-        Run run = Merge(Put("data.csv", DataFile(c.sep, c.records, c.tail)), 30);
+        MergeRun run = Merge(Put("data.csv", DataFile(c.sep, c.records, c.tail)), 30);
         ASSERT_EQ(run.sheets.size(), c.filled.size());
         for (std::size_t s = 0; s < run.sheets.size(); ++s) EXPECT_EQ(Filled(run.sheets[s]), c.filled[s]) << s;
         EXPECT_EQ(Count(run.output, kMrgSectionBreak), static_cast<int>(c.filled.size()) - 1);
@@ -113,7 +113,7 @@ TEST_F(OwnMerge, SheetsForFiveSixtyAndSixtyOneRecords) {
 }
 
 TEST_F(OwnMerge, EmptyLineLeavesOneLabelEmpty) {
-    Run run = Merge(Put("gap.csv", "Name,Town\r\nA,1\r\nB,2\r\nC,3\r\n\r\nD,4\r\n"), 6);
+    MergeRun run = Merge(Put("gap.csv", "Name,Town\r\nA,1\r\nB,2\r\nC,3\r\n\r\nD,4\r\n"), 6);
     ASSERT_EQ(run.sheets.size(), 1u);
     const auto& s = run.sheets[0];
     EXPECT_NE(s[2].find("C\\par 3"), std::string::npos);

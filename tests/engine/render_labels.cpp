@@ -1,0 +1,274 @@
+// Label documents rendered by a real word processor: every layout of the builder is built for
+// one installed product with a distinct word in every label, converted to PDF by LibreOffice,
+// and each word's box (pdftotext -bbox) must lie inside its label on the sheet, on the
+// expected page, with no page more than expected.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "engine/Products.h"
+#include "engine/RTF.h"
+#include "tests/engine/test_rtf_support.h"
+
+using namespace kelto;
+
+namespace {
+
+constexpr double kTolerance = 0.03;  // inches
+
+struct Rect {
+    double left, top, right, bottom;  // inches from the page's top left corner
+};
+
+struct Expect {
+    std::string word;
+    int page;  // 1-based
+    Rect rect;
+    int count = 1;  // how often the word is printed
+};
+
+struct Case {
+    std::string name;
+    std::string document;
+    std::vector<Expect> expects;
+    int pages = 1;
+};
+
+struct Word {
+    int page;
+    std::string text;
+    double xMin, yMin, xMax, yMax;  // points
+};
+
+bool HaveTool(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+LabelLayout InstalledProduct(const std::string& file, const std::string& code) {
+    std::string path = std::string(KELTO_BINARY_DIR) + "/install/products/" + file;
+    std::string bytes = testsupport::ReadHostFile(path);
+    for (std::size_t at = 310; at + 310 <= bytes.size(); at += 310) {
+        LabelLayout l = UnpackLayout(std::string_view(bytes).substr(at, 310));
+        if (TrimFixed(l.Code) == code) return l;
+    }
+    ADD_FAILURE() << code << " is not in " << path;
+    return {};
+}
+
+std::string LabelText(const std::string& word) {
+    return rtftest::EditorText("\\plain\\f0\\fs16 " + word + "\\par");
+}
+
+std::string Word3(const char* prefix, int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s%03d", prefix, n);
+    return buf;
+}
+
+// The rectangle of the label in row r, column c (from 1) of a layout, shifted by (dx, dy).
+Rect LabelRect(const LabelLayout& l, int r, int c, double dx = 0, double dy = 0) {
+    double left = l.LeftMargin + (c - 1) * l.HorzPitch + dx;
+    double top = l.TopMargin + (r - 1) * l.VertPitch + dy;
+    return {left, top, left + l.LabelWidth, top + l.LabelHeight};
+}
+
+std::vector<Word> ReadWords(const std::string& bboxHtml) {
+    std::vector<Word> words;
+    std::regex wordRe(R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)");
+    int page = 0;
+    std::istringstream in(bboxHtml);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("<page ") != std::string::npos) ++page;
+        std::smatch m;
+        if (std::regex_search(line, m, wordRe))
+            words.push_back({page, m[5], std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+    }
+    return words;
+}
+
+int CountPages(const std::string& bboxHtml) {
+    int pages = 0;
+    for (auto at = bboxHtml.find("<page "); at != std::string::npos; at = bboxHtml.find("<page ", at + 1)) ++pages;
+    return pages;
+}
+
+class Render : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        rtftest::LoadTexts();
+    }
+
+    // Chooses the product as the pages do and sets the paper and feed values.
+    LabelLayout Choose(const std::string& file, const std::string& code) {
+        gProductFile = file;
+        gLayout = InstalledProduct(file, code);
+        gDuplicateLabels = (gLayout.Flags & kFlagDuplicate) != 0;
+        gFrameLayout = (gLayout.Flags & kFlagFrames) != 0;
+        ComputeCenterOffset();
+        return gLayout;
+    }
+
+    void ResetChoices() {
+        gWizPath = 2;
+        gTabMode = gFrameLayout = gDuplicateLabels = gRALabel = gTentCard = gMiniSheets = false;
+        gMultVertCtrIndex.clear();
+        gFeedOffset = gFeedWidthDiff = 0;
+    }
+
+    // A table of labels: one word per label, rows of every grid top to bottom.
+    Case Table(const std::string& name, const LabelLayout& l, double dx, double dy, int grids = 1, double gridStep = 0) {
+        Case c{name, "", {}};
+        std::string texts;
+        int n = 0;
+        for (int g = 0; g < grids; ++g) {
+            for (int r = 1; r <= l.Down; ++r) {
+                for (int col = 1; col <= l.Across; ++col) {
+                    std::string word = Word3("Q", ++n);
+                    texts += LabelText(word) + std::string(1, '\0');
+                    c.expects.push_back({word, 1, LabelRect(l, r, col, dx, dy + g * gridStep)});
+                }
+            }
+        }
+        c.document = RTF_MakeLabel(l, "", texts, "", "", false);
+        return c;
+    }
+};
+
+TEST_F(Render, EveryLabelLandsInItsRectangle) {
+    if (!HaveTool("soffice") || !HaveTool("pdftotext"))
+        GTEST_SKIP() << "LibreOffice (soffice) and pdftotext are needed: apt-get install libreoffice-writer-nogui "
+                        "poppler-utils fonts-liberation2";
+    if (!std::filesystem::exists(std::string(KELTO_BINARY_DIR) + "/install/products/KTUSENG.DAT"))
+        GTEST_SKIP() << "the product data files are not built";
+
+    std::vector<Case> cases;
+
+    {  // The label table: 3 x 10 address labels.
+        ResetChoices();
+        LabelLayout l = Choose("KTUSENG.DAT", "KP-1030");
+        cases.push_back(Table("table", l, 0, 0));
+    }
+    {  // Printer feed: a 4-inch card centred on letter paper, manual feed.
+        ResetChoices();
+        LabelLayout l = Choose("KTUSENG.DAT", "KP-3400");
+        ASSERT_EQ(gFeedOffset, 2.25f);
+        cases.push_back(Table("feed", l, gFeedOffset, 0));
+    }
+    {  // Landscape index cards.
+        ResetChoices();
+        LabelLayout l = Choose("KTUSENG.DAT", "KP-3390");
+        ASSERT_TRUE(gLandscape);
+        cases.push_back(Table("landscape", l, gFeedWidthDiff, gFeedOffset));
+    }
+    {  // Mini sheets: the grid twice, the second one half a sheet lower.
+        ResetChoices();
+        LabelLayout l = Choose("KTUSENG.DAT", "KP-3380");
+        gMiniSheets = true;
+        cases.push_back(Table("mini sheets", l, 0, 0, 2, l.SheetHeight / 2));
+    }
+    {  // Frame layout (A4 badge inserts).
+        ResetChoices();
+        LabelLayout l = Choose("KTA4ENG.DAT", "KP-A3460");
+        ASSERT_TRUE(gFrameLayout);
+        cases.push_back(Table("frames", l, 0, 0));
+    }
+    {  // Return-address labels whose inner top and bottom margins differ.
+        ResetChoices();
+        LabelLayout l = Choose("KTUSENG.DAT", "KP-1040");
+        ASSERT_NE(l.InnerTop, l.InnerBottom);
+        gRALabel = true;
+        Case c{"return address", "", {}};
+        std::string from, to;
+        int n = 0;
+        for (int r = 1; r <= l.Down; ++r) {
+            for (int col = 1; col <= l.Across; ++col) {
+                ++n;
+                from += LabelText(Word3("R", n)) + std::string(1, '\0');
+                to += LabelText(Word3("A", n)) + std::string(1, '\0');
+                Rect rect = LabelRect(l, r, col);
+                // The return address in the label's upper part, the address below it.
+                double middle = rect.top + l.LabelHeight / 2;
+                c.expects.push_back({Word3("R", n), 1, {rect.left, rect.top, rect.right, middle}});
+                c.expects.push_back({Word3("A", n), 1, {rect.left, middle, rect.right, rect.bottom}});
+            }
+        }
+        c.document = RTF_MakeLabel(l, from, to, "", "", false);
+        cases.push_back(c);
+    }
+    {  // Tent cards: each card's text twice, one in each panel, turned each way.
+        ResetChoices();
+        LabelLayout l = Choose("KTUSENG.DAT", "KP-5305");
+        gTentCard = true;
+        LabelLayout t = l;
+        ConvertProductLayout(t);
+        Case c{"tent card", "", {}};
+        std::string texts;
+        for (int card = 1; card <= t.Across; ++card) {
+            std::string word = Word3("T", card);
+            texts += LabelText(word) + std::string(1, '\0');
+            double left = t.LeftMargin + (card - 1) * 2 * t.HorzPitch;
+            c.expects.push_back({word, 1, {left, t.TopMargin, left + 2 * t.LabelWidth, t.TopMargin + t.LabelHeight}, 2});
+        }
+        c.document = RTF_MakeLabel(l, "", texts, "", "", false);
+        cases.push_back(c);
+    }
+    {  // Tab dividers: one tab title a page, each where its tab lies.
+        ResetChoices();
+        LabelLayout l = Choose("KTUSENG.DAT", "KP-7105");
+        gTabMode = true;
+        gWizPath = 4;
+        Case c{"tabs", "", {}, l.Down};
+        std::string texts;
+        for (int i = 1; i <= l.Down; ++i) {
+            texts += LabelText(Word3("Tab", i)) + std::string(1, '\0');
+            c.expects.push_back({Word3("Tab", i), i, LabelRect(l, i, 1)});
+        }
+        c.document = RTF_MakeLabel(l, "", texts, "", "", false);
+        cases.push_back(c);
+    }
+
+    // One conversion for all documents.
+    testsupport::TempDir dir;
+    std::string files;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::string path = dir.file("doc" + std::to_string(i) + ".rtf");
+        testsupport::WriteHostFile(path, cases[i].document);
+        files += " '" + path + "'";
+    }
+    std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" + dir.path() +
+                          "/profile --headless --convert-to pdf --outdir '" + dir.path() + "'" + files + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        std::string pdf = dir.file("doc" + std::to_string(i) + ".pdf");
+        std::string html = dir.file("doc" + std::to_string(i) + ".html");
+        ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + html + "'").c_str()), 0);
+        std::string bbox = testsupport::ReadHostFile(html);
+        EXPECT_EQ(CountPages(bbox), c.pages);
+        auto words = ReadWords(bbox);
+        for (const auto& e : c.expects) {
+            int found = 0;
+            for (const auto& w : words) {
+                if (w.text != e.word) continue;
+                ++found;
+                EXPECT_EQ(w.page, e.page) << e.word;
+                const double t = kTolerance;
+                EXPECT_GE(w.xMin / 72, e.rect.left - t) << e.word;
+                EXPECT_LE(w.xMax / 72, e.rect.right + t) << e.word;
+                EXPECT_GE(w.yMin / 72, e.rect.top - t) << e.word;
+                EXPECT_LE(w.yMax / 72, e.rect.bottom + t) << e.word;
+            }
+            EXPECT_EQ(found, e.count) << e.word;
+        }
+    }
+}
+
+}  // namespace
