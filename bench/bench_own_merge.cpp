@@ -45,7 +45,8 @@ struct Machine {
         std::FILE* f = std::fopen(host.c_str(), "wb");
         std::fputs("First,Last,Street,City,State,Zip\r\n", f);
         for (int i = 0; i < kRecords; ++i) {
-            std::fprintf(f, "Ann%d,\"Smith, Jr.\",%d Main St {Apt %d},Spring\xe9ld,CA,%05d\r\n", i, i, i % 90, i % 99999);
+            std::fprintf(f, "Ann%d,\"Smith, Jr.\",%d Main St {Apt %d},Spring\xe9ld,CA,%05d\r\n", i, i, i % 90,
+                         i % 99999);
         }
         std::fclose(f);
     }
@@ -61,7 +62,8 @@ std::int64_t OwnMerge(const std::string& dataFile) {
     using namespace kelto;
     if (RTF_MrgOpen(dataFile) == 0) return 0;
     std::string block = RTF_TextCvtToMrgBlock(kLabel, 0);
-    RTF_MrgWrite("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}");
+    RTF_MrgWrite(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}");
     bool first = true;
     for (;;) {
         std::string sheet;
@@ -93,10 +95,13 @@ void BM_OwnMerge(benchmark::State& state) {
     double mergeSeconds = 0, writeSeconds = 0;
     std::int64_t bytes = 0;
     long rssBefore = MaxRssKb();
+    long rssGrowth = -1;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         bytes = OwnMerge(machine.dataFile);
         auto t1 = std::chrono::steady_clock::now();
+        // The high-water mark of the first merge, before the output is read back below.
+        if (rssGrowth < 0) rssGrowth = MaxRssKb() - rssBefore;
         mergeSeconds += std::chrono::duration<double>(t1 - t0).count();
 
         state.PauseTiming();
@@ -114,11 +119,11 @@ void BM_OwnMerge(benchmark::State& state) {
         rt::Kill(target);
         state.ResumeTiming();
     }
-    state.counters["records_per_s"] =
-        benchmark::Counter(static_cast<double>(kRecords) * static_cast<double>(state.iterations()) / mergeSeconds);
+    state.counters["records_per_s"] = benchmark::Counter(
+        static_cast<double>(kRecords) * static_cast<double>(state.iterations()) / mergeSeconds);
     state.counters["output_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["ratio_to_one_write"] = mergeSeconds / writeSeconds;
-    state.counters["max_rss_growth_kB"] = static_cast<double>(MaxRssKb() - rssBefore);
+    state.counters["merge_rss_growth_kB"] = static_cast<double>(rssGrowth);
 }
 BENCHMARK(BM_OwnMerge)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,7 +1,6 @@
 #include "data/RTF_Data.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/Registry.h"
 #include "engine/frmMain.h"
@@ -19,11 +18,11 @@ namespace kelto {
 namespace {
 
 // ---- module state: the open list and its record store ----
-int gListFieldCount = 0;                // fields of every record
-int gRowsRead = 0;                      // the record count the pages use
-std::vector<std::int64_t> gPositions;   // record number -> 1-based byte position, 0 = none
-std::vector<std::string> gCells;        // the row being decoded
-std::int64_t gReadPos = 1;              // next chunk of the list file being read
+int gListFieldCount = 0;               // fields of every record
+int gRowsRead = 0;                     // the record count the pages use
+std::vector<std::int64_t> gPositions;  // record number -> 1-based byte position, 0 = none
+std::vector<std::string> gCells;       // the row being decoded
+std::int64_t gReadPos = 1;             // next chunk of the list file being read
 bool gLoading = false;
 bool gChanged = false;
 
@@ -229,7 +228,9 @@ std::size_t rtfFindWord(std::string_view text, std::string_view word, std::size_
 
 int rtfCountWord(std::string_view text, std::string_view word) {
     int n = 0;
-    for (std::size_t p = rtfFindWord(text, word); p != std::string_view::npos; p = rtfFindWord(text, word, p + 1)) ++n;
+    for (std::size_t p = rtfFindWord(text, word); p != std::string_view::npos;
+         p = rtfFindWord(text, word, p + 1))
+        ++n;
     return n;
 }
 
@@ -277,7 +278,8 @@ std::string rtfReadChunk(int& fileNo, bool bCheckRtf, const RtfProgress& progres
         ShowError(e.number, "rtfReadChunk", false);
         return "";
     }
-    if (progress) progress(length > 0 ? static_cast<double>(gReadPos) / static_cast<double>(length) : 0.0, false);
+    if (progress)
+        progress(length > 0 ? static_cast<double>(gReadPos) / static_cast<double>(length) : 0.0, false);
     return rtfFileReadBytesToBuf(fileNo, gReadPos);
 }
 
@@ -455,7 +457,8 @@ std::string rtfDocVarBlock(const std::string& text) {
     std::size_t start = FindUnescaped(text, "{\\*\\docvar");
     if (start == std::string::npos) return "";
     std::size_t last = start;
-    for (std::size_t p = start; p != std::string::npos; p = FindUnescaped(text, "{\\*\\docvar", p + 1)) last = p;
+    for (std::size_t p = start; p != std::string::npos; p = FindUnescaped(text, "{\\*\\docvar", p + 1))
+        last = p;
     std::size_t end = GroupEnd(text, last);
     if (end == std::string::npos) return "";
     return text.substr(start, end - start + 1);
@@ -651,7 +654,8 @@ void rtfSetDefLangFE(std::string& head) {
     if (locale.empty()) return;
     std::size_t p = head.find("\\deflangfe");
     if (p == std::string::npos) return;
-    auto language = static_cast<int>(static_cast<std::int16_t>(static_cast<long long>(rt::Val("&H" + locale)) & 0xFFFF));
+    auto language =
+        static_cast<int>(static_cast<std::int16_t>(static_cast<long long>(rt::Val("&H" + locale)) & 0xFFFF));
     std::size_t start = p + 10;
     std::size_t end = start;
     if (end < head.size() && head[end] == '-') ++end;
@@ -846,7 +850,9 @@ bool dbRecGet(int store, int recNo, std::vector<std::string>& fields) {
     return ok;
 }
 
-bool dbRecGet(int recNo, std::vector<std::string>& fields, int store) { return dbRecGet(store, recNo, fields); }
+bool dbRecGet(int recNo, std::vector<std::string>& fields, int store) {
+    return dbRecGet(store, recNo, fields);
+}
 
 bool dbRecDel(int store, int recNo) {
     if (!ValidRecNo(recNo)) return false;

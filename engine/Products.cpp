@@ -118,7 +118,8 @@ void ConvertProductLayout(LabelLayout& layout) {
         if ((gLayout.QuestionBits & kAskMiniSheets) != 0) {
             layout.LeftMargin = old.TopMargin;
         } else {
-            layout.LeftMargin = old.SheetHeight - (old.TopMargin + downGaps * old.VertPitch + old.LabelHeight);
+            layout.LeftMargin =
+                old.SheetHeight - (old.TopMargin + downGaps * old.VertPitch + old.LabelHeight);
         }
         layout.TopMargin = old.LeftMargin;
         layout.InnerLeft = old.InnerBottom;

@@ -28,8 +28,9 @@ struct LabelLayout {
     std::int16_t VertCenter = 0;
     std::int16_t DataFormat = 0;
     std::int16_t DefaultPath = 0;
-    std::int16_t QuestionBits = 0;  // 1 mini sheets, 2 orientation, 4 return address, 8 tent card, 16 folded card
-    std::int16_t Flags = 0;         // 1 duplicates, 2 frames, 4 no creation page, 8 POSTNET, 16 landscape
+    std::int16_t QuestionBits =
+        0;                   // 1 mini sheets, 2 orientation, 4 return address, 8 tent card, 16 folded card
+    std::int16_t Flags = 0;  // 1 duplicates, 2 frames, 4 no creation page, 8 POSTNET, 16 landscape
     std::int16_t TextCount = 0;
     float PartGap = 0;
     std::int16_t Reserved5 = 0;

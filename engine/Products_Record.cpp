@@ -32,9 +32,7 @@ private:
 
 class RecordReader {
 public:
-    explicit RecordReader(std::string_view record) : rec_(record) {
-        rec_.resize(kProductRecordLength, '\0');
-    }
+    explicit RecordReader(std::string_view record) : rec_(record) { rec_.resize(kProductRecordLength, '\0'); }
     std::int16_t I16() { return static_cast<std::int16_t>(static_cast<std::uint16_t>(Bytes(2))); }
     std::int32_t I32() { return static_cast<std::int32_t>(Bytes(4)); }
     float F32() { return std::bit_cast<float>(Bytes(4)); }
@@ -47,7 +45,8 @@ public:
 private:
     std::uint32_t Bytes(int count) {
         std::uint32_t v = 0;
-        for (int i = 0; i < count; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(rec_[at_ + i])) << (8 * i);
+        for (int i = 0; i < count; ++i)
+            v |= static_cast<std::uint32_t>(static_cast<unsigned char>(rec_[at_ + i])) << (8 * i);
         at_ += count;
         return v;
     }
@@ -164,7 +163,8 @@ std::string CheckLayoutValues(const LabelLayout& l) {
         {"FontSize", l.FontSize},     {"PartGap", l.PartGap},
     };
     for (const auto& n : lengths) {
-        if (!std::isfinite(n.value) || n.value < 0) return std::string(n.name) + " is negative or not a number";
+        if (!std::isfinite(n.value) || n.value < 0)
+            return std::string(n.name) + " is negative or not a number";
         if (n.value > kMaxLength) return std::string(n.name) + " is beyond any sheet";
     }
     return "";

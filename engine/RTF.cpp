@@ -25,10 +25,12 @@ namespace {
 const std::string kNul(1, '\0');
 
 const std::string kFixedColorTable =
-    "{\\colortbl\\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red0\\green0\\blue255;\\red0\\green255\\blue255;"
+    "{\\colortbl\\red0\\green0\\blue0;\\red255\\green255\\blue255;\\red0\\green0\\blue255;"
+    "\\red0\\green255\\blue255;"
     "\\red0\\green255\\blue0;\\red255\\green0\\blue255;\\red255\\green0\\blue0;\\red255\\green255\\blue0;"
     "\\red0\\green0\\blue128;\\red0\\green128\\blue128;\\red0\\green128\\blue0;\\red128\\green0\\blue128;"
-    "\\red128\\green0\\blue0;\\red128\\green128\\blue0;\\red128\\green128\\blue128;\\red192\\green192\\blue192;}";
+    "\\red128\\green0\\blue0;\\red128\\green128\\blue0;\\red128\\green128\\blue128;"
+    "\\red192\\green192\\blue192;}";
 
 // Inches to twips: Int(x * 1440 + 0.5), the product in single precision. Kept within a range
 // no sheet reaches, so that no value can overflow.
@@ -137,14 +139,15 @@ struct OwnMerge {
 // One row: a gap row of no height is left out (a height of 0 means "automatic" to a word
 // processor); a text row keeps at least one twip.
 std::string Row(int iRow, float height, bool gapRow, int cells, float lw, float gw, float g2w,
-                const std::string& centring, const std::string& texts, const std::string& prefix, float fontSize) {
+                const std::string& centring, const std::string& texts, const std::string& prefix,
+                float fontSize) {
     long twips = Twips(height);
     if (twips <= 0) {
         if (gapRow) return "";
         twips = 1;
     }
-    return RowStartTwips(twips) + RTF_CellDefs(cells, lw, gw, g2w, centring) + RTF_RowCells(iRow, cells, texts, prefix, fontSize) +
-           RTF_RowEnd();
+    return RowStartTwips(twips) + RTF_CellDefs(cells, lw, gw, g2w, centring) +
+           RTF_RowCells(iRow, cells, texts, prefix, fontSize) + RTF_RowEnd();
 }
 
 // After a sheet of the own merge: hand it over; true when another sheet follows.
@@ -165,8 +168,9 @@ struct SheetGeometry {
 // The label table of one sheet (or, during the own merge, of every sheet, handed over as
 // each is done).
 std::string LabelTable(const LabelLayout& rec, const SheetGeometry& g, const std::string& fromTexts,
-                       const std::string& toTexts, const std::string& fromVertCtr, const std::string& toVertCtr,
-                       bool multi, bool merge, bool own, const std::string& firstTexts, OwnMerge& ownMerge) {
+                       const std::string& toTexts, const std::string& fromVertCtr,
+                       const std::string& toVertCtr, bool multi, bool merge, bool own,
+                       const std::string& firstTexts, OwnMerge& ownMerge) {
     const int across = rec.Across;
     const int cells = 2 * across - 1;
     const int rows = gRALabel ? 4 * rec.Down * g.sheets - 1 : 2 * rec.Down * g.sheets - 1;
@@ -187,7 +191,8 @@ std::string LabelTable(const LabelLayout& rec, const SheetGeometry& g, const std
                 kind = r % 2 == 1 ? AddressRow : GapRow;
             }
             if (kind == GapRow || kind == PartGapRow) {
-                float h = kind == PartGapRow ? rec.PartGap : (g.sheets == 2 && r == middleGap ? middleHeight : g.R);
+                float h =
+                    kind == PartGapRow ? rec.PartGap : (g.sheets == 2 && r == middleGap ? middleHeight : g.R);
                 doc += Row(r, h, true, cells, g.W, g.G, 0, gapCentring, "", gFramePrefix, rec.FontSize);
                 continue;
             }
@@ -320,7 +325,8 @@ std::string RTF_MakeLabel(LabelLayout rec, const std::string& sFromRTF, const st
     if (gTentCard) {
         doc += RTF_MakeAltLayout(rec, landscape, toTexts, sToVertCtr, multi, bMerge);
     } else {
-        doc += LabelTable(rec, g, fromTexts, toTexts, sFromVertCtr, sToVertCtr, multi, bMerge, own, firstTexts, ownMerge);
+        doc += LabelTable(rec, g, fromTexts, toTexts, sFromVertCtr, sToVertCtr, multi, bMerge, own,
+                          firstTexts, ownMerge);
     }
     doc += RTF_DocEnd();
     if (own) {
@@ -400,13 +406,14 @@ std::string RTF_MakeAltLayout(const LabelLayout& rec, bool bLandscape, const std
     return doc;
 }
 
-std::string RTF_Header(int iPaperCode, bool bLandscape, float sngMargL, float sngMargR, float sngMargT, float sngMargB,
-                       int iBin, float sngFontSize) {
+std::string RTF_Header(int iPaperCode, bool bLandscape, float sngMargL, float sngMargR, float sngMargT,
+                       float sngMargB, int iBin, float sngFontSize) {
     int codePage = 1252, lcid = 1033;
     RTF_GetCodePageLocale(codePage, lcid);
     // The style's display name ends at a semicolon, so the name can hold none.
     const std::string styleName = RTF_Escape(ReplaceAll(GetResString(1010), ";", ""));
-    std::string s = "{\\rtf1\\ansi\\ansicpg" + N(codePage) + "\\uc1 \\deff0 \\lang" + N(lcid) + "\\deflang" + N(lcid);
+    std::string s =
+        "{\\rtf1\\ansi\\ansicpg" + N(codePage) + "\\uc1 \\deff0 \\lang" + N(lcid) + "\\deflang" + N(lcid);
     s += gSheetFontTable;
     s += kFixedColorTable;
     s += "{\\stylesheet{\\nowidctlpar\\widctlpar\\adjustright \\f0\\fs20\\cgrid \\snext0 Normal;}"
@@ -422,8 +429,8 @@ std::string RTF_Header(int iPaperCode, bool bLandscape, float sngMargL, float sn
         s += "\\paperw" + N(paperW) + "\\paperh" + N(paperH);
     }
     if (iBin != 0) s += "\\binfsxn" + N(iBin) + "\\binsxn" + N(iBin);
-    s += "\\margl" + N(Twips(sngMargL)) + "\\margr" + N(Twips(sngMargR)) + "\\margt" + N(Twips(sngMargT)) + "\\margb" +
-         N(Twips(sngMargB));
+    s += "\\margl" + N(Twips(sngMargL)) + "\\margr" + N(Twips(sngMargR)) + "\\margt" + N(Twips(sngMargT)) +
+         "\\margb" + N(Twips(sngMargB));
     s += "\\formshade\\viewkind1\\sectd \\sectdefaultcl ";
     return s;
 }
@@ -449,7 +456,8 @@ void RTF_GetCodePageLocale(int& iCodePage, int& iLCID) {
 
 std::string RTF_RowStart(float sngHeight) { return RowStartTwips(Twips(sngHeight)); }
 
-std::string RTF_CellDefs(int iCells, float sngLabelWidth, float sngGapWidth, float sngGap2Width, const std::string& sVertCtr) {
+std::string RTF_CellDefs(int iCells, float sngLabelWidth, float sngGapWidth, float sngGap2Width,
+                         const std::string& sVertCtr) {
     const long lw = Twips(sngLabelWidth), gw = Twips(sngGapWidth), g2w = Twips(sngGap2Width);
     std::string s;
     long edge = 0;
@@ -459,7 +467,10 @@ std::string RTF_CellDefs(int iCells, float sngLabelWidth, float sngGapWidth, flo
         if (i % 2 == 1) {
             edge += lw;
             ++label;
-            align = static_cast<std::size_t>(label) <= sVertCtr.size() && sVertCtr[static_cast<std::size_t>(label) - 1] == '1' ? 'c' : 't';
+            align = static_cast<std::size_t>(label) <= sVertCtr.size() &&
+                            sVertCtr[static_cast<std::size_t>(label) - 1] == '1'
+                        ? 'c'
+                        : 't';
         } else {
             edge += (i % 4 == 0 && sngGap2Width > 0) ? g2w : gw;
         }
@@ -471,7 +482,8 @@ std::string RTF_CellDefs(int iCells, float sngLabelWidth, float sngGapWidth, flo
     return s;
 }
 
-std::string RTF_RowCells(int iRow, int iCells, const std::string& sTexts, const std::string& sPrefix, float sngFontSize) {
+std::string RTF_RowCells(int iRow, int iCells, const std::string& sTexts, const std::string& sPrefix,
+                         float sngFontSize) {
     const std::string paragraph = "\\pard\\plain \\s1\\intbl" + sPrefix;
     std::string s = paragraph;
     if (iRow == 1) s += "\\fs" + N(IntOf(sngFontSize * 2)) + "\\cgrid ";
@@ -510,36 +522,40 @@ struct TextBox {
 };
 
 std::string RTF_MakeTextBox(const TextBox& b, const std::string& text) {
-    const std::string table = "\\trowd \\trgaph0\\trrh-" + N(b.height) + "\\trkeep " + b.cellDef + "\\cellx" + N(b.width) +
-                              "\\pard\\plain \\s1\\nowidctlpar\\widctlpar\\intbl\\adjustright " + text +
+    const std::string table = "\\trowd \\trgaph0\\trrh-" + N(b.height) + "\\trkeep " + b.cellDef + "\\cellx" +
+                              N(b.width) + "\\pard\\plain \\s1\\nowidctlpar\\widctlpar\\intbl\\adjustright " +
+                              text +
                               "{\\cell }\\pard \\nowidctlpar\\widctlpar\\intbl\\adjustright {\\row }\\pard "
                               "\\nowidctlpar\\widctlpar\\adjustright {\\par }}";
-    std::string s = "{\\lang1024 {\\shp{\\*\\shpinst\\shpleft" + N(b.left) + "\\shptop" + N(b.top) + "\\shpright" +
-                    N(b.left + b.width) + "\\shpbottom" + N(b.top + b.height) +
-                    "\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz" + N(b.zOrder) +
-                    "\\shplockanchor\\shplid" + N(b.shapeId) +
-                    "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}"
-                    "{\\sp{\\sn lTxid}{\\sv " +
-                    N(b.textBoxId) +
-                    "}}{\\sp{\\sn dxTextLeft}{\\sv 0}}{\\sp{\\sn dyTextTop}{\\sv 0}}{\\sp{\\sn dxTextRight}{\\sv 0}}"
-                    "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\sp{\\sn WrapText}{\\sv 1}}{\\sp{\\sn fRotateText}{\\sv 1}}"
-                    "{\\sp{\\sn fFitShapeToText}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn lineColor}{\\sv 16777215}}"
-                    "{\\sp{\\sn fLine}{\\sv 0}}{\\shptxt " +
-                    table + "}{\\shprslt{\\*\\do\\dobxpage\\dobypage\\dodhgt" + N(b.drawZ) + "\\dptxbx{\\dptxbxtext" + table +
-                    "\\dpx" + N(b.left) + "\\dpy" + N(b.top) + "\\dpxsize" + N(b.width) + "\\dpysize" + N(b.height) +
-                    "\\dpfillfgcr255\\dpfillfgcg255\\dpfillfgcb255\\dpfillbgcr255\\dpfillbgcg255\\dpfillbgcb255"
-                    "\\dpfillpat1\\dplinew15\\dplinecor255\\dplinecog255\\dplinecob255}}}}";
+    std::string s =
+        "{\\lang1024 {\\shp{\\*\\shpinst\\shpleft" + N(b.left) + "\\shptop" + N(b.top) + "\\shpright" +
+        N(b.left + b.width) + "\\shpbottom" + N(b.top + b.height) +
+        "\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz" + N(b.zOrder) +
+        "\\shplockanchor\\shplid" + N(b.shapeId) +
+        "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn fFlipH}{\\sv 0}}{\\sp{\\sn fFlipV}{\\sv 0}}"
+        "{\\sp{\\sn lTxid}{\\sv " +
+        N(b.textBoxId) +
+        "}}{\\sp{\\sn dxTextLeft}{\\sv 0}}{\\sp{\\sn dyTextTop}{\\sv 0}}{\\sp{\\sn dxTextRight}{\\sv 0}}"
+        "{\\sp{\\sn dyTextBottom}{\\sv 0}}{\\sp{\\sn WrapText}{\\sv 1}}{\\sp{\\sn fRotateText}{\\sv 1}}"
+        "{\\sp{\\sn fFitShapeToText}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn lineColor}{\\sv "
+        "16777215}}"
+        "{\\sp{\\sn fLine}{\\sv 0}}{\\shptxt " +
+        table + "}{\\shprslt{\\*\\do\\dobxpage\\dobypage\\dodhgt" + N(b.drawZ) + "\\dptxbx{\\dptxbxtext" +
+        table + "\\dpx" + N(b.left) + "\\dpy" + N(b.top) + "\\dpxsize" + N(b.width) + "\\dpysize" +
+        N(b.height) +
+        "\\dpfillfgcr255\\dpfillfgcg255\\dpfillfgcb255\\dpfillbgcr255\\dpfillbgcg255\\dpfillbgcb255"
+        "\\dpfillpat1\\dplinew15\\dplinecor255\\dplinecog255\\dplinecob255}}}}";
     return s;
 }
 
 }  // namespace
 
-std::string RTF_MakeTextBoxPage(const LabelLayout& record, float sngLeft, float sngTop, float sngWidth, float sngHeight,
-                                bool bLandscape, const std::string& sTexts) {
+std::string RTF_MakeTextBoxPage(const LabelLayout& record, float sngLeft, float sngTop, float sngWidth,
+                                float sngHeight, bool bLandscape, const std::string& sTexts) {
     const long hb = TwipsEven(sngHeight), wb = TwipsEven(sngWidth);
     std::string s = "\\pard\\plain \\nowidctlpar\\widctlpar\\adjustright {\\fs24\\cgrid0 \\qj \\b \\cf6 " +
-                    RTF_Escape(GetResString(1340)) + "\\cf0\\b0 \\par " + RTF_Escape(GetResString(1341)) + "\\par \\par " +
-                    RTF_Escape(GetResString(1342)) + "\\par \\par \\par \\par \\par }";
+                    RTF_Escape(GetResString(1340)) + "\\cf0\\b0 \\par " + RTF_Escape(GetResString(1341)) +
+                    "\\par \\par " + RTF_Escape(GetResString(1342)) + "\\par \\par \\par \\par \\par }";
     const int n = bLandscape ? record.Across : record.Down;
     const auto texts = RTF_TextListToArray(sTexts, n);
     TextBox box{};
@@ -565,7 +581,8 @@ std::string RTF_MakeTextBoxPage(const LabelLayout& record, float sngLeft, float 
         ++box.drawZ;
         const bool centred = static_cast<std::size_t>(index) <= gMultVertCtrIndex.size() &&
                              gMultVertCtrIndex[static_cast<std::size_t>(index) - 1] == '1';
-        box.cellDef = std::string("\\clvertal") + (centred ? "c" : "t") + (bLandscape ? "\\cltxlrtb " : "\\cltxtbrl ");
+        box.cellDef =
+            std::string("\\clvertal") + (centred ? "c" : "t") + (bLandscape ? "\\cltxlrtb " : "\\cltxtbrl ");
         std::string text = texts[static_cast<std::size_t>(index) - 1];
         s += RTF_MakeTextBox(box, text);
         ++box.zOrder;

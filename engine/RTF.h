@@ -15,20 +15,21 @@ extern std::string gSheetFontTable;  // "{\fonttbl...}" of the document being bu
 extern std::string gFramePrefix;     // frame-position words of the frame layout, else ""
 
 // ---- Choices of the pages that the builder reads ----
-extern int gWizPath;                  // creation method 0 to 4
-extern bool gTabMode;                 // tab-divider mode
-extern bool gFrameLayout;             // the product places its labels in frames
-extern bool gDuplicateLabels;         // each label text fills two neighbouring labels
-extern bool gRALabel;                 // labels with a return-address part
-extern bool gTentCard;                // tent cards
-extern bool gMiniSheets;              // the grid twice on the sheet
-extern std::string gMultVertCtrIndex; // centring digits of the many-entries page
-extern int gToVertCtr;                // the toolbar's last vertical alignment
-extern std::string gFieldOpen;        // merge-field markers: "«" "»" or "<" ">"
+extern int gWizPath;                   // creation method 0 to 4
+extern bool gTabMode;                  // tab-divider mode
+extern bool gFrameLayout;              // the product places its labels in frames
+extern bool gDuplicateLabels;          // each label text fills two neighbouring labels
+extern bool gRALabel;                  // labels with a return-address part
+extern bool gTentCard;                 // tent cards
+extern bool gMiniSheets;               // the grid twice on the sheet
+extern std::string gMultVertCtrIndex;  // centring digits of the many-entries page
+extern int gToVertCtr;                 // the toolbar's last vertical alignment
+extern std::string gFieldOpen;         // merge-field markers: "«" "»" or "<" ">"
 extern std::string gFieldClose;
 
 // The NEXT field that advances the word processor's merge to the next record.
-inline const std::string kNextRecordField = "{\\field{\\*\\fldinst { NEXT }}{\\fldrslt {\\lang1024 <Next Record>}}}";
+inline const std::string kNextRecordField =
+    "{\\field{\\*\\fldinst { NEXT }}{\\fldrslt {\\lang1024 <Next Record>}}}";
 
 // ---- The document ----
 // The whole document for record (a copy of the current layout), the return-address and label
@@ -66,7 +67,8 @@ std::string RTF_PageSetupOnly(const std::string& sRTF);
 void RTF_DebugToClipboard(const std::string& sRTF, const std::string& sTitle);
 
 // ---- Label texts ----
-void RTF_TextSplit(const std::string& sLabelRTF, std::string& sFontTbl, std::string& sColorTbl, std::string& sBody);
+void RTF_TextSplit(const std::string& sLabelRTF, std::string& sFontTbl, std::string& sColorTbl,
+                   std::string& sBody);
 void RTF_TextUpdateFont(const std::string& sFontTbl, std::string& sBody);
 void RTF_TextUpdateColor(const std::string& sColorTbl, std::string& sBody);
 void RTF_TextCarryFormat(std::string& sBody);

@@ -4,12 +4,13 @@
 
 #include "data/RTF_Data.h"
 #include "data/TextDB.h"
+#include "engine/RTF.h"
 #include "engine/Registry.h"
+#include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
-#include "platform/system/locale.h"
 
 namespace kelto {
 
@@ -26,13 +27,12 @@ namespace {
 std::string gOpenMarker = "\\'ab";
 std::string gCloseMarker = "\\'bb";
 
-// Under the double-byte code pages the markers are "<" and ">" as they stand; otherwise
-// the chevrons, which the RTF holds as escapes.
+// The markers as the editor's RTF holds them: "<" and ">" as they stand when those are the
+// merge-field delimiters (double-byte code pages), otherwise the chevrons as escapes.
 void ChooseMarkers() {
-    int acp = sys::GetACP();
-    if (acp >= 900 && acp <= 999) {
-        gOpenMarker = "<";
-        gCloseMarker = ">";
+    if (gFieldOpen == "<") {
+        gOpenMarker = gFieldOpen;
+        gCloseMarker = gFieldClose;
     } else {
         gOpenMarker = "\\'ab";
         gCloseMarker = "\\'bb";
@@ -40,12 +40,14 @@ void ChooseMarkers() {
 }
 
 bool MarkerAt(const std::string& text, std::size_t k, const std::string& marker) {
-    return text.size() - k >= marker.size() && rt::EqualNoCase(std::string_view(text).substr(k, marker.size()), marker);
+    return text.size() - k >= marker.size() &&
+           rt::EqualNoCase(std::string_view(text).substr(k, marker.size()), marker);
 }
 
 // An escaped backslash or brace at k ("\\", "\{", "\}"): two characters of text.
 bool EscapedPairAt(const std::string& text, std::size_t k) {
-    return text[k] == '\\' && k + 1 < text.size() && (text[k + 1] == '\\' || text[k + 1] == '{' || text[k + 1] == '}');
+    return text[k] == '\\' && k + 1 < text.size() &&
+           (text[k + 1] == '\\' || text[k + 1] == '{' || text[k + 1] == '}');
 }
 
 // The field number (from 1) whose header name is key; 0 when none.
@@ -167,6 +169,7 @@ std::string RTF_TextCvtToMrgBlock(const std::string& sRTF, int bPostnet) {
         }
         block += text[k++];
     }
+    if (gDebug) RTF_DebugToClipboard(block, "End of RTF_TextCvtToMrgBlock");
     return block;
 }
 

@@ -28,12 +28,12 @@ namespace kelto {
 // The section break written between two sheets.
 inline const std::string kMrgSectionBreak = "\\pard \\nowidctlpar\\widctlpar\\adjustright {\\cgrid0 \\sect }";
 
-extern int gMrgFile;                     // the text data file; 0 = no own merge
+extern int gMrgFile;                       // the text data file; 0 = no own merge
 extern std::vector<FieldPair> gMrgFields;  // header names and the current record's values
-extern bool gMrgReady;                   // a record is loaded
-extern std::vector<int> gMrgColumnMap;   // placeholder k (0-based) -> field number (from 1)
-extern std::string gMrgOutPath;          // the output file
-extern int gMrgOutFile;                  // its file number while open for writing
+extern bool gMrgReady;                     // a record is loaded
+extern std::vector<int> gMrgColumnMap;     // placeholder k (0-based) -> field number (from 1)
+extern std::string gMrgOutPath;            // the output file
+extern int gMrgOutFile;                    // its file number while open for writing
 
 // Opens the data file, reads header and first record, opens the output file. Returns the
 // data file's number, 0 on failure (the data file is then closed again).

@@ -63,13 +63,18 @@ Token NextToken(const std::string& s, std::size_t i) {
     return t;
 }
 
-std::string WordName(const std::string& s, const Token& t) { return s.substr(t.begin + 1, t.nameEnd - t.begin - 1); }
-std::string WordParam(const std::string& s, const Token& t) { return s.substr(t.paramBegin, t.paramEnd - t.paramBegin); }
+std::string WordName(const std::string& s, const Token& t) {
+    return s.substr(t.begin + 1, t.nameEnd - t.begin - 1);
+}
+std::string WordParam(const std::string& s, const Token& t) {
+    return s.substr(t.paramBegin, t.paramEnd - t.paramBegin);
+}
 
 std::size_t FindWord(const std::string& s, const std::string& name, std::size_t from) {
     for (std::size_t i = from; i < s.size();) {
         Token t = NextToken(s, i);
-        if (t.kind == TokenKind::Word && t.paramBegin == t.paramEnd && s.compare(t.begin + 1, t.nameEnd - t.begin - 1, name) == 0 &&
+        if (t.kind == TokenKind::Word && t.paramBegin == t.paramEnd &&
+            s.compare(t.begin + 1, t.nameEnd - t.begin - 1, name) == 0 &&
             t.nameEnd - t.begin - 1 == name.size())
             return t.begin;
         i = t.end;
@@ -79,7 +84,8 @@ std::size_t FindWord(const std::string& s, const std::string& name, std::size_t 
 
 std::size_t FindLastWord(const std::string& s, const std::string& name) {
     std::size_t last = std::string::npos;
-    for (std::size_t at = FindWord(s, name, 0); at != std::string::npos; at = FindWord(s, name, at + 1)) last = at;
+    for (std::size_t at = FindWord(s, name, 0); at != std::string::npos; at = FindWord(s, name, at + 1))
+        last = at;
     return last;
 }
 
@@ -88,8 +94,8 @@ std::string ReplaceWord(const std::string& s, const std::string& name, const std
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         Token t = NextToken(s, i);
-        if (t.kind == TokenKind::Word && t.paramBegin == t.paramEnd && t.nameEnd - t.begin - 1 == name.size() &&
-            s.compare(t.begin + 1, name.size(), name) == 0) {
+        if (t.kind == TokenKind::Word && t.paramBegin == t.paramEnd &&
+            t.nameEnd - t.begin - 1 == name.size() && s.compare(t.begin + 1, name.size(), name) == 0) {
             out += repl;
             out.append(s, t.paramEnd, t.end - t.paramEnd);  // keep the delimiter
         } else {
@@ -182,7 +188,8 @@ void FieldMarkers(std::string& open, std::string& close) {
 }
 
 std::string MergeField(const std::string& name, const std::string& open, const std::string& close) {
-    return "{\\field{\\*\\fldinst { MERGEFIELD " + name + " }}{\\fldrslt {\\lang1024 " + open + name + close + "}}}";
+    return "{\\field{\\*\\fldinst { MERGEFIELD " + name + " }}{\\fldrslt {\\lang1024 " + open + name + close +
+           "}}}";
 }
 
 // CR and LF are no part of RTF text: dropped, or a blank where one ends a control word.
@@ -245,11 +252,13 @@ std::vector<FontEntry> FontEntries(const std::string& contents) {
     std::vector<FontEntry> entries;
     std::string body = contents;
     auto first = body.find_first_not_of(' ');
-    if (first != std::string::npos && body[first] != '{') body = "{" + body + "}";  // a table of one ungrouped entry
+    if (first != std::string::npos && body[first] != '{')
+        body = "{" + body + "}";  // a table of one ungrouped entry
     for (const auto& group : TopGroups(body)) {
         if (group.size() < 4) continue;
         Token t = NextToken(group, 1);
-        if (t.kind != TokenKind::Word || WordName(group, t) != "f" || t.paramEnd == t.paramBegin || group[t.paramBegin] == '-')
+        if (t.kind != TokenKind::Word || WordName(group, t) != "f" || t.paramEnd == t.paramBegin ||
+            group[t.paramBegin] == '-')
             continue;
         std::string digits = WordParam(group, t);
         if (digits.size() > 6) continue;
@@ -259,9 +268,9 @@ std::vector<FontEntry> FontEntries(const std::string& contents) {
 }
 
 const int kFixedColors[16][3] = {
-    {0, 0, 0},     {255, 255, 255}, {0, 0, 255},   {0, 255, 255}, {0, 255, 0},   {255, 0, 255},
-    {255, 0, 0},   {255, 255, 0},   {0, 0, 128},   {0, 128, 128}, {0, 128, 0},   {128, 0, 128},
-    {128, 0, 0},   {128, 128, 0},   {128, 128, 128}, {192, 192, 192},
+    {0, 0, 0},   {255, 255, 255}, {0, 0, 255},     {0, 255, 255},   {0, 255, 0}, {255, 0, 255},
+    {255, 0, 0}, {255, 255, 0},   {0, 0, 128},     {0, 128, 128},   {0, 128, 0}, {128, 0, 128},
+    {128, 0, 0}, {128, 128, 0},   {128, 128, 128}, {192, 192, 192},
 };
 
 // The index of a colour entry ("\red255\green0\blue0") in the fixed colour table; 0 for the
@@ -284,7 +293,8 @@ int FixedColorIndex(const std::string& entry) {
     }
     if (!any) return 0;
     for (int i = 0; i < 16; ++i) {
-        if (kFixedColors[i][0] == rgb[0] && kFixedColors[i][1] == rgb[1] && kFixedColors[i][2] == rgb[2]) return i;
+        if (kFixedColors[i][0] == rgb[0] && kFixedColors[i][1] == rgb[1] && kFixedColors[i][2] == rgb[2])
+            return i;
     }
     return 0;
 }
@@ -296,7 +306,8 @@ std::string RTrimBlanks(std::string s) {
 
 }  // namespace
 
-void RTF_TextSplit(const std::string& sLabelRTF, std::string& sFontTbl, std::string& sColorTbl, std::string& sBody) {
+void RTF_TextSplit(const std::string& sLabelRTF, std::string& sFontTbl, std::string& sColorTbl,
+                   std::string& sBody) {
     const std::string s = NormalizeText(sLabelRTF);
     sFontTbl.clear();
     sColorTbl.clear();
@@ -424,8 +435,8 @@ void RTF_FormatApplyWord(const std::string& sWord, const std::string& sParam) {
 }
 
 std::string RTF_FormatToRTF() {
-    std::string s = "\\plain \\f" + std::to_string(gFormat.font) + " \\fs" + std::to_string(gFormat.size) + " \\sl" +
-                    std::to_string(gFormat.size) + "0 ";
+    std::string s = "\\plain \\f" + std::to_string(gFormat.font) + " \\fs" + std::to_string(gFormat.size) +
+                    " \\sl" + std::to_string(gFormat.size) + "0 ";
     if (gFormat.bold) s += "\\b ";
     if (gFormat.italic) s += "\\i ";
     if (gFormat.underline) s += "\\ul ";
@@ -475,8 +486,8 @@ std::string RTF_TextCvtToWordMrgCodes(const std::string& sRTF, int bPostnet) {
     if (bPostnet != 0) {
         std::string zip = ReadProgramSetting("Postnet Fields");
         std::string street = CutToken(zip, kNul);
-        out += "\\f0\\fs24\\cgrid {\\field{\\*\\fldinst { BARCODE \"}" + MergeField(street, open, close) + "\\par " +
-               MergeField(zip, open, close) + "\\par \"\\\\u  }}\\par ";
+        out += "\\f0\\fs24\\cgrid {\\field{\\*\\fldinst { BARCODE \"}" + MergeField(street, open, close) +
+               "\\par " + MergeField(zip, open, close) + "\\par \"\\\\u  }}\\par ";
     }
     std::string s = sRTF;
     while (!s.empty()) {

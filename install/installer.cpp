@@ -124,6 +124,10 @@ const std::vector<InstalledFile>& InstalledFiles() {
         {"KtW32ENG.DLL", kProgramFolder},  // language library
         {"KeltoWiz.reg", kProgramFolder},  // registry defaults script
         {"Kelto.dot", kProgramFolder},     // master template
+        {"SADUSENG.doc", kProgramFolder},  // blank address list, US address layout
+        {"SLNENG.doc", kProgramFolder},    // blank list of names
+        {"KTUSENG.DAT", kProgramFolder},   // product data file, US letter products
+        {"KTA4ENG.DAT", kProgramFolder},   // product data file, A4 products
     };
     return files;
 }

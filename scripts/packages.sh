@@ -15,4 +15,4 @@ kelto_install_packages() {
 }
 
 # The packages the build and the tests need beyond g++, CMake and GoogleTest.
-KELTO_TEST_PACKAGES=()
+KELTO_TEST_PACKAGES=(libreoffice-writer-nogui poppler-utils fonts-liberation2)

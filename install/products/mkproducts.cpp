@@ -63,7 +63,8 @@ long ParseInt(const std::string& name, const std::string& text, long lo, long hi
     if (text.empty() || ec != std::errc() || end != text.data() + text.size())
         throw TableError{name + ": \"" + text + "\" is not a whole number"};
     if (v < lo || v > hi)
-        throw TableError{name + ": " + text + " is outside " + std::to_string(lo) + " to " + std::to_string(hi)};
+        throw TableError{name + ": " + text + " is outside " + std::to_string(lo) + " to " +
+                         std::to_string(hi)};
     return v;
 }
 
@@ -83,31 +84,65 @@ std::string ParseText(const std::string& name, const std::string& text, std::siz
 
 using Setter = void (*)(LabelLayout&, const std::string& name, const std::string& text);
 
-#define KP_FLOAT(field) {#field, [](LabelLayout& l, const std::string& n, const std::string& t) { l.field = ParseFloat(n, t); }}
-#define KP_INT(field, lo, hi) \
-    {#field, [](LabelLayout& l, const std::string& n, const std::string& t) { l.field = static_cast<decltype(l.field)>(ParseInt(n, t, lo, hi)); }}
+#define KP_FLOAT(field)                                                                                     \
+    {                                                                                                       \
+#field,                                                                                             \
+            [](LabelLayout & l, const std::string& n, const std::string& t) { l.field = ParseFloat(n, t); } \
+    }
+#define KP_INT(field, lo, hi)                                                                              \
+    {                                                                                                      \
+#field,                                                                                            \
+            [](LabelLayout & l, const std::string& n,                                                      \
+               const std::string& t) { l.field = static_cast<decltype(l.field)>(ParseInt(n, t, lo, hi)); } \
+    }
 
 const std::map<std::string, Setter>& Setters() {
     static const std::map<std::string, Setter> setters = {
-        {"Code", [](LabelLayout& l, const std::string& n, const std::string& t) { l.Code = ParseText(n, t, kelto::kCodeWidth, true); }},
-        {"Name", [](LabelLayout& l, const std::string& n, const std::string& t) { l.Name = ParseText(n, t, kelto::kNameWidth, true); }},
+        {"Code", [](LabelLayout& l, const std::string& n,
+                    const std::string& t) { l.Code = ParseText(n, t, kelto::kCodeWidth, true); }},
+        {"Name", [](LabelLayout& l, const std::string& n,
+                    const std::string& t) { l.Name = ParseText(n, t, kelto::kNameWidth, true); }},
         {"FontName",
          [](LabelLayout& l, const std::string& n, const std::string& t) {
-             if (t.find_first_of("{};\\") != std::string::npos) throw TableError{n + ": \"" + t + "\" is no font face"};
+             if (t.find_first_of("{};\\") != std::string::npos)
+                 throw TableError{n + ": \"" + t + "\" is no font face"};
              l.FontName = ParseText(n, t, kelto::kFontNameWidth, true);
          }},
-        {"Reserved6", [](LabelLayout& l, const std::string& n, const std::string& t) { l.Reserved6 = ParseText(n, t, kelto::kReserved6Width, false); }},
-        KP_FLOAT(SheetWidth), KP_FLOAT(SheetHeight), KP_FLOAT(LeftMargin), KP_FLOAT(TopMargin),
-        KP_FLOAT(LabelWidth), KP_FLOAT(LabelHeight), KP_FLOAT(HorzPitch), KP_FLOAT(VertPitch),
-        KP_FLOAT(InnerLeft), KP_FLOAT(InnerRight), KP_FLOAT(InnerTop), KP_FLOAT(InnerBottom),
-        KP_FLOAT(FontSize), KP_FLOAT(PartGap),
-        KP_INT(Across, 1, 100), KP_INT(Down, 1, 100),
-        KP_INT(Shape, 0, 2), KP_INT(LabelKind, 0, 6),
-        KP_INT(VertCenter, 0, 1), KP_INT(DataFormat, 0, 39), KP_INT(DefaultPath, 1, 5),
-        KP_INT(QuestionBits, 0, 31), KP_INT(Flags, 0, 31), KP_INT(TextCount, 0, 100),
-        KP_INT(HelpTopic, 0, 2147483647L), KP_INT(ManualFeed, 0, 1),
-        KP_INT(Reserved1, -2147483647L - 1, 2147483647L), KP_INT(Reserved2, -32768, 32767),
-        KP_INT(Reserved3, -32768, 32767), KP_INT(Reserved4, -32768, 32767), KP_INT(Reserved5, -32768, 32767),
+        {"Reserved6",
+         [](LabelLayout& l, const std::string& n, const std::string& t) {
+             l.Reserved6 = ParseText(n, t, kelto::kReserved6Width, false);
+         }},
+        KP_FLOAT(SheetWidth),
+        KP_FLOAT(SheetHeight),
+        KP_FLOAT(LeftMargin),
+        KP_FLOAT(TopMargin),
+        KP_FLOAT(LabelWidth),
+        KP_FLOAT(LabelHeight),
+        KP_FLOAT(HorzPitch),
+        KP_FLOAT(VertPitch),
+        KP_FLOAT(InnerLeft),
+        KP_FLOAT(InnerRight),
+        KP_FLOAT(InnerTop),
+        KP_FLOAT(InnerBottom),
+        KP_FLOAT(FontSize),
+        KP_FLOAT(PartGap),
+        KP_INT(Across, 1, 100),
+        KP_INT(Down, 1, 100),
+        KP_INT(Shape, 0, 2),
+        KP_INT(LabelKind, 0, 6),
+        KP_INT(VertCenter, 0, 1),
+        KP_INT(DataFormat, 0, 39),
+        KP_INT(DefaultPath, 1, 5),
+        KP_INT(QuestionBits, 0, 31),
+        KP_INT(Flags, 0, 31),
+        KP_INT(TextCount, 0, 100),
+        KP_INT(HelpTopic, 0, 2147483647L),
+        KP_INT(ManualFeed, 0, 1),
+        KP_INT(Reserved1, -2147483647L - 1, 2147483647L),
+        KP_INT(Reserved2, -32768, 32767),
+        KP_INT(Reserved3, -32768, 32767),
+        KP_INT(Reserved4, -32768, 32767),
+        KP_INT(Reserved5, -32768, 32767),
     };
     return setters;
 }
@@ -131,7 +166,8 @@ void CheckGeometry(const LabelLayout& l) {
     if (l.TopMargin + (l.Down - 1) * l.VertPitch + l.LabelHeight > l.SheetHeight + slack)
         throw TableError{"the labels run past the sheet's bottom edge"};
     if (l.InnerLeft + l.InnerRight >= l.LabelWidth) throw TableError{"the inner margins leave no width"};
-    if (l.InnerTop + l.InnerBottom + l.PartGap >= l.LabelHeight) throw TableError{"the inner margins leave no height"};
+    if (l.InnerTop + l.InnerBottom + l.PartGap >= l.LabelHeight)
+        throw TableError{"the inner margins leave no height"};
 }
 
 std::vector<std::string> ReadTable(const std::string& tablePath) {
@@ -172,15 +208,18 @@ std::vector<std::string> ReadTable(const std::string& tablePath) {
                     if (!seen.insert(c).second) throw TableError{"column \"" + c + "\" appears twice"};
                 }
                 for (const auto& [name, setter] : Setters()) {
-                    if (!IsReserved(name) && !seen.count(name)) throw TableError{"column \"" + name + "\" is missing"};
+                    if (!IsReserved(name) && !seen.count(name))
+                        throw TableError{"column \"" + name + "\" is missing"};
                 }
                 columns = cells;
                 continue;
             }
             if (cells.size() != columns.size())
-                throw TableError{std::to_string(cells.size()) + " fields where the header names " + std::to_string(columns.size())};
+                throw TableError{std::to_string(cells.size()) + " fields where the header names " +
+                                 std::to_string(columns.size())};
             LabelLayout product;
-            for (std::size_t i = 0; i < cells.size(); ++i) Setters().at(columns[i])(product, columns[i], Trim(cells[i]));
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                Setters().at(columns[i])(product, columns[i], Trim(cells[i]));
             CheckGeometry(product);
             std::string code = kelto::TrimFixed(product.Code);
             if (!codes.insert(code).second) throw TableError{"product code " + code + " appears twice"};
@@ -189,8 +228,10 @@ std::vector<std::string> ReadTable(const std::string& tablePath) {
             throw TableError{tablePath + ":" + std::to_string(lineNo) + ": " + e.message};
         }
     }
-    if (!haveCode || !haveName) throw TableError{tablePath + ": the @Code and @Name header lines are required"};
-    if (kelto::TrimFixed(header.Code).rfind("3.", 0) != 0) throw TableError{tablePath + ": @Code must begin with \"3.\""};
+    if (!haveCode || !haveName)
+        throw TableError{tablePath + ": the @Code and @Name header lines are required"};
+    if (kelto::TrimFixed(header.Code).rfind("3.", 0) != 0)
+        throw TableError{tablePath + ": @Code must begin with \"3.\""};
     if (header.Name.find("Kelto Pellaren") == std::string::npos)
         throw TableError{tablePath + ": @Name must hold \"Kelto Pellaren\""};
     if (records.empty()) throw TableError{tablePath + ": no products"};

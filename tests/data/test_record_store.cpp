@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -43,7 +42,7 @@ protected:
 };
 
 TEST_F(RecordStore, RecordsFollowOneAnother) {
-    ASSERT_TRUE(dbRecAdd(store, 0, {"Name", "Town"}));  // 4 + 10
+    ASSERT_TRUE(dbRecAdd(store, 0, {"Name", "Town"}));       // 4 + 10
     ASSERT_TRUE(dbRecAdd(store, 1, {"M\xfcller", "Bonn"}));  // 4 + 12
     ASSERT_TRUE(dbRecAdd(store, 2, {"", ""}));
     EXPECT_EQ(dbRecPosition(0), 1);
@@ -58,7 +57,9 @@ TEST_F(RecordStore, RecordsFollowOneAnother) {
 
 TEST_F(RecordStore, OneFieldOfSixLettersStoresSevenBytes) {
     dbStoreInit(1);
-    ASSERT_TRUE(dbRecAdd(store, 0, {"Gr\xfc\xdf" "er"}));
+    ASSERT_TRUE(dbRecAdd(store, 0,
+                         {"Gr\xfc\xdf"
+                          "er"}));
     EXPECT_EQ(rt::GetBytes(store, 1, 4), std::string("\x07\0\0\0", 4));
 }
 

@@ -83,9 +83,18 @@ TEST_F(AddressList, RoundTripKeepsEveryValue) {
     ASSERT_TRUE(Load(path));
     ASSERT_EQ(rtfFieldCount(), 12);
     Records want = All();
-    const Fields odd = {"a{b}c",     "C:\\row\\cell x", "line1\r\nline2", "tab\there", "M\xfcller \x80\xff",
-                        "\\'ab txt", " leading",        "trailing ",      "}{",        "\\",
-                        "\\par",     "\x02"};
+    const Fields odd = {"a{b}c",
+                        "C:\\row\\cell x",
+                        "line1\r\nline2",
+                        "tab\there",
+                        "M\xfcller \x80\xff",
+                        "\\'ab txt",
+                        " leading",
+                        "trailing ",
+                        "}{",
+                        "\\",
+                        "\\par",
+                        "\x02"};
     want.push_back(odd);
     dbRecAdd(store, rtfRows(), odd);
     for (int i = 0; i < 10000; ++i) {
@@ -122,8 +131,10 @@ TEST_F(AddressList, RowPieceAsWritten) {
 TEST_F(AddressList, LongHeaderIsReadPastTheFirstChunk) {
     // A font table of 40,000 bytes puts the variables and the table beyond the first chunk.
     std::string fonts;
-    for (int i = 0; fonts.size() < 40000; ++i) fonts += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 Font " + std::to_string(i) + ";}";
-    std::string list = "{\\rtf1\\ansi\\deflangfe1033{\\fonttbl" + fonts + "}\r\n"
+    for (int i = 0; fonts.size() < 40000; ++i)
+        fonts += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 Font " + std::to_string(i) + ";}";
+    std::string list = "{\\rtf1\\ansi\\deflangfe1033{\\fonttbl" + fonts +
+                       "}\r\n"
                        "{\\*\\docvar {FieldFormat$}{0 1}}\r\n"
                        "\\trowd \\cellx1000\\cellx2000\\pard \\intbl {Name\\cell Town\\cell }{\\row }\r\n"
                        "\\pard \\intbl {Ann\\cell Bath\\cell }{\\row }\r\n\\pard {\\par }}";
@@ -148,12 +159,14 @@ TEST_F(AddressList, LongHeaderIsReadPastTheFirstChunk) {
 }
 
 TEST_F(AddressList, RowEndingExactlyAtTheChunkEndIsNotTheEnd) {
-    std::string list = "{\\rtf1\\trowd \\cellx1000\\pard \\intbl {Name\\cell }{\\row }\r\n"
-                       "\\pard \\intbl {A\\cell }{\\row }\r\n";
+    std::string list =
+        "{\\rtf1\\trowd \\cellx1000\\pard \\intbl {Name\\cell }{\\row }\r\n"
+        "\\pard \\intbl {A\\cell }{\\row }\r\n";
     std::string open = "\\pard \\intbl {", close = "\\cell }{\\row";
     list += open + std::string(kRtfChunkSize - list.size() - open.size() - close.size(), 'x') + close;
     ASSERT_EQ(list.size(), kRtfChunkSize);
-    list += " }\r\n\\pard \\intbl {C\\cell }{\\row }\r\n\\pard \\intbl {D\\cell }{\\row }\r\n\\pard {\\par }}";
+    list +=
+        " }\r\n\\pard \\intbl {C\\cell }{\\row }\r\n\\pard \\intbl {D\\cell }{\\row }\r\n\\pard {\\par }}";
     ASSERT_TRUE(Load(PutFile("boundary.rtf", list)));
     Records all = All();
     ASSERT_EQ(all.size(), 5u);
@@ -186,7 +199,8 @@ TEST_F(AddressList, NotAListIsReported) {
 TEST_F(AddressList, DocumentVariables) {
     std::vector<FieldPair> vars;
     int count = -1;
-    std::string text = "{\\rtf1{\\*\\docvar {FieldFormat$}{1}}{\\*\\docvar {Two}{a\\'0d\\'0ab \\{c\\} \\'fc}}\\trowd";
+    std::string text =
+        "{\\rtf1{\\*\\docvar {FieldFormat$}{1}}{\\*\\docvar {Two}{a\\'0d\\'0ab \\{c\\} \\'fc}}\\trowd";
     std::string block = rtfDocVarBlock(text);
     EXPECT_EQ(block, text.substr(6, text.size() - 6 - 6));
     rtfDocVars(block, vars, count);
@@ -212,8 +226,10 @@ TEST_F(AddressList, CleanTemplateRemovesGroupsOnce) {
     ASSERT_TRUE(rtfCleanTemplate(path));
     std::string after = testsupport::ReadMachineFile(path);
     std::string want = before;
-    want.erase(want.find("{\\info"), std::string("{\\info{\\title Blank \\} list}{\\author Someone}}").size());
-    want.erase(want.find("{\\*\\pnseclvl3"), std::string("{\\*\\pnseclvl3\\pndec\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}").size());
+    want.erase(want.find("{\\info"),
+               std::string("{\\info{\\title Blank \\} list}{\\author Someone}}").size());
+    want.erase(want.find("{\\*\\pnseclvl3"),
+               std::string("{\\*\\pnseclvl3\\pndec\\pnstart1\\pnindent720\\pnhang{\\pntxta .}}").size());
     want.replace(want.find("\\'5c"), 4, "\\");
     EXPECT_EQ(after, want);
     EXPECT_TRUE(TempFolderFiles().empty());
@@ -262,8 +278,9 @@ TEST_F(AddressList, InstalledBlankListsAreCleanTables) {
 }
 
 TEST_F(AddressList, LanguageAndKeyboardFontOfTheHead) {
-    std::string head = "{\\rtf1\\deflang1033\\deflangfe1033{\\fonttbl{\\f0\\fnil\\fcharset2 Symbol;}\r\n"
-                       "{\\f1\\fswiss\\fcharset0 Arial;}}\\trowd";
+    std::string head =
+        "{\\rtf1\\deflang1033\\deflangfe1033{\\fonttbl{\\f0\\fnil\\fcharset2 Symbol;}\r\n"
+        "{\\f1\\fswiss\\fcharset0 Arial;}}\\trowd";
     std::string h = head;
     rtfSetDefLangFE(h);
     EXPECT_EQ(h, head);  // no Locale value
@@ -284,9 +301,8 @@ TEST_F(AddressList, DecodeEscapesInOnePass) {
         const char* in;
         std::string out;
     } cases[] = {
-        {"M\\'fcller", "M\xfcller"}, {"a\\\\b", "a\\b"},    {"\\{x\\}", "{x}"},
-        {"\\'zz", "\\'zz"},          {"\\'5c'41", "\\'41"}, {"\\'4", "\\'4"},
-        {"end\\", "end"},            {"\\'E9", "\xe9"},
+        {"M\\'fcller", "M\xfcller"}, {"a\\\\b", "a\\b"}, {"\\{x\\}", "{x}"}, {"\\'zz", "\\'zz"},
+        {"\\'5c'41", "\\'41"},       {"\\'4", "\\'4"},   {"end\\", "end"},   {"\\'E9", "\xe9"},
     };
     for (const auto& c : cases) EXPECT_EQ(rtfDecodeEscapes(c.in), c.out) << c.in;
 }

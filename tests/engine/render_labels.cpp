@@ -26,11 +26,13 @@ struct Rect {
     double left, top, right, bottom;  // inches from the page's top left corner
 };
 
+// A word printed once in each of rects; anchored: the text starts at the rectangle's top left
+// corner (top-aligned, left-aligned text), else it only has to lie inside.
 struct Expect {
     std::string word;
     int page;  // 1-based
-    Rect rect;
-    int count = 1;  // how often the word is printed
+    std::vector<Rect> rects;
+    bool anchored = true;
 };
 
 struct Case {
@@ -46,7 +48,9 @@ struct Word {
     double xMin, yMin, xMax, yMax;  // points
 };
 
-bool HaveTool(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool HaveTool(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 LabelLayout InstalledProduct(const std::string& file, const std::string& code) {
     std::string path = std::string(KELTO_BINARY_DIR) + "/install/products/" + file;
@@ -69,16 +73,37 @@ std::string Word3(const char* prefix, int n) {
     return buf;
 }
 
-// The rectangle of the label in row r, column c (from 1) of a layout, shifted by (dx, dy).
-Rect LabelRect(const LabelLayout& l, int r, int c, double dx = 0, double dy = 0) {
+// The text area (the label less its inner margins) of the label in row r, column c (from 1)
+// of a layout, shifted by (dx, dy).
+Rect TextArea(const LabelLayout& l, int r, int c, double dx = 0, double dy = 0) {
     double left = l.LeftMargin + (c - 1) * l.HorzPitch + dx;
     double top = l.TopMargin + (r - 1) * l.VertPitch + dy;
-    return {left, top, left + l.LabelWidth, top + l.LabelHeight};
+    return {left + l.InnerLeft, top + l.InnerTop, left + l.LabelWidth - l.InnerRight,
+            top + l.LabelHeight - l.InnerBottom};
+}
+
+bool Inside(const Word& w, const Rect& r) {
+    const double t = kTolerance;
+    return w.xMin / 72 >= r.left - t && w.xMax / 72 <= r.right + t && w.yMin / 72 >= r.top - t &&
+           w.yMax / 72 <= r.bottom + t;
+}
+
+bool AtTopLeft(const Word& w, const Rect& r) {
+    const double t = kTolerance;
+    return std::fabs(w.xMin / 72 - r.left) <= t && std::fabs(w.yMin / 72 - r.top) <= t;
+}
+
+std::string Describe(const Word& w) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "page %d at (%.3f, %.3f)-(%.3f, %.3f) in", w.page, w.xMin / 72,
+                  w.yMin / 72, w.xMax / 72, w.yMax / 72);
+    return buf;
 }
 
 std::vector<Word> ReadWords(const std::string& bboxHtml) {
     std::vector<Word> words;
-    std::regex wordRe(R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)");
+    std::regex wordRe(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     int page = 0;
     std::istringstream in(bboxHtml);
     std::string line;
@@ -93,7 +118,8 @@ std::vector<Word> ReadWords(const std::string& bboxHtml) {
 
 int CountPages(const std::string& bboxHtml) {
     int pages = 0;
-    for (auto at = bboxHtml.find("<page "); at != std::string::npos; at = bboxHtml.find("<page ", at + 1)) ++pages;
+    for (auto at = bboxHtml.find("<page "); at != std::string::npos; at = bboxHtml.find("<page ", at + 1))
+        ++pages;
     return pages;
 }
 
@@ -122,7 +148,8 @@ protected:
     }
 
     // A table of labels: one word per label, rows of every grid top to bottom.
-    Case Table(const std::string& name, const LabelLayout& l, double dx, double dy, int grids = 1, double gridStep = 0) {
+    Case Table(const std::string& name, const LabelLayout& l, double dx, double dy, int grids = 1,
+               double gridStep = 0) {
         Case c{name, "", {}};
         std::string texts;
         int n = 0;
@@ -131,7 +158,7 @@ protected:
                 for (int col = 1; col <= l.Across; ++col) {
                     std::string word = Word3("Q", ++n);
                     texts += LabelText(word) + std::string(1, '\0');
-                    c.expects.push_back({word, 1, LabelRect(l, r, col, dx, dy + g * gridStep)});
+                    c.expects.push_back({word, 1, {TextArea(l, r, col, dx, dy + g * gridStep)}});
                 }
             }
         }
@@ -142,8 +169,9 @@ protected:
 
 TEST_F(Render, EveryLabelLandsInItsRectangle) {
     if (!HaveTool("soffice") || !HaveTool("pdftotext"))
-        GTEST_SKIP() << "LibreOffice (soffice) and pdftotext are needed: apt-get install libreoffice-writer-nogui "
-                        "poppler-utils fonts-liberation2";
+        GTEST_SKIP()
+            << "LibreOffice (soffice) and pdftotext are needed: apt-get install libreoffice-writer-nogui "
+               "poppler-utils fonts-liberation2";
     if (!std::filesystem::exists(std::string(KELTO_BINARY_DIR) + "/install/products/KTUSENG.DAT"))
         GTEST_SKIP() << "the product data files are not built";
 
@@ -172,11 +200,15 @@ TEST_F(Render, EveryLabelLandsInItsRectangle) {
         gMiniSheets = true;
         cases.push_back(Table("mini sheets", l, 0, 0, 2, l.SheetHeight / 2));
     }
-    {  // Frame layout (A4 badge inserts).
+    {  // Frame layout (A4 badge inserts). LibreOffice places a table at the page margins
+       // whatever frame-position words its paragraphs carry (the word processor the document
+       // is made for puts it in the frame), so here the words only have to lie in their labels.
         ResetChoices();
         LabelLayout l = Choose("KTA4ENG.DAT", "KP-A3460");
         ASSERT_TRUE(gFrameLayout);
-        cases.push_back(Table("frames", l, 0, 0));
+        Case c = Table("frames", l, 0, 0);
+        for (auto& e : c.expects) e.anchored = false;
+        cases.push_back(c);
     }
     {  // Return-address labels whose inner top and bottom margins differ.
         ResetChoices();
@@ -191,11 +223,13 @@ TEST_F(Render, EveryLabelLandsInItsRectangle) {
                 ++n;
                 from += LabelText(Word3("R", n)) + std::string(1, '\0');
                 to += LabelText(Word3("A", n)) + std::string(1, '\0');
-                Rect rect = LabelRect(l, r, col);
-                // The return address in the label's upper part, the address below it.
-                double middle = rect.top + l.LabelHeight / 2;
-                c.expects.push_back({Word3("R", n), 1, {rect.left, rect.top, rect.right, middle}});
-                c.expects.push_back({Word3("A", n), 1, {rect.left, middle, rect.right, rect.bottom}});
+                // The return address in the upper part of the text area, the address in the
+                // lower part, the part gap between them.
+                Rect area = TextArea(l, r, col);
+                double part = (area.bottom - area.top - l.PartGap) / 2;
+                c.expects.push_back({Word3("R", n), 1, {{area.left, area.top, area.right, area.top + part}}});
+                c.expects.push_back(
+                    {Word3("A", n), 1, {{area.left, area.bottom - part, area.right, area.bottom}}});
             }
         }
         c.document = RTF_MakeLabel(l, from, to, "", "", false);
@@ -212,8 +246,9 @@ TEST_F(Render, EveryLabelLandsInItsRectangle) {
         for (int card = 1; card <= t.Across; ++card) {
             std::string word = Word3("T", card);
             texts += LabelText(word) + std::string(1, '\0');
-            double left = t.LeftMargin + (card - 1) * 2 * t.HorzPitch;
-            c.expects.push_back({word, 1, {left, t.TopMargin, left + 2 * t.LabelWidth, t.TopMargin + t.LabelHeight}, 2});
+            // One panel each, the text turned in it.
+            Rect first = TextArea(t, 1, 2 * card - 1), second = TextArea(t, 1, 2 * card);
+            c.expects.push_back({word, 1, {first, second}, false});
         }
         c.document = RTF_MakeLabel(l, "", texts, "", "", false);
         cases.push_back(c);
@@ -227,7 +262,10 @@ TEST_F(Render, EveryLabelLandsInItsRectangle) {
         std::string texts;
         for (int i = 1; i <= l.Down; ++i) {
             texts += LabelText(Word3("Tab", i)) + std::string(1, '\0');
-            c.expects.push_back({Word3("Tab", i), i, LabelRect(l, i, 1)});
+            // The box reaches 0.02 inch past the tab's text area at both ends.
+            Rect area = TextArea(l, i, 1);
+            area.top -= 0.02, area.bottom += 0.02;
+            c.expects.push_back({Word3("Tab", i), i, {area}, false});
         }
         c.document = RTF_MakeLabel(l, "", texts, "", "", false);
         cases.push_back(c);
@@ -242,7 +280,8 @@ TEST_F(Render, EveryLabelLandsInItsRectangle) {
         files += " '" + path + "'";
     }
     std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" + dir.path() +
-                          "/profile --headless --convert-to pdf --outdir '" + dir.path() + "'" + files + " >/dev/null 2>&1";
+                          "/profile --headless --convert-to pdf --outdir '" + dir.path() + "'" + files +
+                          " >/dev/null 2>&1";
     ASSERT_EQ(std::system(convert.c_str()), 0);
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -255,18 +294,25 @@ TEST_F(Render, EveryLabelLandsInItsRectangle) {
         EXPECT_EQ(CountPages(bbox), c.pages);
         auto words = ReadWords(bbox);
         for (const auto& e : c.expects) {
-            int found = 0;
+            std::vector<const Word*> found;
             for (const auto& w : words) {
-                if (w.text != e.word) continue;
-                ++found;
-                EXPECT_EQ(w.page, e.page) << e.word;
-                const double t = kTolerance;
-                EXPECT_GE(w.xMin / 72, e.rect.left - t) << e.word;
-                EXPECT_LE(w.xMax / 72, e.rect.right + t) << e.word;
-                EXPECT_GE(w.yMin / 72, e.rect.top - t) << e.word;
-                EXPECT_LE(w.yMax / 72, e.rect.bottom + t) << e.word;
+                if (w.text == e.word) found.push_back(&w);
             }
-            EXPECT_EQ(found, e.count) << e.word;
+            ASSERT_EQ(found.size(), e.rects.size()) << e.word;
+            // Each printed copy lies in a rectangle of its own.
+            std::vector<bool> used(e.rects.size(), false);
+            for (const Word* w : found) {
+                bool placed = false;
+                for (std::size_t k = 0; k < e.rects.size() && !placed; ++k) {
+                    if (used[k] || !Inside(*w, e.rects[k]) || (e.anchored && !AtTopLeft(*w, e.rects[k])))
+                        continue;
+                    used[k] = placed = true;
+                }
+                EXPECT_TRUE(placed && w->page == e.page)
+                    << e.word << " is on " << Describe(*w) << ", expected on page " << e.page << " at ("
+                    << e.rects[0].left << ", " << e.rects[0].top << ")-(" << e.rects[0].right << ", "
+                    << e.rects[0].bottom << ")";
+            }
         }
     }
 }

@@ -34,7 +34,8 @@ LabelLayout DistinctLayout() {
     l.InnerLeft = 0.11f, l.InnerRight = 0.12f, l.InnerTop = 0.13f, l.InnerBottom = 0.14f;
     l.Shape = 1, l.LabelKind = 5, l.Reserved2 = -2;
     l.FontName = FixedText("Times New Roman", kFontNameWidth);
-    l.FontSize = 10.5f, l.Reserved3 = 3, l.Reserved4 = 4, l.VertCenter = 1, l.DataFormat = 21, l.DefaultPath = 4;
+    l.FontSize = 10.5f, l.Reserved3 = 3, l.Reserved4 = 4, l.VertCenter = 1, l.DataFormat = 21,
+    l.DefaultPath = 4;
     l.QuestionBits = 6, l.Flags = 25, l.TextCount = 30, l.PartGap = 0.15f, l.Reserved5 = 5;
     l.HelpTopic = 123456, l.ManualFeed = 1;
     l.Reserved6 = FixedText("spare", kReserved6Width);
@@ -80,10 +81,8 @@ TEST_F(Products, HeaderCheck) {
         std::string code, name;
         bool passes;
     } cases[] = {
-        {"3.10", "Kelto Pellaren label products", true},
-        {"3.", "Products of Kelto Pellaren", true},
-        {" 3.1", "Kelto Pellaren label products", false},
-        {"4.0", "Kelto Pellaren label products", false},
+        {"3.10", "Kelto Pellaren label products", true},  {"3.", "Products of Kelto Pellaren", true},
+        {" 3.1", "Kelto Pellaren label products", false}, {"4.0", "Kelto Pellaren label products", false},
         {"3.10", "kelto pellaren label products", false},
     };
     for (const auto& c : cases) {
@@ -132,7 +131,8 @@ TEST_F(Products, RecordsThatCannotBeProductsEndTheRunAndLeaveTheLayout) {
         {"Across 0", with([](LabelLayout& l) { l.Across = 0; }), 2},
         {"Down 101", with([](LabelLayout& l) { l.Down = 101; }), 2},
         {"width not a number", with([=](LabelLayout& l) { l.LabelWidth = nan; }), 2},
-        {"infinite pitch", with([](LabelLayout& l) { l.VertPitch = std::numeric_limits<float>::infinity(); }), 2},
+        {"infinite pitch", with([](LabelLayout& l) { l.VertPitch = std::numeric_limits<float>::infinity(); }),
+         2},
         {"negative margin", with([](LabelLayout& l) { l.InnerTop = -0.1f; }), 2},
         {"huge sheet", with([](LabelLayout& l) { l.SheetHeight = 3e30f; }), 2},
     };
@@ -224,9 +224,15 @@ TEST(ProductLayout, PreviewZoom) {
         float w, h;
         int zoom;
     } cases[] = {
-        {3.677f, 2.427f, 100}, {4, 2, 91}, {2, 4, 60}, {1, 1, 100}, {0, 0, 100},
+        {3.677f, 2.427f, 100},
+        {4, 2, 91},
+        {2, 4, 60},
+        {1, 1, 100},
+        {0, 0, 100},
         {30, 1, 12},  // beyond the 16-bit twips of the old code: no overflow
-        {1e9f, 1, 1}, {inf, 1, 1}, {1, std::nanf(""), 1},
+        {1e9f, 1, 1},
+        {inf, 1, 1},
+        {1, std::nanf(""), 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetPreviewZoom(c.w, c.h), c.zoom) << c.w << " x " << c.h;
@@ -235,13 +241,16 @@ TEST(ProductLayout, PreviewZoom) {
 
 // ---- The installed product files ----
 
-std::string BuiltFile(const std::string& name) { return std::string(KELTO_BINARY_DIR) + "/install/products/" + name; }
+std::string BuiltFile(const std::string& name) {
+    return std::string(KELTO_BINARY_DIR) + "/install/products/" + name;
+}
 
 TEST(InstalledProducts, EveryRecordIsSoundAndEveryRoadIsCovered) {
     for (const char* name : {"KTUSENG.DAT", "KTA4ENG.DAT"}) {
         SCOPED_TRACE(name);
         const std::string path = BuiltFile(name);
-        if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not built (the install/products target)";
+        if (!std::filesystem::exists(path))
+            GTEST_SKIP() << path << " is not built (the install/products target)";
         const std::string bytes = testsupport::ReadHostFile(path);
         ASSERT_EQ(bytes.size() % 310, 0u);
         const std::size_t n = bytes.size() / 310;
@@ -277,7 +286,8 @@ TEST(InstalledProducts, EveryRecordIsSoundAndEveryRoadIsCovered) {
         EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
         EXPECT_EQ(shapes, (std::set<int>{0, 1, 2}));
         // POSTNET is a US postal code: only the US set offers it.
-        const std::set<int> allFlags = paperW == 8.5f ? std::set<int>{1, 2, 4, 8, 16} : std::set<int>{1, 2, 4, 16};
+        const std::set<int> allFlags =
+            paperW == 8.5f ? std::set<int>{1, 2, 4, 8, 16} : std::set<int>{1, 2, 4, 16};
         EXPECT_EQ(flagBits, allFlags);
         EXPECT_EQ(questionBits, (std::set<int>{1, 2, 4, 8, 16}));
         EXPECT_TRUE(manualFeed && otherFont && unevenInner && manyTexts && narrow);
@@ -289,15 +299,19 @@ TEST(InstalledProducts, ToolRefusesBrokenTables) {
     const std::string tool = BuiltFile("mkproducts");
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << tool << " is not built";
     testsupport::TempDir dir;
-    const std::string good = testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/install/products/us.tsv");
+    const std::string good =
+        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/install/products/us.tsv");
     auto lastLine = good.substr(good.rfind('\n', good.size() - 2) + 1);
     struct Case {
         const char* what;
         std::string table;
     } cases[] = {
-        {"labels past the sheet", good + "KP-X\tToo wide\t8.5\t11\t1\t0.5\t4\t1\t4\t1\t2\t10\t0.1\t0.1\t0.1\t0.1\t0\t0\tArial\t10\t1\t0\t2\t0\t0\t0\t0\t0\t0\n"},
+        {"labels past the sheet", good + "KP-X\tToo "
+                                         "wide\t8.5\t11\t1\t0.5\t4\t1\t4\t1\t2\t10\t0.1\t0.1\t0.1\t0."
+                                         "1\t0\t0\tArial\t10\t1\t0\t2\t0\t0\t0\t0\t0\t0\n"},
         {"repeated code", good + lastLine},
-        {"not a number", good + "KP-Y\tBad\t8.5\televen\t0\t0\t1\t1\t1\t1\t1\t1\t0.1\t0.1\t0.1\t0.1\t0\t0\tArial\t10\t1\t0\t2\t0\t0\t0\t0\t0\t0\n"},
+        {"not a number", good + "KP-Y\tBad\t8.5\televen\t0\t0\t1\t1\t1\t1\t1\t1\t0.1\t0.1\t0.1\t0."
+                                "1\t0\t0\tArial\t10\t1\t0\t2\t0\t0\t0\t0\t0\t0\n"},
         {"missing column", "@Code\t3.10\n@Name\tKelto Pellaren\nCode\tName\n"},
         {"no header", good.substr(good.find("Code\tName"))},
     };
@@ -306,7 +320,8 @@ TEST(InstalledProducts, ToolRefusesBrokenTables) {
         testsupport::WriteHostFile(dir.file("t.tsv"), c.table);
         std::string out = dir.file("OUT.DAT");
         testsupport::WriteHostFile(out, "previous");
-        int rc = std::system(("'" + tool + "' '" + dir.file("t.tsv") + "' '" + out + "' 2>/dev/null").c_str());
+        int rc =
+            std::system(("'" + tool + "' '" + dir.file("t.tsv") + "' '" + out + "' 2>/dev/null").c_str());
         EXPECT_NE(rc, 0);
         EXPECT_EQ(testsupport::ReadHostFile(out), "previous");
         EXPECT_FALSE(std::filesystem::exists(out + ".part"));

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "data/TextDB.h"
-#include "engine/Registry.h"
+#include "engine/RTF.h"
 #include "engine/RTF_Mrg.h"
+#include "engine/Registry.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/system/drives.h"
-#include "platform/system/locale.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/engine/test_rtf_support.h"
 #include "tests/support/test_machine.h"
 
 using namespace kelto;
@@ -32,7 +33,7 @@ std::string DataFile(const std::string& sep, int n, const std::string& tail = "\
 
 struct MergeRun {
     std::vector<std::vector<std::string>> sheets;  // the text of every label
-    std::string output;                           // the output file
+    std::string output;                            // the output file
 };
 
 class OwnMerge : public testsupport::EngineTest {
@@ -73,7 +74,8 @@ protected:
     }
 
     static int Filled(const std::vector<std::string>& sheet) {
-        return static_cast<int>(std::count_if(sheet.begin(), sheet.end(), [](const std::string& t) { return !t.empty(); }));
+        return static_cast<int>(
+            std::count_if(sheet.begin(), sheet.end(), [](const std::string& t) { return !t.empty(); }));
     }
 };
 
@@ -101,14 +103,43 @@ TEST_F(OwnMerge, SheetsForFiveSixtyAndSixtyOneRecords) {
         {"\t", 30, "\n\n", {30}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.sep) + std::to_string(c.records) + " records, tail " + std::to_string(c.tail.size()));
+        SCOPED_TRACE(std::string(c.sep) + std::to_string(c.records) + " records, tail " +
+                     std::to_string(c.tail.size()));
         MergeRun run = Merge(Put("data.csv", DataFile(c.sep, c.records, c.tail)), 30);
         ASSERT_EQ(run.sheets.size(), c.filled.size());
-        for (std::size_t s = 0; s < run.sheets.size(); ++s) EXPECT_EQ(Filled(run.sheets[s]), c.filled[s]) << s;
+        for (std::size_t s = 0; s < run.sheets.size(); ++s)
+            EXPECT_EQ(Filled(run.sheets[s]), c.filled[s]) << s;
         EXPECT_EQ(Count(run.output, kMrgSectionBreak), static_cast<int>(c.filled.size()) - 1);
         EXPECT_NE(run.output.find("N" + std::to_string(c.records) + "\\par T" + std::to_string(c.records)),
                   std::string::npos);
         EXPECT_EQ(RTF_MrgHandle(), 0);
+    }
+}
+
+TEST_F(OwnMerge, TheBuilderMergesSheetAfterSheet) {
+    rtftest::LoadTexts();
+    LabelLayout sheet = rtftest::Layout(8.5f, 11, 0.1875f, 0.5f, 2.625f, 1, 2.75f, 1, 3, 10);
+    gLayout = sheet;
+    gPaperWidth = 8.5f;
+    gPaperHeight = 11;
+    gWizPath = 0;
+    std::string label =
+        rtftest::EditorText("\\plain\\f0\\fs20 \\'abName\\'bb\\par \\'abTown\\'bb\\par") + '\0';
+    for (const char* sep : {",", "\t"}) {
+        for (auto [records, sheets] : {std::pair{5, 1}, {60, 2}, {61, 3}}) {
+            SCOPED_TRACE(std::string(sep) + std::to_string(records));
+            ASSERT_NE(RTF_MrgOpen(Put("data.txt", DataFile(sep, records))), 0);
+            std::string doc = RTF_MakeLabel(sheet, "", label, "0", "0", true);
+            tdbFileClose(gMrgFile);
+            std::string out = testsupport::ReadMachineFile(RTF_MrgOutputPath());
+            RTF_MrgDeleteOutput();
+            EXPECT_EQ(doc.find("Name"), std::string::npos);  // header and end only
+            EXPECT_EQ(Count(out, kMrgSectionBreak), sheets - 1);
+            for (int r = 1; r <= records; ++r)
+                EXPECT_EQ(Count(out, " N" + std::to_string(r) + "\\par"), 1) << r;
+            EXPECT_EQ(Count(out, "\\'ab"), 0);
+            EXPECT_EQ(out.find_first_of(std::string("\0\1", 2)), std::string::npos);
+        }
     }
 }
 
@@ -133,8 +164,10 @@ TEST_F(OwnMerge, ValuesAreEscapedAndNeverSearchedAgain) {
     std::string once = RTF_MrgSubstitute(block);
     std::string again = RTF_MrgSubstitute(block);
     EXPECT_EQ(once, again);
-    EXPECT_EQ(once, "{\\rtf1\\ansi\\pard\\plain\\f0\\fs20 a\\\\b\\{c\\}\\\\'ab \\'e9\\tab \\line x \\'abTown\\'bb"
-                    "\\par T\\\\1\\par}" + std::string(1, '\0'));
+    EXPECT_EQ(once,
+              "{\\rtf1\\ansi\\pard\\plain\\f0\\fs20 a\\\\b\\{c\\}\\\\'ab \\'e9\\tab \\line x \\'abTown\\'bb"
+              "\\par T\\\\1\\par}" +
+                  std::string(1, '\0'));
     EXPECT_EQ(gMrgFields[1].Value, "T\\1");  // stored as read
     RTF_MrgClose();
     EXPECT_EQ(RTF_MrgHandle(), 0);
@@ -143,7 +176,8 @@ TEST_F(OwnMerge, ValuesAreEscapedAndNeverSearchedAgain) {
 TEST_F(OwnMerge, UnknownFieldsStayVisibleAndBothSpellingsFill) {
     ASSERT_NE(RTF_MrgOpen(Put("m.csv", "M\xfcller,Town\r\nyes,T\r\n")), 0);
     std::string label =
-        "A \\'abNope\\'bb B \\'abM\\'fcller\\'bb C \\'abM\xfcller\\'bb D \\\\'abTown\\'bb E \\'ab\\'bb F \\'abTown";
+        "A \\'abNope\\'bb B \\'abM\\'fcller\\'bb C \\'abM\xfcller\\'bb D \\\\'abTown\\'bb E \\'ab\\'bb F "
+        "\\'abTown";
     std::string block = RTF_TextCvtToMrgBlock(label, 0);
     EXPECT_EQ(gMrgColumnMap, (std::vector<int>{1, 1}));
     std::string out = RTF_MrgSubstitute(block);
@@ -152,7 +186,8 @@ TEST_F(OwnMerge, UnknownFieldsStayVisibleAndBothSpellingsFill) {
 }
 
 TEST_F(OwnMerge, AngleMarkersUnderDoubleByteCodePages) {
-    sys::SetACP(932);
+    gFieldOpen = "<";
+    gFieldClose = ">";
     ASSERT_NE(RTF_MrgOpen(Put("a.csv", "Name,Town\r\nX,Y\r\n")), 0);
     EXPECT_EQ(RTF_MrgSubstitute(RTF_TextCvtToMrgBlock("<Name> <Nope> <Town> \\'abTown\\'bb", 0)),
               "X <Nope> Y \\'abTown\\'bb");
@@ -163,8 +198,9 @@ TEST_F(OwnMerge, PostnetBlockStandsInFront) {
     WriteProgramSetting("Postnet Fields", fields);
     ASSERT_NE(RTF_MrgOpen(Put("p.csv", "Name,Street,Zip\r\nAnn,1 Main St,12345\r\n")), 0);
     std::string out = RTF_MrgSubstitute(RTF_TextCvtToMrgBlock("\\'abName\\'bb", 1));
-    EXPECT_EQ(out, "\\f0\\fs24\\cgrid {\\field{\\*\\fldinst { BARCODE \"}{1 Main St\\par }{12345\\par "
-                   "\"\\\\u  }}{\\fldrslt }}\\par Ann");
+    EXPECT_EQ(out,
+              "\\f0\\fs24\\cgrid {\\field{\\*\\fldinst { BARCODE \"}{1 Main St\\par }{12345\\par "
+              "\"\\\\u  }}{\\fldrslt }}\\par Ann");
 }
 
 TEST_F(OwnMerge, DecodeNameInOnePass) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <string>
 
@@ -17,7 +18,9 @@ namespace rtftest {
 // The texts the builder and the product file use, some with characters RTF must escape.
 inline std::map<std::uint32_t, std::string> BuilderTexts() {
     return {
-        {1010, "Label {Text}\\ Gr\xFC\xDF" "e"},
+        {1010,
+         "Label {Text}\\ Gr\xFC\xDF"
+         "e"},
         {1340, "How to print {tabs}"},
         {1341, "One title a page."},
         {1342, "Cut \\ slide \xE9."},
@@ -41,8 +44,9 @@ inline void LoadTexts(const std::map<std::uint32_t, std::string>& texts = Builde
 }
 
 // A layout from its main values (inches), everything else as a product of ours would have it.
-inline kelto::LabelLayout Layout(float sheetW, float sheetH, float left, float top, float labelW, float labelH,
-                                 float pitchH, float pitchV, int across, int down, float inner = 0.1f) {
+inline kelto::LabelLayout Layout(float sheetW, float sheetH, float left, float top, float labelW,
+                                 float labelH, float pitchH, float pitchV, int across, int down,
+                                 float inner = 0.1f) {
     kelto::LabelLayout l;
     l.Code = kelto::FixedText("KP-TEST", kelto::kCodeWidth);
     l.Name = kelto::FixedText("Test labels", kelto::kNameWidth);
@@ -63,11 +67,13 @@ inline kelto::LabelLayout Layout(float sheetW, float sheetH, float left, float t
     return l;
 }
 
-// A label text as the editor writes it.
+// A label text as the editor writes it (a blank after "\\pard" when the text starts with a
+// letter or digit).
 inline std::string EditorText(const std::string& paragraphs) {
+    bool bare = !paragraphs.empty() && std::isalnum(static_cast<unsigned char>(paragraphs[0]));
     return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
            "{\\colortbl\\red0\\green0\\blue0 ;\\red255\\green0\\blue0 ;}\r\n\\pard" +
-           paragraphs + "}";
+           std::string(bare ? " " : "") + paragraphs + "}";
 }
 
 }  // namespace rtftest

@@ -1,0 +1,25 @@
+// Pictures: what image and picture-box controls show. A picture is a value: where it came
+// from and its size in twips. The toolkit draws nothing, so the pixels are not kept.
+#pragma once
+#include <string>
+
+namespace forms {
+
+struct Picture {
+    std::string source;  // a file's program path, or the name a form gave its designed picture
+    float Width = 0;     // twips
+    float Height = 0;    // twips
+    int Type = 0;        // 0 none, 1 bitmap, 3 icon, 4 metafile
+
+    bool Empty() const { return Type == 0; }
+    bool operator==(const Picture& other) const = default;
+};
+
+// A picture a form carries from its design (any picture of the right size serves).
+Picture MakePicture(const std::string& name, float widthTwips, float heightTwips);
+
+// LoadPicture: "" gives the empty picture; a Windows bitmap (.bmp) or icon (.ico) file gives its
+// size. Raises RtError 53 for a missing file and 481 (invalid picture) for anything else.
+Picture LoadPicture(const std::string& path);
+
+}  // namespace forms
