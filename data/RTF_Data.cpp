@@ -275,6 +275,8 @@ std::string rtfReadChunk(int& fileNo, bool bCheckRtf, const RtfProgress& progres
         }
         length = rt::Lof(fileNo);
     } catch (const rt::RtError& e) {
+        // The file is of no further use; closing it ends the readers' loops.
+        CloseQuietly(fileNo);
         ShowError(e.number, "rtfReadChunk", false);
         return "";
     }
@@ -397,7 +399,17 @@ void rtfParseRow(const std::string& rowRTF, int recNo, int store) {
                     // "\'hh": one byte; a double-byte character is simply its two escapes.
                     int hi = k + 1 < n ? HexDigit(rowRTF[k + 1]) : -1;
                     int lo = k + 2 < n ? HexDigit(rowRTF[k + 2]) : -1;
-                    if (hi >= 0 && lo >= 0) add(std::string(1, static_cast<char>(hi * 16 + lo)));
+                    if (hi >= 0 && lo >= 0) {
+                        int value = hi * 16 + lo;
+                        add(std::string(1, static_cast<char>(value)));
+                        if (gDebug) {
+                            std::string cell = i < gCells.size() ? gCells[i] : "";
+                            forms::MsgBox("Hex: " + rowRTF.substr(k + 1, 2) + "; Val: " + std::to_string(value) +
+                                              "; Chr$: " + std::string(1, static_cast<char>(value)) +
+                                              "; CByte: " + std::to_string(value) + "\r\nField: " + cell,
+                                          forms::vbOKOnly);
+                        }
+                    }
                     k += std::min<std::size_t>(2, n - 1 - k);
                     word.clear();
                     inWord = false;
@@ -553,7 +565,7 @@ bool rtfCleanTemplate(const std::string& path) {
     std::int64_t headBytes = gReadPos - 1;
     CloseQuietly(fileNo);
     if (head.empty()) {
-        forms::MsgBox(GetResString(1609) + path + GetResString(1634), forms::vbOKOnly | forms::vbExclamation);
+        forms::MsgBox(GetResStringAround(1609, path, 1634), forms::vbOKOnly | forms::vbExclamation);
         ShutDownWizard();
     }
     bool changed = rtfRemoveGroup(head, "{\\info");
@@ -626,7 +638,10 @@ std::string rtfDecodeEscapes(std::string_view text) {
             out += c;
             continue;
         }
-        if (i + 1 >= text.size()) break;  // a backslash at the end escapes nothing
+        if (i + 1 >= text.size()) {
+            out += c;  // a backslash at the end escapes nothing: kept as it stands
+            break;
+        }
         char next = text[i + 1];
         if (next == '\'') {
             int hi = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
@@ -719,6 +734,12 @@ std::string rtfListEnd() { return "\\pard \\nowidctlpar\\widctlpar\\adjustright 
 
 bool rtfWriteList(const std::string& source, const std::string& target, int store,
                   const std::function<void(int record, int records)>& progress) {
+    // While the list is still being read its later rows are not in the store yet: a list
+    // written now would lose them.
+    if (gLoading) {
+        ShowError(63, "rtfWriteList (list still loading) sFile$=" + source, false);
+        return false;
+    }
     int in = rtfFileOpen(source);
     if (in == 0) return false;
     std::int64_t position = 1;
@@ -746,10 +767,10 @@ bool rtfWriteList(const std::string& source, const std::string& target, int stor
         int records = gRowsRead - 1;
         std::vector<std::string> fields;
         for (int r = 1; r <= records; ++r) {
-            if (dbRecGet(store, r, fields)) {
-                buffer += rtfListRow(fields, font);
-                buffer += "\r\n";
-            }
+            // A record the store cannot give back fails the write rather than vanish from the list.
+            if (!dbRecGet(store, r, fields)) rt::Raise(63);
+            buffer += rtfListRow(fields, font);
+            buffer += "\r\n";
             if (buffer.size() >= 64 * 1024) {
                 rt::PrintText(out, buffer);
                 buffer.clear();
@@ -819,9 +840,13 @@ bool dbRecPut(int store, int recNo, const std::vector<std::string>& fields) {
     if (!ValidRecNo(recNo) || gPositions[recNo] <= 0) return false;
     try {
         std::int64_t pos = gPositions[recNo];
-        std::int32_t old = LengthOf(rt::GetBytes(store, pos, 4));
+        std::int64_t length = rt::Lof(store);
+        std::int64_t old = pos + 3 <= length ? LengthOf(rt::GetBytes(store, pos, 4)) : -1;
+        // A stored length that runs past the file is damage: rewriting in place would
+        // overwrite the records after it, so the record moves to the end.
+        if (old < 0 || pos + 4 + old - 1 > length) old = -1;
         std::string text = RecordText(fields);
-        if (static_cast<std::int64_t>(text.size()) > old) pos = rt::Lof(store) + 1;
+        if (static_cast<std::int64_t>(text.size()) > old) pos = length + 1;
         rt::PutBytes(store, pos, LengthBytes(static_cast<std::int32_t>(text.size())) + text);
         gPositions[recNo] = pos;
     } catch (const rt::RtError& e) {

@@ -57,7 +57,8 @@ int rtfFileOpen(const std::string& sFile);
 // on; "" at the end, when the file is closed and fileNo set to 0. A read error is fatal.
 std::string rtfFileReadBytesToBuf(int& fileNo, std::int64_t& position);
 // The next chunk at the module's read position. With bCheckRtf the file is first tested to
-// begin with "{\rtf" (text 1615 when not, result "") and read from byte 1.
+// begin with "{\rtf" (text 1615 when not, result "") and read from byte 1. A file that
+// cannot be read is reported and closed (fileNo 0).
 std::string rtfReadChunk(int& fileNo, bool bCheckRtf, const RtfProgress& progress = {});
 // From byte 1, chunks until the text holds the end of the field-name row ("\row"), the
 // head limit is passed or the file ends; the text read. The module's read position is left
@@ -111,7 +112,7 @@ bool rtfReplaceHead(const std::string& path, std::int64_t headBytes, const std::
 std::string rtfEscapeText(std::string_view text, std::string_view lineBreak);
 // Undoes RTF escapes in one left-to-right pass: "\'hh" becomes the byte hh, a backslash
 // before any other character is dropped ("\\" gives "\", "\{" gives "{"); an invalid
-// "\'" escape stays as it is.
+// "\'" escape and a backslash at the end stay as they are.
 std::string rtfDecodeEscapes(std::string_view text);
 // A field's text for a table cell (line breaks as "\par ").
 std::string rtfEscapeField(const std::string& text);
@@ -125,7 +126,8 @@ std::string rtfListRow(const std::vector<std::string>& fields, const std::string
 std::string rtfListEnd();
 // Writes the list held in store (records 1 to rows read - 1) to target, with the head of
 // the list file source. False after an error report (target is then incomplete; the
-// caller deletes it). progress gets record / records every record.
+// caller deletes it), also while the list is still loading and when a record cannot be
+// read back from the store. progress gets record / records every record.
 bool rtfWriteList(const std::string& source, const std::string& target, int store,
                   const std::function<void(int record, int records)>& progress = {});
 

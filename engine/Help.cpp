@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "engine/frmMain.h"
 #include "engine/WordWatch.h"
+#include "engine/frmMain.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/app.h"
 #include "platform/system/drives.h"

@@ -25,7 +25,7 @@ std::string gProductFileVersion;
 
 // Text 1618 & file & 1612 with the exclamation icon, then the end of the run.
 [[noreturn]] void RefuseProductFile(const std::string& fileName) {
-    forms::MsgBox(GetResString(1618) + fileName + GetResString(1612), forms::vbExclamation);
+    forms::MsgBox(GetResStringAround(1618, fileName, 1612), forms::vbExclamation);
     ShutDownWizard();
 }
 
@@ -55,7 +55,9 @@ bool CheckProductFileHeader(int fileNo, const std::string& fileName) {
     bool passed = false;
     try {
         gLayout = UnpackLayout(rt::GetRecord(fileNo, 1));
-        passed = gLayout.Name.find("Kelto Pellaren") != std::string::npos && gLayout.Code.rfind("3.", 0) == 0;
+        // A header cut short is no header, whatever its first bytes hold.
+        passed = rt::Lof(fileNo) >= kProductRecordLength &&
+                 gLayout.Name.find("Kelto Pellaren") != std::string::npos && gLayout.Code.rfind("3.", 0) == 0;
     } catch (const rt::RtError&) {
         passed = false;
     }
@@ -162,6 +164,7 @@ int GetPreviewZoom(float width, float height) {
     auto twips = [](float inches) -> double {
         double t = static_cast<double>(inches * 1440.0f);
         if (!(t < 1e9)) return 1e9;  // huge, infinite or not a number
+        if (t < -1e9) return -1e9;
         return static_cast<double>(rt::RoundEven(t));
     };
     double w = twips(width);

@@ -2,6 +2,7 @@
 // or text boxes (tab pages), the hand-over of finished sheets to the own merge, the end.
 #include "engine/RTF.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -171,7 +172,7 @@ std::string LabelTable(const LabelLayout& rec, const SheetGeometry& g, const std
                        const std::string& toTexts, const std::string& fromVertCtr,
                        const std::string& toVertCtr, bool multi, bool merge, bool own,
                        const std::string& firstTexts, OwnMerge& ownMerge) {
-    const int across = rec.Across;
+    const int across = std::max<int>(rec.Across, 0);
     const int cells = 2 * across - 1;
     const int rows = gRALabel ? 4 * rec.Down * g.sheets - 1 : 2 * rec.Down * g.sheets - 1;
     const int middleGap = gRALabel ? 2 * rec.Down * g.sheets : rec.Down * g.sheets;
@@ -308,7 +309,7 @@ std::string RTF_MakeLabel(LabelLayout rec, const std::string& sFromRTF, const st
     std::string firstTexts;
     OwnMerge ownMerge;
     if (bMerge) {
-        int postnet = static_cast<int>(rt::Val(ReadProgramSetting("Use Postnet")));
+        const int postnet = rt::Val(ReadProgramSetting("Use Postnet")) != 0 ? 1 : 0;
         if (RTF_MrgHandle() != 0) {
             toTexts = RTF_TextCvtToMrgBlock(toTexts, postnet);
             ownMerge.block = toTexts;
@@ -351,7 +352,7 @@ std::string RTF_MakeAltLayout(const LabelLayout& rec, bool bLandscape, const std
     }
     const float H = rec.LabelHeight - (rec.InnerTop + rec.InnerBottom);
     const float R = (rec.VertPitch - rec.LabelHeight) + (rec.InnerTop + rec.InnerBottom);
-    const int across = rec.Across;
+    const int across = std::max<int>(rec.Across, 0);
     const int cells = 4 * across - 1;
     const int rows = 2 * rec.Down - 1;
 
@@ -444,7 +445,8 @@ std::string RTF_FontTable(const LabelLayout& record) {
     if (face == "Arial" || face.empty()) return "{\\fonttbl{\\f0\\fswiss Arial;}}";
     if (face == "Times New Roman") return "{\\fonttbl{\\f0\\froman Times New Roman;}}";
     // Any other face starts the table too, so that the label fonts have a table to join.
-    return "{\\fonttbl{\\f0\\fnil " + RTF_Escape(face) + ";}}";
+    // A semicolon would end the entry early.
+    return "{\\fonttbl{\\f0\\fnil " + RTF_Escape(ReplaceAll(face, ";", "")) + ";}}";
 }
 
 void GetPaperCode(int& iPaperCode, bool& bLandscape) { PaperCodeFor(gPaperWidth, iPaperCode, bLandscape); }
@@ -553,9 +555,12 @@ std::string RTF_MakeTextBox(const TextBox& b, const std::string& text) {
 std::string RTF_MakeTextBoxPage(const LabelLayout& record, float sngLeft, float sngTop, float sngWidth,
                                 float sngHeight, bool bLandscape, const std::string& sTexts) {
     const long hb = TwipsEven(sngHeight), wb = TwipsEven(sngWidth);
-    std::string s = "\\pard\\plain \\nowidctlpar\\widctlpar\\adjustright {\\fs24\\cgrid0 \\qj \\b \\cf6 " +
-                    RTF_Escape(GetResString(1340)) + "\\cf0\\b0 \\par " + RTF_Escape(GetResString(1341)) +
-                    "\\par \\par " + RTF_Escape(GetResString(1342)) + "\\par \\par \\par \\par \\par }";
+    // The three notes are looked up in the order they stand on the page.
+    const std::string note1 = RTF_Escape(GetResString(1340));
+    const std::string note2 = RTF_Escape(GetResString(1341));
+    const std::string note3 = RTF_Escape(GetResString(1342));
+    std::string s = "\\pard\\plain \\nowidctlpar\\widctlpar\\adjustright {\\fs24\\cgrid0 \\qj \\b \\cf6 " + note1 +
+                    "\\cf0\\b0 \\par " + note2 + "\\par \\par " + note3 + "\\par \\par \\par \\par \\par }";
     const int n = bLandscape ? record.Across : record.Down;
     const auto texts = RTF_TextListToArray(sTexts, n);
     TextBox box{};

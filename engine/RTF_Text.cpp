@@ -207,6 +207,14 @@ std::string NormalizeText(const std::string& s) {
             continue;
         }
         Token t = NextToken(s, i);
+        if ((t.kind == TokenKind::Text && c == '\\') ||
+            (t.kind == TokenKind::Symbol && s[t.begin + 1] == '\'' && t.end - t.begin == 2)) {
+            // A backslash cut off at the end, or "\'" without its two hexadecimal digits, would
+            // take the next character of the document (a cell's brace) for itself: dropped.
+            wordOpen = false;
+            i = t.end;
+            continue;
+        }
         if (t.kind == TokenKind::Symbol && t.end - t.begin == 4) {
             out += "\\'";
             out += AsciiLower(s[t.begin + 2]);
@@ -220,16 +228,17 @@ std::string NormalizeText(const std::string& s) {
     return out;
 }
 
-// Replaces the number of every control word \<name>N by map[N] (0 for a number it lacks).
+// Replaces the number of every control word \<name>N by map[N] (0 for a number it lacks,
+// a negative one included).
 std::string Renumber(const std::string& s, const std::string& name, const std::map<int, int>& map) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         Token t = NextToken(s, i);
-        if (t.kind == TokenKind::Word && t.paramEnd > t.paramBegin && s[t.paramBegin] != '-' &&
+        if (t.kind == TokenKind::Word && t.paramEnd > t.paramBegin &&
             t.nameEnd - t.begin - 1 == name.size() && s.compare(t.begin + 1, name.size(), name) == 0) {
             std::string digits = WordParam(s, t);
-            int old = digits.size() > 6 ? -1 : std::stoi(digits);
+            int old = digits[0] == '-' || digits.size() > 6 ? -1 : std::stoi(digits);
             auto found = map.find(old);
             out.append(s, t.begin, t.paramBegin - t.begin);
             out += std::to_string(found == map.end() ? 0 : found->second);
@@ -261,10 +270,19 @@ std::vector<FontEntry> FontEntries(const std::string& contents) {
             group[t.paramBegin] == '-')
             continue;
         std::string digits = WordParam(group, t);
-        if (digits.size() > 6) continue;
-        entries.push_back({std::stoi(digits), group.substr(t.paramEnd)});
+        std::string desc = group.substr(t.paramEnd);
+        if (digits.size() > 6 || desc == "}") continue;  // no font described
+        entries.push_back({std::stoi(digits), desc});
     }
     return entries;
+}
+
+// The number of a control word as a font, size or colour number: 0 to 32767, whatever the
+// text holds.
+int SmallNumber(const std::string& param) {
+    double v = rt::Val(param);
+    if (!(v > 0)) return 0;
+    return v > 32767 ? 32767 : static_cast<int>(v);
 }
 
 const int kFixedColors[16][3] = {
@@ -282,7 +300,7 @@ int FixedColorIndex(const std::string& entry) {
         Token t = NextToken(entry, i);
         if (t.kind == TokenKind::Word) {
             std::string name = WordName(entry, t);
-            int value = static_cast<int>(rt::Val(WordParam(entry, t)));
+            int value = SmallNumber(WordParam(entry, t));
             int k = name == "red" ? 0 : name == "green" ? 1 : name == "blue" ? 2 : -1;
             if (k >= 0) {
                 rgb[k] = value;
@@ -302,6 +320,52 @@ int FixedColorIndex(const std::string& entry) {
 std::string RTrimBlanks(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
+}
+
+// The last paragraph of a cell after the head's groups were closed: it starts with the
+// format in force. A brace of the paragraph that closes one of those groups is dropped and the
+// format of the group's start restated in its place; the body's own outer group is never
+// closed so (a brace meant for it closes nothing).
+std::string CarryTail(const std::string& tail) {
+    auto closeHeadGroup = [] {
+        if (gFormatStack.size() <= 1) return false;
+        gFormat = gFormatStack.back();
+        gFormatStack.pop_back();
+        return true;
+    };
+    // Braces right at the start close groups before any text: only the format after them counts.
+    std::size_t i = 0;
+    while (i < tail.size() && tail[i] == '}') {
+        closeHeadGroup();
+        ++i;
+    }
+    std::string out = RTF_FormatToRTF();
+    int depth = 0;  // groups opened in the tail itself
+    bool restate = false;
+    for (; i < tail.size();) {
+        Token t = NextToken(tail, i);
+        i = t.end;
+        if (t.kind == TokenKind::Close && depth == 0) {
+            restate |= closeHeadGroup();
+            continue;
+        }
+        if (restate) {
+            out += RTF_FormatToRTF();
+            restate = false;
+        }
+        if (t.kind == TokenKind::Open) {
+            ++depth;
+            gFormatStack.push_back(gFormat);
+        } else if (t.kind == TokenKind::Close) {
+            --depth;
+            gFormat = gFormatStack.back();
+            gFormatStack.pop_back();
+        } else if (t.kind == TokenKind::Word) {
+            RTF_FormatApplyWord("\\" + WordName(tail, t), WordParam(tail, t));
+        }
+        out.append(tail, t.begin, t.end - t.begin);
+    }
+    return out + std::string(static_cast<std::size_t>(depth), '}');
 }
 
 }  // namespace
@@ -366,16 +430,10 @@ void RTF_TextCarryFormat(std::string& sBody) {
 
     RTF_FormatReset();
     RTF_FormatScan(head);
-    // Every group still open at the end of the head is closed; the last paragraph goes on
-    // with the format in force there.
-    int depth = 0;
-    for (std::size_t i = 0; i < head.size();) {
-        Token t = NextToken(head, i);
-        if (t.kind == TokenKind::Open) ++depth;
-        if (t.kind == TokenKind::Close && depth > 0) --depth;
-        i = t.end;
-    }
-    sBody = head + std::string(static_cast<std::size_t>(depth), '}') + RTF_FormatToRTF() + Balance(tail);
+    // Every group still open at the end of the head is closed there (closing braces that close
+    // nothing are dropped); the last paragraph goes on with the format in force.
+    head = Balance(head);
+    sBody = head + CarryTail(tail);
 }
 
 void RTF_FormatReset() {
@@ -416,11 +474,11 @@ void RTF_FormatApplyWord(const std::string& sWord, const std::string& sParam) {
     } else if (sWord == "\\pard") {
         gFormat.align.clear();
     } else if (sWord == "\\f") {
-        gFormat.font = static_cast<int>(rt::Val(sParam));
+        gFormat.font = SmallNumber(sParam);
     } else if (sWord == "\\fs") {
-        gFormat.size = static_cast<int>(rt::Val(sParam));
+        gFormat.size = SmallNumber(sParam);
     } else if (sWord == "\\cf") {
-        gFormat.color = static_cast<int>(rt::Val(sParam));
+        gFormat.color = SmallNumber(sParam);
     } else if (sWord == "\\b") {
         gFormat.bold = on;
     } else if (sWord == "\\i") {
@@ -499,10 +557,11 @@ std::string RTF_TextCvtToWordMrgCodes(const std::string& sRTF, int bPostnet) {
         out.append(s, 0, at);
         s.erase(0, at + open.size());
         std::size_t end = s.find(close);
-        if (end == std::string::npos) {
-            // An opening marker that is never closed is plain text.
-            out += open + s;
-            break;
+        std::size_t textEnd = s.find('\0');
+        if (end == std::string::npos || (textEnd != std::string::npos && textEnd < end)) {
+            // An opening marker not closed within its own text is plain text.
+            out += open;
+            continue;
         }
         std::string name = s.substr(0, end);
         s.erase(0, end + close.size());

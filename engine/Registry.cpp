@@ -62,7 +62,8 @@ bool WriteProgramSetting(const std::string& name, const char* value) {
 }
 
 std::string ReadProgramSetting(const std::string& name) {
-    return ReplaceAll(RegGetString(sys::HKEY_CURRENT_USER, SettingsKey + "Program\\" + name, ""), kChr1, kChr0);
+    return ReplaceAll(RegGetString(sys::HKEY_CURRENT_USER, SettingsKey + "Program\\" + name, ""), kChr1,
+                      kChr0);
 }
 
 std::string ReadRootSetting(const std::string& name) {

@@ -3,6 +3,7 @@
 #include "data/RTF_Data.h"
 #include "data/TextDB.h"
 #include "engine/Fields.h"
+#include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
 #include "engine/Products.h"
 #include "engine/RTF.h"
@@ -10,6 +11,7 @@
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
+#include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/files.h"
@@ -28,6 +30,8 @@ void ResetAllState() {
     ResetTextDBState();
     ResetRtfDataState();
     ResetFieldsState();
+    ResetFontsFromRegistryState();
+    forms::ResetFormsState();
     forms::ResetMsgBoxState();
     op::ResetOperatorState();
 }

@@ -5,12 +5,12 @@
 
 namespace kelto {
 
-extern std::string gAppPath;       // program folder with a trailing "\"
+extern std::string gAppPath;  // program folder with a trailing "\"
 extern bool gDebug;
-extern std::intptr_t gResLib;      // the language library, 0 when not loaded
-extern std::string gLanguage;      // "ENG"
-extern std::string gAddressLayout; // "US"
-extern std::string gProductFile;   // "KTUSENG.DAT"
+extern std::intptr_t gResLib;       // the language library, 0 when not loaded
+extern std::string gLanguage;       // "ENG"
+extern std::string gAddressLayout;  // "US"
+extern std::string gProductFile;    // "KTUSENG.DAT"
 extern bool gDualProducts;
 extern std::string gTemplate;
 extern std::string gDocFolder;

@@ -38,6 +38,13 @@ std::string GetResString(std::int32_t id) {
     return "";
 }
 
+std::string GetResStringAround(std::int32_t beforeId, const std::string& middle, std::int32_t afterId) {
+    std::string text = GetResString(beforeId);
+    text += middle;
+    text += GetResString(afterId);
+    return text;
+}
+
 void SetResStringQuiet(bool quiet) { gResQuiet = quiet; }
 bool GetResStringFailed() { return gResFailed; }
 
@@ -77,9 +84,7 @@ bool FileExists(const std::string& path, bool showMsg) {
     if (showMsg) {
         forms::Beep();
         forms::SetMousePointer(forms::vbDefault);
-        std::string before = GetResString(1611);
-        std::string after = GetResString(1612);
-        forms::MsgBox(before + path + after, forms::vbExclamation);
+        forms::MsgBox(GetResStringAround(1611, path, 1612), forms::vbExclamation);
     }
     return false;
 }

@@ -10,6 +10,9 @@ namespace kelto {
 // The text with that number; "" when missing (then, unless quiet, a message box
 // "Cannot find resource string ID #<id>").
 std::string GetResString(std::int32_t id);
+// Text beforeId & middle & text afterId, the two texts looked up in that order (so that
+// failed lookups report in the order a reader meets them).
+std::string GetResStringAround(std::int32_t beforeId, const std::string& middle, std::int32_t afterId);
 void SetResStringQuiet(bool quiet);
 bool GetResStringFailed();
 
@@ -54,5 +57,21 @@ std::string GetSampleDocPath();
 int GetMaxComponentLength(const std::string& path);
 
 void ResetResStringState();
+
+}  // namespace kelto
+
+// ---- Captions every page takes from the language library ----
+namespace forms {
+class Form;
+}
+
+namespace kelto {
+
+// The page's cmdHelp, cmdBack, cmdNext and cmdCancel get texts 1001 to 1004; then those
+// buttons and the page get the font of the role "Label". A button the page lacks is skipped.
+void SetWizardButtonCaptions(forms::Form& page);
+// The page's menu items mnuEditItem(0, 2, 3, 4, 5, 7) get texts 1691 to 1696; the separators
+// 1 and 6 keep theirs.
+void SetEditMenuCaptions(forms::Form& page);
 
 }  // namespace kelto

@@ -16,6 +16,12 @@
 // What a form's controls hold when the form is first loaded is its design: every later load
 // starts again from it (elements loaded at run time are gone, lists and drawings are as
 // designed). Handlers are not part of the design: set them once, in the form's constructor.
+//
+// A new kind of control (an editor, a toolbar) derives from ControlOf<Kind>, gives a default
+// constructor (a design copy) and one taking (form, name, container, index), names its kind in
+// TypeName, copies its own properties in AssignProps after Control::AssignProps, and says what
+// it takes: CanTakeFocus, WantsTab, WantsEnter, and its own key actions in DefaultKeyDown and
+// DefaultChar.
 #pragma once
 #include <functional>
 #include <map>
@@ -211,7 +217,7 @@ public:
     Form* Parent() const { return form_; }
 
     std::function<void(int Index)> Click, DblClick, Change, GotFocus, LostFocus, Scroll, Paint, Tick;
-    std::function<void(int Index, int& KeyCode, int Shift)> KeyDown, KeyUp;
+    std::function<void(int Index, int&KeyCode, int Shift)> KeyDown, KeyUp;
     std::function<void(int Index, int& KeyAscii)> KeyPress;
     std::function<void(int Index, int Button, int Shift, float X, float Y)> MouseDown, MouseUp, MouseMove;
 

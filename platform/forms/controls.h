@@ -22,8 +22,8 @@ constexpr int vbRightJustify = 1;
 constexpr int vbCenter = 2;
 
 // The common constructor of every kind: (form, name, container = nullptr, index = -1).
-#define KELTO_CONTROL_CONSTRUCTORS(T)                                                     \
-    T() = default;                                                                        \
+#define KELTO_CONTROL_CONSTRUCTORS(T)                                                    \
+    T() = default;                                                                       \
     T(Form* form, const std::string& name, Control* container = nullptr, int index = -1) \
         : ControlOf(form, name, container, index) {}
 
@@ -196,7 +196,7 @@ public:
     // The item's text; "" for a missing item.
     std::string List(int index) const;
     void SetList(int index, const std::string& text);  // RtError 381 for a missing item
-    std::int32_t ItemData(int index) const;  // RtError 381 for a missing item
+    std::int32_t ItemData(int index) const;            // RtError 381 for a missing item
     void SetItemData(int index, std::int32_t data);
     int NewIndex() const { return newIndex_; }
     // The selected item (-1 none). Setting raises Click when the selection changes; RtError 380

@@ -10,13 +10,20 @@ namespace {
 // Twips per unit of a standard scale mode, across and down.
 float UnitX(int mode) {
     switch (mode) {
-        case vbPoints: return 20.0f;
-        case vbPixels: return static_cast<float>(kTwipsPerPixel);
-        case vbCharacters: return 120.0f;
-        case vbInches: return 1440.0f;
-        case vbMillimeters: return 1440.0f / 25.4f;
-        case vbCentimeters: return 1440.0f / 2.54f;
-        default: return 1.0f;
+        case vbPoints:
+            return 20.0f;
+        case vbPixels:
+            return static_cast<float>(kTwipsPerPixel);
+        case vbCharacters:
+            return 120.0f;
+        case vbInches:
+            return 1440.0f;
+        case vbMillimeters:
+            return 1440.0f / 25.4f;
+        case vbCentimeters:
+            return 1440.0f / 2.54f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -145,7 +152,9 @@ float DrawSurface::LengthToTwipsY(float v) const {
 float DrawSurface::ToTwipsX(float x) const { return LengthToTwipsX(x - ScaleLeft()); }
 float DrawSurface::ToTwipsY(float y) const { return LengthToTwipsY(y - ScaleTop()); }
 
-Color DrawSurface::Pen(Color color) const { return ResolveColor(color == kForeColor ? SurfaceForeColor() : color); }
+Color DrawSurface::Pen(Color color) const {
+    return ResolveColor(color == kForeColor ? SurfaceForeColor() : color);
+}
 
 void DrawSurface::Add(DrawOp op) {
     op.drawMode = DrawMode;
@@ -309,8 +318,9 @@ Color DrawSurface::Point(float x, float y) const {
                 if (px == Pixel(op.x1) && py == Pixel(op.y1)) c = RasterOp(op.drawMode, op.color, c);
                 break;
             case DrawKind::Circle: {
-                const double d = std::hypot((px + 0.5) * kTwipsPerPixel - op.x1, (py + 0.5) * kTwipsPerPixel - op.y1) /
-                                 kTwipsPerPixel;
+                const double d =
+                    std::hypot((px + 0.5) * kTwipsPerPixel - op.x1, (py + 0.5) * kTwipsPerPixel - op.y1) /
+                    kTwipsPerPixel;
                 const double r = op.radius / kTwipsPerPixel;
                 if (std::abs(d - r) <= 0.5) {
                     c = RasterOp(op.drawMode, op.color, c);

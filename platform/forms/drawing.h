@@ -64,9 +64,9 @@ struct DrawOp {
     Color fillColor = 0;
     int drawMode = vbCopyPen;
     int drawWidth = 1;
-    std::string text;                      // Text
-    Font font;                             // Text
-    Picture picture;                       // Picture
+    std::string text;  // Text
+    Font font;         // Text
+    Picture picture;   // Picture
 };
 
 class DrawSurface {

@@ -173,6 +173,8 @@ private:
     friend class ControlArrayBase;
     friend void ResetFormsState();
     friend void SyncActivation();
+    friend void MoveFocusTo(Control* c);
+    friend void ForgetControl(Control* c);
     struct Design;
 
     void Register(Control* control);

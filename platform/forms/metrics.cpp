@@ -33,32 +33,58 @@ float LineWidthPixels(const Font& font, std::string_view line) {
 
 Color GetSysColor(int index) {
     switch (index) {
-        case COLOR_SCROLLBAR: return RGB(192, 192, 192);
-        case COLOR_BACKGROUND: return RGB(0, 128, 128);
-        case COLOR_ACTIVECAPTION: return RGB(0, 0, 128);
-        case 3: return RGB(128, 128, 128);  // inactive caption
-        case 4: return RGB(192, 192, 192);  // menu
-        case COLOR_WINDOW: return vbWhite;
-        case 6: return vbBlack;  // window frame
-        case 7: return vbBlack;  // menu text
-        case COLOR_WINDOWTEXT: return vbBlack;
-        case 9: return vbWhite;  // caption text
-        case 10: return RGB(192, 192, 192);
-        case 11: return RGB(192, 192, 192);
-        case 12: return RGB(128, 128, 128);  // application workspace
-        case COLOR_HIGHLIGHT: return RGB(0, 0, 128);
-        case COLOR_HIGHLIGHTTEXT: return vbWhite;
-        case COLOR_BTNFACE: return RGB(192, 192, 192);
-        case COLOR_BTNSHADOW: return RGB(128, 128, 128);
-        case COLOR_GRAYTEXT: return RGB(128, 128, 128);
-        case COLOR_BTNTEXT: return vbBlack;
-        case 19: return RGB(192, 192, 192);  // inactive caption text
-        case COLOR_BTNHIGHLIGHT: return vbWhite;
-        case COLOR_3DDKSHADOW: return vbBlack;
-        case COLOR_3DLIGHT: return RGB(223, 223, 223);
-        case COLOR_INFOTEXT: return vbBlack;
-        case COLOR_INFOBK: return RGB(255, 255, 225);
-        default: return vbBlack;
+        case COLOR_SCROLLBAR:
+            return RGB(192, 192, 192);
+        case COLOR_BACKGROUND:
+            return RGB(0, 128, 128);
+        case COLOR_ACTIVECAPTION:
+            return RGB(0, 0, 128);
+        case 3:
+            return RGB(128, 128, 128);  // inactive caption
+        case 4:
+            return RGB(192, 192, 192);  // menu
+        case COLOR_WINDOW:
+            return vbWhite;
+        case 6:
+            return vbBlack;  // window frame
+        case 7:
+            return vbBlack;  // menu text
+        case COLOR_WINDOWTEXT:
+            return vbBlack;
+        case 9:
+            return vbWhite;  // caption text
+        case 10:
+            return RGB(192, 192, 192);
+        case 11:
+            return RGB(192, 192, 192);
+        case 12:
+            return RGB(128, 128, 128);  // application workspace
+        case COLOR_HIGHLIGHT:
+            return RGB(0, 0, 128);
+        case COLOR_HIGHLIGHTTEXT:
+            return vbWhite;
+        case COLOR_BTNFACE:
+            return RGB(192, 192, 192);
+        case COLOR_BTNSHADOW:
+            return RGB(128, 128, 128);
+        case COLOR_GRAYTEXT:
+            return RGB(128, 128, 128);
+        case COLOR_BTNTEXT:
+            return vbBlack;
+        case 19:
+            return RGB(192, 192, 192);  // inactive caption text
+        case COLOR_BTNHIGHLIGHT:
+            return vbWhite;
+        case COLOR_3DDKSHADOW:
+            return vbBlack;
+        case COLOR_3DLIGHT:
+            return RGB(223, 223, 223);
+        case COLOR_INFOTEXT:
+            return vbBlack;
+        case COLOR_INFOBK:
+            return RGB(255, 255, 225);
+        default:
+            return vbBlack;
     }
 }
 
@@ -95,7 +121,8 @@ float TextWidthTwips(const Font& font, std::string_view text) {
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find_first_of("\r\n", start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         widest = std::max(widest, LineWidthPixels(font, line));
         if (end == std::string_view::npos) break;
         start = end + 1;

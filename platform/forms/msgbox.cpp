@@ -16,6 +16,7 @@ int MsgBox(const std::string& prompt, int style, const std::string& title) {
     q.title = title.empty() ? sys::AppTitle() : title;
     q.buttons = style & 0x0F;
     q.icon = style & 0x70;
+    q.defaultButton = ((style >> 8) & 3) + 1;
     return op::Ask(q).result;
 }
 

@@ -30,8 +30,9 @@ constexpr int vbIgnore = 5;
 constexpr int vbYes = 6;
 constexpr int vbNo = 7;
 
-// Shows prompt with the buttons and icon given in style; the title defaults to the
-// application's title (sys::AppTitle). Returns the answer's button number.
+// Shows prompt with the buttons, icon and default button given in style; the title defaults
+// to the application's title (sys::AppTitle). The operator answers (op::Ask, kind "MsgBox").
+// Returns the answer's button number.
 int MsgBox(const std::string& prompt, int style = vbOKOnly, const std::string& title = "");
 
 // Beeps counted for tests.
@@ -42,6 +43,7 @@ int BeepCount();
 constexpr int vbDefault = 0;
 constexpr int vbArrow = 1;
 constexpr int vbHourglass = 11;
+constexpr int vbArrowHourglass = 13;
 void SetMousePointer(int pointer);
 int MousePointer();
 

@@ -11,9 +11,10 @@ namespace forms {
 namespace {
 
 std::int32_t Le32(const std::string& b, std::size_t at) {
-    return static_cast<std::int32_t>(static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8) |
-                                     (static_cast<std::uint8_t>(b[at + 2]) << 16) |
-                                     (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8) |
+        (static_cast<std::uint8_t>(b[at + 2]) << 16) |
+        (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24));
 }
 
 int Le16(const std::string& b, std::size_t at) {

@@ -24,23 +24,23 @@ namespace op {
 
 // One question put to the operator, as it was shown.
 struct Shown {
-    std::string kind;     // "MsgBox", "FileOpen", "FileSave", "PopupMenu", "Input", or a dialog's name
-    std::string text;     // the prompt, Windows-1252
+    std::string kind;  // "MsgBox", "FileOpen", "FileSave", "PopupMenu", "Input", or a dialog's name
+    std::string text;  // the prompt, Windows-1252
     std::string title;
-    int buttons = 0;      // the button set (0 OK, 1 OK/Cancel, 4 Yes/No, 5 Retry/Cancel, ...)
-    int icon = 0;         // 16 critical, 32 question, 48 exclamation, 64 information
+    int buttons = 0;        // the button set (0 OK, 1 OK/Cancel, 4 Yes/No, 5 Retry/Cancel, ...)
+    int icon = 0;           // 16 critical, 32 question, 48 exclamation, 64 information
     int defaultButton = 1;  // 1, 2 or 3: the button that Enter presses
     std::map<std::string, std::string> fields;  // what else the dialog showed, by name
-    int answer = 0;       // what the operator answered
-    std::string value;    // the text the operator gave (a file name, a menu item, ...)
+    int answer = 0;                             // what the operator answered
+    std::string value;                          // the text the operator gave (a file name, a menu item, ...)
 };
 
 // A queued answer; when expectText is not empty the question must contain it.
 struct Answer {
-    std::string kind;        // "" answers any kind
-    int result = 0;          // the button number (1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No)
+    std::string kind;  // "" answers any kind
+    int result = 0;    // the button number (1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No)
     std::string expectText;
-    std::string value;       // for dialogs that return a text (a file name, ...)
+    std::string value;                          // for dialogs that return a text (a file name, ...)
     std::map<std::string, std::string> fields;  // further values a dialog returns
 };
 

@@ -59,8 +59,8 @@ std::vector<Token> Tokenize(const std::string& line) {
             tokens.push_back(t);
         } else {
             Token t;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '"' &&
-                   line[i] != '#')
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+                   line[i] != '"' && line[i] != '#')
                 t.text += line[i++];
             tokens.push_back(t);
         }
@@ -131,7 +131,8 @@ void NoMore(const std::vector<Token>& tokens, std::size_t i) {
 
 void ParseExpect(const std::vector<Token>& t, Step& step) {
     step.kind = StepKind::Expect;
-    if (t.size() < 2 || t[1].quoted) throw LineError{"expect what? (page, no page, message, text, enabled, ...)"};
+    if (t.size() < 2 || t[1].quoted)
+        throw LineError{"expect what? (page, no page, message, text, enabled, ...)"};
     std::string what = rt::LCase(t[1].text);
     std::size_t i = 2;
     if (what == "no") {
@@ -173,12 +174,13 @@ Step ParseLine(const std::vector<Token>& t) {
     if (t[0].quoted) throw LineError{"a line begins with an action, not a quoted text"};
     step.verb = rt::LCase(t[0].text);
     const std::string& v = step.verb;
-    if (v == "click" || v == "dblclick" || v == "rclick") {
+    if (v == "click" || v == "dblclick" || v == "rclick" || v == "press" || v == "release") {
         if (t.size() < 2) throw LineError{v + " what?"};
-        ParseTarget(t[1], step, false);
+        ParseTarget(t[1], step, v == "press" || v == "release");
         if (t.size() > 2) {
             double x = 0, y = 0;
-            if (t.size() != 4 || t[2].quoted || t[3].quoted || !ParseNumber(t[2].text, x) || !ParseNumber(t[3].text, y))
+            if (t.size() != 4 || t[2].quoted || t[3].quoted || !ParseNumber(t[2].text, x) ||
+                !ParseNumber(t[3].text, y))
                 throw LineError{"a point is written as two numbers: " + v + " form.control x y"};
             step.hasPoint = true;
             step.x = static_cast<float>(x);
@@ -218,7 +220,8 @@ Step ParseLine(const std::vector<Token>& t) {
         NoMore(t, 2);
     } else if (v == "answer") {
         step.kind = StepKind::Answer;
-        if (t.size() < 2 || t[1].quoted) throw LineError{"answer with which button? (OK, Cancel, Yes, No, ...)"};
+        if (t.size() < 2 || t[1].quoted)
+            throw LineError{"answer with which button? (OK, Cancel, Yes, No, ...)"};
         step.answer.kind = "MsgBox";
         step.answer.result = ButtonNumber(t[1].text);
         if (step.answer.result == 0) throw LineError{"unknown button \"" + t[1].text + "\""};
@@ -227,7 +230,9 @@ Step ParseLine(const std::vector<Token>& t) {
     } else if (v == "file" || v == "popup") {
         step.kind = StepKind::Answer;
         step.answer.kind = v == "file" ? "File" : "PopupMenu";
-        if (t.size() < 2) throw LineError{v == "file" ? "write: file \"path\" (or file cancel)" : "write: popup \"item\" (or popup cancel)"};
+        if (t.size() < 2)
+            throw LineError{v == "file" ? "write: file \"path\" (or file cancel)"
+                                        : "write: popup \"item\" (or popup cancel)"};
         if (!t[1].quoted && rt::LCase(t[1].text) == "cancel") {
             step.answer.result = 2;
         } else {
@@ -315,12 +320,18 @@ std::string ButtonName(int number) {
 
 std::vector<int> ButtonsOfSet(int buttonSet) {
     switch (buttonSet) {
-        case 1: return {1, 2};
-        case 2: return {3, 4, 5};
-        case 3: return {6, 7, 2};
-        case 4: return {6, 7};
-        case 5: return {4, 2};
-        default: return {1};
+        case 1:
+            return {1, 2};
+        case 2:
+            return {3, 4, 5};
+        case 3:
+            return {6, 7, 2};
+        case 4:
+            return {6, 7};
+        case 5:
+            return {4, 2};
+        default:
+            return {1};
     }
 }
 
@@ -379,8 +390,8 @@ std::optional<Step> NextAction() {
     g_steps.pop_front();
     g_lastLine = step.line;
     if (step.kind == StepKind::Answer) {
-        FailAt(step.line, DescribeStep(step) + ": " + KindWords(step.answer.kind) +
-                              " was expected, but none was shown");
+        FailAt(step.line,
+               DescribeStep(step) + ": " + KindWords(step.answer.kind) + " was expected, but none was shown");
     }
     return step;
 }
@@ -430,7 +441,8 @@ bool TakeAnswerStep(const Shown& question, Answer& answer) {
 
 Answer AskForInput(const Shown& question) {
     ThrowIfFailed();
-    if (SessionActive() || CurrentStep() != nullptr) FailAt(g_lastLine, "the script ends while " + question.text);
+    if (SessionActive() || CurrentStep() != nullptr)
+        FailAt(g_lastLine, "the script ends while " + question.text);
     bool answered = false;
     Answer a = AskUnexpectedHandler(question, answered);
     if (!answered)

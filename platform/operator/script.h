@@ -13,28 +13,28 @@
 namespace op {
 
 enum class StepKind {
-    Action,  // click, dblclick, rclick, choose, type, tick, untick, scroll, close, wait
+    Action,  // click, dblclick, rclick, press, release, choose, type, tick, untick, scroll, close, wait
     Expect,  // expect page / no page / text / enabled / disabled / focus / ended
     Answer,  // answer, expect message, file, popup, dialog: taken by the next question
 };
 
 struct Step {
-    int line = 0;          // script line, 0 for steps made in code
-    std::string source;    // the line as written (trimmed)
+    int line = 0;        // script line, 0 for steps made in code
+    std::string source;  // the line as written (trimmed)
     StepKind kind = StepKind::Action;
-    std::string verb;      // "click", ..., "expect", "answer", "file", "popup", "dialog"
-    std::string what;      // expect: "page", "no page", "text", "enabled", "disabled", "focus", "ended"
+    std::string verb;  // "click", ..., "expect", "answer", "file", "popup", "dialog"
+    std::string what;  // expect: "page", "no page", "text", "enabled", "disabled", "focus", "ended"
 
     // The target: a form, or a control of a form (index -1: not an element of an array).
     std::string form;
     std::string control;
     int index = -1;
 
-    std::string text;      // the quoted argument (keys to type, item text, expected text, path)
-    int number = -1;       // choose #n, scroll n
-    bool hasPoint = false; // click F.C x y (twips, or the control's scale)
+    std::string text;       // the quoted argument (keys to type, item text, expected text, path)
+    int number = -1;        // choose #n, scroll n
+    bool hasPoint = false;  // click F.C x y (twips, or the control's scale)
     float x = 0, y = 0;
-    double seconds = 0;    // wait
+    double seconds = 0;  // wait
 
     // Answer steps: what the next question must be and what the person answers.
     Answer answer;

@@ -120,6 +120,18 @@ TEST_F(RecordStore, RecordNumbersOutsideTheListAreRefused) {
     EXPECT_TRUE(dbRecAdd(store, 2, {"next", ""}));  // the next new record is fine
 }
 
+TEST_F(RecordStore, DamagedLengthIsNotRewrittenInPlace) {
+    dbRecAdd(store, 0, {"Name", "Town"});
+    dbRecAdd(store, 1, {"a", "b"});
+    dbRecAdd(store, 2, {"keep", "me"});
+    rt::PutBytes(store, dbRecPosition(1), std::string("\0\0\0\x7f", 4));  // far past the end
+    Fields f;
+    EXPECT_FALSE(dbRecGet(store, 1, f));
+    ASSERT_TRUE(dbRecPut(store, 1, {"a longer value", "b"}));
+    EXPECT_EQ(Get(1), (Fields{"a longer value", "b"}));
+    EXPECT_EQ(Get(2), (Fields{"keep", "me"}));
+}
+
 TEST_F(RecordStore, CharacterOneNeverReachesTheStore) {
     dbRecAdd(store, 0, {"Name", "Town"});
     ASSERT_TRUE(dbRecAdd(store, 1, {"a\1b", "\1"}));

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "data/RTF_Data.h"
 #include "engine/Registry.h"
+#include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/files.h"
@@ -37,10 +39,12 @@ protected:
     // Reads a list into a new store as the record editor does; false when the head fails.
     bool Load(const std::string& path) {
         dbFileClose(store);
+        rtfTempFileDelete(storePath);
         int file = rtfFileOpen(path);
         if (file == 0) return false;
         std::string text = rtfReadChunk(file, true);
-        store = dbFileOpen(rtfTempFileName());
+        storePath = rtfTempFileName();
+        store = dbFileOpen(storePath);
         bool ok = !text.empty() && rtfReadHeader(file, text, store);
         if (ok) rtfReadRows(file, text, store);
         if (file != 0) rt::FileClose(file);
@@ -64,6 +68,7 @@ protected:
     }
 
     int store = 0;
+    std::string storePath;
 };
 
 TEST_F(AddressList, DecodesCellsAndDropsExtraCells) {
@@ -179,6 +184,82 @@ TEST_F(AddressList, CharacterZeroDoesNotCutTheChunk) {
                        "\\pard \\intbl {Jones\\cell }{\\row }\r\n\\pard {\\par }}";
     ASSERT_TRUE(Load(PutFile("nul.rtf", list)));
     EXPECT_EQ(All(), (Records{{"Name"}, {"Smith"}, {"Jones"}}));
+}
+
+TEST_F(AddressList, SaveFailsRatherThanDropRecords) {
+    std::string path = PutFixture("list_escapes.rtf");
+    int file = rtfFileOpen(path);
+    std::string text = rtfReadChunk(file, true);
+    store = dbFileOpen(rtfTempFileName());
+    ASSERT_TRUE(rtfReadHeader(file, text, store));
+    std::string temp = rtfTempFileName();
+    // Still loading: the later rows are not in the store yet.
+    op::QueueMsgBoxAnswer(1, "rtfWriteList");
+    EXPECT_FALSE(rtfWriteList(path, temp, store));
+    rtfReadRows(file, text, store);
+    ASSERT_TRUE(rtfWriteList(path, temp, store));
+    // A record whose stored length runs past the end of the store.
+    rt::PutBytes(store, dbRecPosition(2), std::string("\xff\xff\0\0", 4));
+    op::QueueMsgBoxAnswer(1, "<#63>");
+    EXPECT_FALSE(rtfWriteList(path, temp, store));
+}
+
+TEST_F(AddressList, ReadErrorEndsTheRowLoop) {
+    std::string list = "{\\rtf1\\trowd \\cellx1000\\pard \\intbl {Name\\cell }{\\row }\r\n";
+    while (list.size() < 2 * kRtfChunkSize) list += "\\pard \\intbl {Row\\cell }{\\row }\r\n";
+    int file = rtfFileOpen(PutFile("two_chunks.rtf", list));
+    std::string text = rtfReadChunk(file, true);
+    store = dbFileOpen(rtfTempFileName());
+    ASSERT_TRUE(rtfReadHeader(file, text, store));
+    rt::FileClose(file);  // gone behind the reader's back
+    // One report, then the loop ends; a second report means it goes round again.
+    struct AskedAgain {};
+    op::SetUnexpectedHandler([](const op::Shown&) -> op::Answer { throw AskedAgain{}; });
+    op::QueueMsgBoxAnswer(1, "rtfReadChunk");
+    EXPECT_NO_THROW(rtfReadRows(file, text, store));
+    EXPECT_EQ(file, 0);
+    EXPECT_FALSE(rtfLoading());
+}
+
+TEST_F(AddressList, DebugModeShowsEveryHexEscape) {
+    gDebug = true;
+    op::QueueMsgBoxAnswer(1, "Hex: fc; Val: 252; Chr$: \xfc; CByte: 252\r\nField: M\xfc");
+    ASSERT_TRUE(Load(PutFile("debug.rtf",
+                             "{\\rtf1\\trowd \\cellx1000\\pard \\intbl {Name\\cell }{\\row }\r\n"
+                             "\\pard \\intbl {M\\'fcller\\cell }{\\row }}")));
+    EXPECT_EQ(All()[1], Fields{"M\xfcller"});
+}
+
+// Every cut of a list reads the rows that end before the cut, exactly, and nothing else;
+// random damage (braces, backslashes, character 0) never stops the reader or the writer.
+TEST_F(AddressList, CutAndDamagedListsAreReadSoundly) {
+    std::string full =
+        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/tests/data/fixtures/list_escapes.rtf");
+    ASSERT_TRUE(Load(PutFile("full.rtf", full)));
+    Records all = All();
+    op::SetUnexpectedHandler([](const op::Shown&) { return op::Answer{"", 1, "", "", {}}; });
+    for (std::size_t n = 0; n < full.size(); ++n) {
+        std::string cut = full.substr(0, n);
+        int rows = rtfCountWord(cut, "\\row");
+        ASSERT_EQ(Load(PutFile("cut.rtf", cut)), rows > 0) << n;
+        if (rows > 0) {
+            ASSERT_EQ(All(), Records(all.begin(), all.begin() + rows)) << n;
+        }
+    }
+    std::srand(5);
+    const char damage[] = {'{', '}', '\\', '\0', '\''};
+    for (int i = 0; i < 100; ++i) {
+        std::string bad = full;
+        for (int k = 0; k < 4; ++k) bad.insert(std::rand() % bad.size(), 1, damage[std::rand() % 5]);
+        std::string path = PutFile("bad.rtf", bad);
+        if (!Load(path)) continue;
+        for (const Fields& f : All()) {
+            ASSERT_EQ(f.size(), static_cast<std::size_t>(rtfFieldCount())) << bad;
+        }
+        std::string temp = rtfTempFileName();
+        EXPECT_TRUE(rtfWriteList(path, temp, store)) << bad;
+        rtfTempFileDelete(temp);
+    }
 }
 
 TEST_F(AddressList, NotAListIsReported) {
@@ -302,7 +383,7 @@ TEST_F(AddressList, DecodeEscapesInOnePass) {
         std::string out;
     } cases[] = {
         {"M\\'fcller", "M\xfcller"}, {"a\\\\b", "a\\b"}, {"\\{x\\}", "{x}"}, {"\\'zz", "\\'zz"},
-        {"\\'5c'41", "\\'41"},       {"\\'4", "\\'4"},   {"end\\", "end"},   {"\\'E9", "\xe9"},
+        {"\\'5c'41", "\\'41"},       {"\\'4", "\\'4"},   {"end\\", "end\\"},   {"\\'E9", "\xe9"},
     };
     for (const auto& c : cases) EXPECT_EQ(rtfDecodeEscapes(c.in), c.out) << c.in;
 }

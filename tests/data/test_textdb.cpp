@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,28 @@ TEST_F(TextDB, StrayQuoteIsBoundedByLinesAndBytes) {
     ASSERT_EQ(r.reads.size(), 5u);
     EXPECT_EQ(r.reads[1], std::vector<std::string>{"-"});
     EXPECT_EQ(r.reads[4][1], "v");
+}
+
+// Every cut of a file with quoted, multi-line and odd fields (character 0, lone CR and LF)
+// reads to its end: each read takes at least one line, and a record has the header's count.
+TEST_F(TextDB, EveryCutOfAFileReadsToItsEnd) {
+    const std::string full = std::string("Name,\"Note\",Town\r\n\"A, a\",\"one\r\ntwo\",X\n\"stray,y\rB,") +
+                             '\0' + ",Z\r\n\r\n\"\"\"q\"\"\",\"\",\"end";
+    for (std::size_t n = 0; n <= full.size(); ++n) {
+        std::string cut = full.substr(0, n);
+        int file = tdbFileOpen(PutFile("cut.csv", cut));
+        std::vector<FieldPair> fields;
+        if (tdbDetectFormat(file, fields) != 0) {
+            std::size_t lines = std::count(cut.begin(), cut.end(), '\r') + std::count(cut.begin(), cut.end(), '\n');
+            std::size_t reads = 0;
+            while (!rt::Eof(file)) {
+                ASSERT_LE(++reads, lines) << n;
+                int r = tdbReadRecord(file, fields);
+                ASSERT_TRUE(r == 0 || r == static_cast<int>(fields.size())) << n;
+            }
+        }
+        tdbFileClose(file);
+    }
 }
 
 TEST_F(TextDB, ListSeparatorOfTheLocale) {

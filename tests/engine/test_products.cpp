@@ -103,6 +103,25 @@ TEST_F(Products, HeaderCheck) {
     }
 }
 
+TEST_F(Products, ShortOrEmptyFileIsRefusedLikeABadHeader) {
+    const std::string header = PackLayout(Header("3.10", "Kelto Pellaren label products"));
+    for (const std::string& bytes : {std::string(), header.substr(0, 100), header.substr(0, 309)}) {
+        SCOPED_TRACE(bytes.size());
+        rtftest::LoadTexts();
+        testsupport::WriteMachineFile(kProductPath, bytes);
+        int f = OpenProductFile(kProductPath);
+        ASSERT_NE(f, 0);
+        op::QueueMsgBoxAnswer(1, "Bad product file: KTUSENG.DAT (install again)");
+        EXPECT_THROW(CheckProductFileHeader(f, "KTUSENG.DAT"), rt::ProcessEnded);
+        rt::CloseAll();
+        // Reading a product of such a file ends the run the same way.
+        rtftest::LoadTexts();
+        LabelLayout layout;
+        op::QueueMsgBoxAnswer(1, "Bad product file: C:\\Kelto\\KTUSENG.DAT (install again)");
+        EXPECT_THROW((void)ReadProductRecord(2, layout), rt::ProcessEnded);
+    }
+}
+
 TEST_F(Products, ReadProductRecordReadsTheRecordWhole) {
     LabelLayout second = DistinctLayout();
     second.Code = FixedText("KP-2", kCodeWidth);
@@ -233,6 +252,7 @@ TEST(ProductLayout, PreviewZoom) {
         {1e9f, 1, 1},
         {inf, 1, 1},
         {1, std::nanf(""), 1},
+        {-inf, 1, 100},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetPreviewZoom(c.w, c.h), c.zoom) << c.w << " x " << c.h;

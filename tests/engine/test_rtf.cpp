@@ -128,6 +128,8 @@ TEST_F(Rtf, FontTableOfTheProductFont) {
     // Any other face starts the table as well, so the label fonts can join it.
     EXPECT_EQ(table("arial"), "{\\fonttbl{\\f0\\fnil arial;}}");
     EXPECT_EQ(table("Garamond"), "{\\fonttbl{\\f0\\fnil Garamond;}}");
+    // A damaged record's face cannot end the entry early.
+    EXPECT_EQ(table("Odd;Face{"), "{\\fonttbl{\\f0\\fnil OddFace\\{;}}");
 }
 
 TEST_F(Rtf, ProductFontOtherThanArialOrTimes) {
@@ -330,6 +332,13 @@ TEST_F(Rtf, LastParagraphCarriesTheFormatInForce) {
          "{\\plain\\f0\\fs20 C:\\\\b x\\par}\\plain \\f0 \\fs20 \\sl200 D"},
         {"colour and alignment carried", "\\plain\\f1\\fs24\\cf1\\qr Red\\par Too\\par",
          "{\\plain\\f1\\fs24\\cf6\\qr Red\\par}\\plain \\f1 \\fs24 \\sl240 \\cf6 \\qr Too"},
+        {"a group closed after the last paragraph mark", "\\plain\\f0\\fs20 {\\b Dear\\par}Street\\par",
+         "{\\plain\\f0\\fs20 {\\b Dear\\par}}\\plain \\f0 \\fs20 \\sl200 Street"},
+        {"a group closed inside the last paragraph", "\\plain\\f0\\fs20 {\\b One\\par Two}Three\\par",
+         "{\\plain\\f0\\fs20 {\\b One\\par}}\\plain \\f0 \\fs20 \\sl200 \\b Two\\plain \\f0 \\fs20 "
+         "\\sl200 Three"},
+        {"numbers beyond any size", "\\plain\\f99999999999\\fs99999999999999999999\\cf-5 Big\\par Next\\par",
+         "{\\plain\\f0\\fs99999999999999999999\\cf0 Big\\par}\\plain \\f0 \\fs32767 \\sl327670 Next"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Body(EditorText(c.paragraphs)), c.body) << c.what;
@@ -361,6 +370,47 @@ TEST_F(Rtf, RealEditorVariantsGiveTheSameBody) {
     EXPECT_EQ(body,
               "{\\plain\\qc\\f1\\fs20\\b Dear \\'abName\\'bb\\par}\\plain \\f1 \\fs20 \\sl200 \\b \\qc "
               "\\ql\\plain\\f2\\fs24\\cf6 Street");
+}
+
+// Label texts that are not well-formed RTF still give a document whose groups close where
+// they should: the outer group closes at its very end, and every label keeps its own cell.
+TEST_F(Rtf, DamagedTextsKeepTheDocumentWhole) {
+    auto outerClosesAtEnd = [](const std::string& doc) {
+        int depth = 0;
+        for (std::size_t i = 0; i < doc.size(); ++i) {
+            if (doc[i] == '\\') {
+                ++i;  // an escaped character is no brace
+            } else if (doc[i] == '{') {
+                ++depth;
+            } else if (doc[i] == '}' && --depth == 0) {
+                return i + 1 == doc.size();
+            }
+        }
+        return false;
+    };
+    const std::string texts[] = {
+        "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard Stray}}}\\par Brace\\par}",
+        "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard Open {{{\\b groups\\par More\\par}",
+        "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard Cut off\\",
+        "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard Half \\'a",
+        "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard Bad \\'zz escape\\par}",
+        "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\fs99999999999999999999999 Huge\\par Too\\par}",
+        "{\\rtf1{\\fonttbl{\\f99999999999\\fswiss Arial;}}{\\colortbl\\red999999999999;}\\pard\\f5\\cf99 "
+        "X\\par}",
+        "{\\fonttbl{\\f0",
+        "no RTF at all } {",
+    };
+    LabelLayout l = Choose(Layout(8.5f, 11, 0.5f, 0.5f, 4, 2, 4, 2, 1, 1));
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        std::string doc = RTF_MakeLabel(l, "", text, "", "0", false);
+        EXPECT_TRUE(outerClosesAtEnd(doc));
+        EXPECT_EQ(Count(doc, "{\\cell }"), 1);
+        EXPECT_EQ(gSheetFontTable, "{\\fonttbl{\\f0\\fswiss Arial;}}");
+    }
+    // A layout without a label at all gives a document without rows, not a failure.
+    l.Across = -3;
+    EXPECT_TRUE(outerClosesAtEnd(RTF_MakeLabel(l, "", EditorText("Hi\\par"), "", "0", false)));
 }
 
 TEST_F(Rtf, FontsJoinTheSheetTableOnce) {
@@ -401,6 +451,10 @@ TEST_F(Rtf, MergeFieldsForTheWordProcessor) {
     // Two markers side by side, and a marker never closed, stay as text; the rest is converted.
     EXPECT_EQ(RTF_TextCvtToWordMrgCodes("a\\'ab\\'bb b \\'abTown\\'bb c \\'abrest", 0),
               kNextRecordField + "a\\'ab\\'bb b " + field("Town", ab, bb) + " c \\'abrest");
+
+    // A marker left open in one label does not reach into the next one.
+    EXPECT_EQ(RTF_TextCvtToWordMrgCodes("Dear \\'abName" + kNul + "\\'abTown\\'bb" + kNul, 0),
+              kNextRecordField + "Dear \\'abName" + kNul + field("Town", ab, bb) + kNul);
 
     gFieldOpen = "<";
     gFieldClose = ">";

@@ -101,6 +101,8 @@ TEST_F(OwnMerge, SheetsForFiveSixtyAndSixtyOneRecords) {
         // Empty lines after a record that fills the last label make no further sheet.
         {",", 60, "\r\n\r\n\r\n", {30, 30}},
         {"\t", 30, "\n\n", {30}},
+        // A last line of one character is a record of its own.
+        {",", 30, "\r\nX", {30, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.sep) + std::to_string(c.records) + " records, tail " +
@@ -208,6 +210,7 @@ TEST_F(OwnMerge, DecodeNameInOnePass) {
     EXPECT_EQ(RTF_MrgDecodeName("\\'5c'fc"), "\\'fc");
     EXPECT_EQ(RTF_MrgDecodeName("a\\\\b\\{c\\}"), "a\\b{c}");
     EXPECT_EQ(RTF_MrgDecodeName("bad\\'g1"), "bad\\'g1");
+    EXPECT_EQ(RTF_MrgDecodeName("end\\"), "end\\");
 }
 
 TEST_F(OwnMerge, OpenFailuresLeaveNothingOpen) {

@@ -87,8 +87,8 @@ TEST_F(Services, FileExistsFindsPlainFilesOnly) {
     testsupport::WriteMachineFile("C:\\Data\\List.doc", "x");
     EXPECT_TRUE(FileExists("c:\\data\\list.DOC", true));
     EXPECT_TRUE(FileExists("C:\\Data\\*.doc", false));
-    EXPECT_FALSE(FileExists("C:\\Data", false));  // a folder
-    EXPECT_FALSE(FileExists("", true));           // no message for an empty path
+    EXPECT_FALSE(FileExists("C:\\Data", false));        // a folder
+    EXPECT_FALSE(FileExists("", true));                 // no message for an empty path
     EXPECT_FALSE(FileExists("Q:\\nothing.doc", true));  // a failed search says nothing
 
     op::QueueMsgBoxAnswer(forms::vbOK);
@@ -149,8 +149,8 @@ TEST_F(Services, HelpOpensInItsWindowsAndCloses) {
 }
 
 TEST_F(Services, KeyboardCharsetByLanguage) {
-    const std::pair<int, int> cases[] = {{1033, 0}, {1025, 178}, {1032, 161}, {1037, 177},
-                                         {1049, 204}, {1055, 162}, {1060, 238}, {1063, 186}, {1031, 0}};
+    const std::pair<int, int> cases[] = {{1033, 0},   {1025, 178}, {1032, 161}, {1037, 177}, {1049, 204},
+                                         {1055, 162}, {1060, 238}, {1063, 186}, {1031, 0}};
     for (auto [language, charset] : cases) {
         sys::SetKeyboardLanguage(language);
         EXPECT_EQ(KeyboardCharset(), charset) << language;
@@ -183,8 +183,8 @@ TEST_F(Services, SampleDocumentByDataFormat) {
     gAddressLayout = "US";
     testsupport::WriteMachineFile("C:\\Program Files\\Kelto\\SADUSENG.doc", "{\\rtf1}");
     testsupport::WriteMachineFile("C:\\Program Files\\Kelto\\SLNENG.doc", "{\\rtf1}");
-    const std::pair<int, const char*> cases[] = {{0, "SADUSENG.doc"}, {20, "SADUSENG.doc"},
-                                                 {21, "SLNENG.doc"}, {3, "SLNENG.doc"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "SADUSENG.doc"}, {20, "SADUSENG.doc"}, {21, "SLNENG.doc"}, {3, "SLNENG.doc"}};
     for (auto [format, name] : cases) {
         gLayout.DataFormat = static_cast<std::int16_t>(format);
         EXPECT_EQ(GetSampleDocPath(), gAppPath + name) << format;

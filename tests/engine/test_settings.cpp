@@ -16,7 +16,8 @@ TEST_F(Settings, ProgramSettingKeepsCharacterZeroLists) {
     std::string value = "a" + Z + "b" + Z;
     ASSERT_TRUE(WriteProgramSetting("Merge Fields", value));
     EXPECT_EQ(value, "a" + ONE + "b" + ONE);  // the caller's variable changes too
-    EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, SettingsKey + "Program\\Merge Fields", ""), "a" + ONE + "b" + ONE);
+    EXPECT_EQ(RegGetString(HKEY_CURRENT_USER, SettingsKey + "Program\\Merge Fields", ""),
+              "a" + ONE + "b" + ONE);
     EXPECT_EQ(ReadProgramSetting("Merge Fields"), "a" + Z + "b" + Z);
 }
 

@@ -1,0 +1,48 @@
+// What a person does with the mouse and the keyboard, for tests and for session scripts.
+//
+// Each action first checks that a person could do it: the form is loaded, shown, on the screen
+// and enabled (not behind a modal form), and the control is visible and enabled. When not, the
+// action fails through op::Fail (op::ScriptFailure naming the control; in a script, its line).
+// The action then activates the form, moves the focus as a click does, and raises the events
+// in the order the system raises them.
+#pragma once
+#include <string>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+namespace forms {
+
+// A click with the left (or right) button, at x, y in the control's scale (the middle when
+// not given). Check boxes toggle, option buttons select themselves, menu items raise Click.
+void UserClick(Control& control, float x = -1, float y = -1);
+void UserRightClick(Control& control, float x = -1, float y = -1);
+// Pressing a mouse button on a control and holding it (MouseDown; the focus moves as for a
+// click), and letting it go (MouseUp only: a press and a release make no Click).
+void UserPress(Control& control, float x = -1, float y = -1, int button = vbLeftButton);
+void UserRelease(Control& control, float x = -1, float y = -1, int button = vbLeftButton);
+// A click, then DblClick.
+void UserDblClick(Control& control);
+// A click on the form itself (outside its controls).
+void UserClickForm(Form& form, float x = 0, float y = 0);
+// Choosing an item of a list or combo box with the mouse: Click, also when it was chosen.
+void UserChoose(ListControl& list, int index);
+// By text: the item whose text is text, else the first without regard to letter case, else
+// the first that begins with it (without regard to letter case).
+void UserChoose(ListControl& list, const std::string& text);
+// Typing (keyboard.h notation) into the control that has the focus.
+void UserType(const std::string& keys);
+// Clicking into the control first (the caret goes to the end of a text box's text).
+void UserType(Control& control, const std::string& keys);
+// Ticks or unticks a check box (nothing when it already is so).
+void UserTick(CheckBox& box, bool tick);
+// The window's close box.
+void UserClose(Form& form);
+// Moving a scroll bar's thumb to value.
+void UserScroll(ScrollBar& bar, int value);
+
+// The check of the top of this header, without acting.
+void CheckReachable(Control& control);
+void CheckReachable(Form& form);
+
+}  // namespace forms

@@ -1,0 +1,73 @@
+// keltowiz replays the session script named by KELTO_SESSION on the machine in KELTO_PREFIX.
+// Until the wizard's pages exist the program starts no form, so only an empty session can pass.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Outcome Keltowiz(const std::string& prefix, const std::string* session) {
+    std::string cmd = "env -u KELTO_SESSION KELTO_PREFIX=" + Quote(prefix);
+    if (session) cmd += " KELTO_SESSION=" + Quote(*session);
+    cmd += " " + Quote(KELTOWIZ_PATH) + " 2>&1";
+    Outcome run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buf{};
+    while (std::fgets(buf.data(), static_cast<int>(buf.size()), pipe)) run.output += buf.data();
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Keltowiz, ReplaysTheSessionScriptAndReportsTheFailingLine) {
+    testsupport::TempDir dir;
+    const std::string prefix = dir.path() + "/machine";
+
+    Outcome noSession = Keltowiz(prefix, nullptr);
+    EXPECT_EQ(noSession.exitCode, 2);
+    EXPECT_NE(noSession.output.find("KELTO_SESSION"), std::string::npos) << noSession.output;
+
+    const std::string empty = dir.path() + "/empty.txt";
+    testsupport::WriteHostFile(empty, "# nothing to do yet\n\n");
+    Outcome ok = Keltowiz(prefix, &empty);
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_NE(ok.output.find("ran to its end"), std::string::npos) << ok.output;
+
+    const std::string walk = dir.path() + "/walk.txt";
+    testsupport::WriteHostFile(walk, "# start\n\nclick frm01.cmdNext\nexpect page frm02\n");
+    Outcome failed = Keltowiz(prefix, &walk);
+    EXPECT_EQ(failed.exitCode, 1) << failed.output;
+    EXPECT_NE(failed.output.find("line 3: no form frm01 is loaded"), std::string::npos) << failed.output;
+
+    const std::string broken = dir.path() + "/broken.txt";
+    testsupport::WriteHostFile(broken, "click frm01.cmdNext\nanswer Perhaps\n");
+    Outcome malformed = Keltowiz(prefix, &broken);
+    EXPECT_EQ(malformed.exitCode, 1);
+    EXPECT_NE(malformed.output.find("line 2: cannot read the script: unknown button \"Perhaps\""),
+              std::string::npos)
+        << malformed.output;
+
+    const std::string missing = dir.path() + "/missing.txt";
+    Outcome none = Keltowiz(prefix, &missing);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.output.find("cannot read the session script"), std::string::npos) << none.output;
+}
+
+}  // namespace

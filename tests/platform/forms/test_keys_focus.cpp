@@ -1,0 +1,130 @@
+// Keys and focus: default and cancel buttons, tab order, SetFocus, key preview, SendKeys and
+// the key notation.
+#include <gtest/gtest.h>
+
+#include "platform/runtime/error.h"
+#include "tests/platform/forms/forms_test_support.h"
+
+using testsupport::TestDialog;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class KeysFocus : public testsupport::FormsTest {
+protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        dlg.Show();
+        dlg.ClearLog();
+    }
+    TestDialog dlg;
+};
+
+TEST_F(KeysFocus, EnterAndEscClickTheDefaultAndCancelButtons) {
+    forms::UserType(dlg.txtName, "x{Enter}{Esc}");
+    EXPECT_EQ(dlg.Logged("cmd"), (Strings{"cmdOK_Click", "cmdCancel_Click"}));
+    EXPECT_TRUE(dlg.Logged("txtName_KeyPress 13").empty());
+    // Enter on a focused button clicks that button.
+    forms::UserType(dlg.cmdCancel, "{Enter}");
+    EXPECT_EQ(dlg.Logged("cmd").back(), "cmdCancel_Click");
+    // Without a usable default button the text box gets Enter itself.
+    dlg.cmdOK.SetEnabled(false);
+    dlg.ClearLog();
+    forms::UserType(dlg.txtName, "{Enter}");
+    EXPECT_EQ(dlg.Logged("txtName_Key"),
+              (Strings{"txtName_KeyDown 13", "txtName_KeyPress 13", "txtName_KeyUp 13"}));
+    EXPECT_TRUE(dlg.Logged("cmd").empty());
+}
+
+TEST_F(KeysFocus, TabMovesAlongTheTabOrderSkippingWhatCannotTakeTheFocus) {
+    // Order: txtName, cmdOK, cmdCancel, chk, the selected option of the frame, lst, cbo, pic, vsb.
+    dlg.opt(1).SetValue(true);
+    dlg.chk.SetVisible(false);
+    dlg.cmdCancel.TabStop = false;
+    dlg.cbo.SetEnabled(false);
+    dlg.txtName.SetFocus();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 6; ++i) {
+        forms::UserType("{Tab}");
+        visited.push_back(forms::ActiveControl()->FullName());
+    }
+    EXPECT_EQ(visited, (Strings{"frmTest.cmdOK", "frmTest.opt(1)", "frmTest.lst", "frmTest.pic",
+                                "frmTest.vsb", "frmTest.txtName"}));
+    forms::UserType("+{Tab}");
+    EXPECT_EQ(forms::ActiveControl(), &dlg.vsb);
+    EXPECT_EQ(dlg.Logged("txtName_"),
+              (Strings{"txtName_LostFocus", "txtName_GotFocus", "txtName_LostFocus"}));
+}
+
+TEST_F(KeysFocus, SetFocusRefusesWhatCannotTakeIt) {
+    auto errorOf = [](forms::Control& c) {
+        try {
+            c.SetFocus();
+        } catch (const rt::RtError& e) {
+            return e.number;
+        }
+        return 0;
+    };
+    dlg.lst.SetEnabled(false);
+    EXPECT_EQ(errorOf(dlg.lst), 5);
+    EXPECT_EQ(errorOf(dlg.lbl(0)), 5);
+    EXPECT_EQ(errorOf(dlg.cbo), 0);
+    EXPECT_TRUE(dlg.cbo.HasFocus());
+    TestDialog loading("frmLoading");
+    int duringLoad = -1;
+    loading.onLoad = [&] { duringLoad = errorOf(loading.cmdOK); };
+    loading.Show();
+    EXPECT_EQ(duringLoad, 5);
+}
+
+TEST_F(KeysFocus, KeyPreviewSeesKeysFirstAndMaySwallowThem) {
+    dlg.KeyPreview = true;
+    dlg.previewSwallowsDigits = true;
+    forms::UserType(dlg.txtName, "a1b");
+    EXPECT_EQ(dlg.txtName.Text(), "ab");
+    EXPECT_EQ(dlg.Logged("Form_KeyPress"),
+              (Strings{"Form_KeyPress 97", "Form_KeyPress 49", "Form_KeyPress 98"}));
+    EXPECT_EQ(dlg.Logged("txtName_KeyPress"), (Strings{"txtName_KeyPress 97", "txtName_KeyPress 98"}));
+}
+
+TEST_F(KeysFocus, SendKeysTypesWhenTheEventLoopRuns) {
+    dlg.txtName.SetFocus();
+    forms::SendKeys("hi{Tab}");
+    EXPECT_EQ(dlg.txtName.Text(), "");
+    forms::DoEvents();
+    EXPECT_EQ(dlg.txtName.Text(), "hi");
+    EXPECT_TRUE(dlg.cmdOK.HasFocus());
+    EXPECT_THROW(forms::SendKeys("{Nonsense}"), rt::RtError);
+}
+
+TEST(KeyNotation, KeysAndTheirCharacters) {
+    struct Case {
+        const char* keys;
+        std::vector<forms::KeyStroke> strokes;
+    };
+    using K = forms::KeyStroke;
+    const Case cases[] = {
+        {"aB", {K{65, 0, 'a'}, K{66, 1, 'B'}}},
+        {"^c", {K{67, 2, 3}}},
+        {"+{TAB}", {K{9, 1, 9}}},
+        {"{Left 2}", {K{37, 0, 0}, K{37, 0, 0}}},
+        {"{{}{}}{+}~", {K{219, 1, '{'}, K{221, 1, '}'}, K{187, 1, '+'}, K{13, 0, 13}}},
+        {"%(fx)", {K{70, 4, 0}, K{88, 4, 0}}},
+        {"{F1}{bs}", {K{112, 0, 0}, K{8, 0, 8}}},
+        {"\xE9", {K{0, 0, 0xE9}}},
+    };
+    for (const Case& c : cases) {
+        auto got = forms::ParseKeys(c.keys);
+        ASSERT_EQ(got.size(), c.strokes.size()) << c.keys;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].keyCode, c.strokes[i].keyCode) << c.keys << " #" << i;
+            EXPECT_EQ(got[i].shift, c.strokes[i].shift) << c.keys << " #" << i;
+            EXPECT_EQ(got[i].ch, c.strokes[i].ch) << c.keys << " #" << i;
+        }
+    }
+    for (const char* bad : {"{Tab", "(ab", "ab)", "{Tab x}", "{F17}", "^", "}"}) {
+        EXPECT_THROW(forms::ParseKeys(bad), rt::RtError) << bad;
+    }
+}
+
+}  // namespace
