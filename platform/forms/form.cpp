@@ -120,6 +120,15 @@ void SyncActivation() {
             break;
         }
     }
+    // A form disabled behind a modal form passes the activation on to the modal form, as the
+    // system does with the owner of a modal dialog.
+    if (f != nullptr && !g_modal.empty() && f != g_modal.back() && !sys::IsWindowEnabled(f->hwnd_)) {
+        Form* modal = g_modal.back();
+        if (modal->loaded_ && modal->visible_ && modal->hwnd_ != 0) {
+            sys::SetForegroundWindow(modal->hwnd_);
+            f = modal;
+        }
+    }
     if (f == nullptr || f == g_active || !f->visible_) return;
     Form* old = g_active;
     g_active = f;

@@ -185,7 +185,15 @@ TEST_F(Lifecycle, ModalShowRunsTheOperatorsStepsUntilTheFormIsGone) {
     dlg.txtName.Change = [&] { pageDisabledMeanwhile = !page.Enabled(); };
     ASSERT_TRUE(op::QueueScript("type frmDlg.txtName \"abc\"\nclick frmDlg.cmdOK\n"));
     page.onOK = [&] { dlg.Show(forms::vbModal); };
+    // Bringing the page to the front while the dialog is up leaves the dialog active.
+    bool dialogStayedActive = false;
+    dlg.txtName.GotFocus = [&] {
+        sys::SetForegroundWindow(page.hWnd());
+        forms::SyncActivation();
+        dialogStayedActive = forms::ActiveForm() == &dlg && sys::GetForegroundWindow() == dlg.hWnd();
+    };
     forms::UserClick(page.cmdOK);
+    EXPECT_TRUE(dialogStayedActive);
     EXPECT_TRUE(pageDisabledMeanwhile);
     EXPECT_EQ(dlg.txtName.Text(), "abc");
     EXPECT_FALSE(dlg.Visible());
