@@ -1,7 +1,9 @@
 #include "engine/FontsFromRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/Fields.h"
 #include "engine/Registry.h"
@@ -24,11 +26,14 @@ RegistryFontCache gFontCache;
 std::string RoleKey(const std::string& role) { return SettingsKey + "Fonts\\" + role; }
 
 float NumberOf(const std::string& text) {
+    double value = 0;
     try {
-        return static_cast<float>(rt::Val(text));
+        value = rt::Val(text);
     } catch (const rt::RtError&) {
-        return 0;  // too large to be a size
+        return 0;  // too large to be a number
     }
+    // Beyond a Single's range it is no size either.
+    return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : 0.0f;
 }
 
 }  // namespace

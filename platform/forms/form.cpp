@@ -354,6 +354,9 @@ void Form::RestoreDesign() {
 
 bool Form::Load() {
     if (loaded_) return true;
+    // The bracket spans the whole load: a form released by its own Form_Load goes only after
+    // the last access below.
+    EventScope scope;
     if (!design_) {
         SaveDesign();
     } else {
@@ -373,7 +376,6 @@ bool Form::Load() {
     hwnd_ = sys::CreateWindow(spec);
     for (Control* c : std::vector<Control*>(controls_)) c->OnFormLoaded();
     try {
-        EventScope scope;
         Form_Load();
     } catch (...) {
         loading_ = false;
@@ -386,12 +388,14 @@ bool Form::Load() {
 bool Form::Unload(int unloadMode) {
     if (!loaded_) return true;
     if (unloading_) return false;
+    // The bracket is made first so that it ends last: a form released by its own handlers goes
+    // only after the flag below is cleared.
+    EventScope scope;
     unloading_ = true;
     struct Clear {
         bool& flag;
         ~Clear() { flag = false; }
     } clear{unloading_};
-    EventScope scope;
     int cancel = 0;
     Form_QueryUnload(cancel, unloadMode);
     if (cancel != 0 || !loaded_) return !loaded_;

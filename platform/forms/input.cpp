@@ -1,9 +1,11 @@
 #include "platform/forms/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/forms/internal.h"
 #include "platform/forms/keyboard.h"
+#include "platform/forms/session.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
@@ -25,6 +27,35 @@ float MiddleY(const Control& c) {
     return c.Height / 2;
 }
 
+// A point given for a click or a press must lie on the control or form (edges included), in
+// its scale.
+void CheckPoint(const std::string& name, float left, float top, float right, float bottom, float x, float y) {
+    const bool across = x >= std::min(left, right) && x <= std::max(left, right);
+    const bool down = y >= std::min(top, bottom) && y <= std::max(top, bottom);
+    if (across && down) return;
+    auto number = [](float v) {
+        std::string t = std::to_string(v);
+        t.erase(t.find_last_not_of('0') + 1);
+        if (!t.empty() && t.back() == '.') t.pop_back();
+        return t;
+    };
+    op::Fail("the point " + number(x) + " " + number(y) + " lies outside " + name + " (" + number(left) +
+             " " + number(top) + " to " + number(right) + " " + number(bottom) + ")");
+}
+
+void CheckPoint(const DrawSurface& s, const std::string& name, float x, float y) {
+    CheckPoint(name, s.ScaleLeft(), s.ScaleTop(), s.ScaleLeft() + s.ScaleWidth(),
+               s.ScaleTop() + s.ScaleHeight(), x, y);
+}
+
+void CheckPoint(const Control& c, float x, float y) {
+    if (auto* s = dynamic_cast<const DrawSurface*>(&c)) {
+        CheckPoint(*s, c.FullName(), x, y);
+    } else {
+        CheckPoint(c.FullName(), 0, 0, c.Width, c.Height, x, y);
+    }
+}
+
 void Click(Control& control, int button, float x, float y) {
     if (auto* menu = dynamic_cast<Menu*>(&control)) {
         Form* f = menu->Parent();
@@ -40,9 +71,10 @@ void Click(Control& control, int button, float x, float y) {
         return;
     }
     CheckReachable(control);
+    if (std::isnan(x)) x = MiddleX(control);
+    if (std::isnan(y)) y = MiddleY(control);
+    CheckPoint(control, x, y);
     Activate(*control.Parent());
-    if (x < 0) x = MiddleX(control);
-    if (y < 0) y = MiddleY(control);
     RunAsEvent([&] { control.UserClick(button, 0, x, y); });
 }
 
@@ -73,9 +105,10 @@ void UserRightClick(Control& control, float x, float y) { Click(control, vbRight
 
 void UserPress(Control& control, float x, float y, int button) {
     CheckReachable(control);
+    if (std::isnan(x)) x = MiddleX(control);
+    if (std::isnan(y)) y = MiddleY(control);
+    CheckPoint(control, x, y);
     Activate(*control.Parent());
-    if (x < 0) x = MiddleX(control);
-    if (y < 0) y = MiddleY(control);
     RunAsEvent([&] {
         if (control.CanTakeFocus() && !control.HasFocus()) MoveFocusTo(&control);
         control.RaiseMouseDown(button, 0, x, y);
@@ -84,18 +117,19 @@ void UserPress(Control& control, float x, float y, int button) {
 
 void UserRelease(Control& control, float x, float y, int button) {
     CheckReachable(control);
-    if (x < 0) x = MiddleX(control);
-    if (y < 0) y = MiddleY(control);
+    if (std::isnan(x)) x = MiddleX(control);
+    if (std::isnan(y)) y = MiddleY(control);
     RunAsEvent([&] { control.RaiseMouseUp(button, 0, x, y); });
 }
 
 void UserDblClick(Control& control) {
-    Click(control, vbLeftButton, -1, -1);
+    Click(control, vbLeftButton, kMiddle, kMiddle);
     RunAsEvent([&] { control.RaiseDblClick(); });
 }
 
 void UserClickForm(Form& form, float x, float y) {
     CheckReachable(form);
+    CheckPoint(form, form.Name(), x, y);
     Activate(form);
     RunAsEvent([&] {
         form.Form_MouseDown(vbLeftButton, 0, x, y);
@@ -137,7 +171,12 @@ void UserType(const std::string& keys) {
     } catch (const rt::RtError&) {
         op::Fail("cannot read the keys \"" + keys + "\"");
     }
-    for (const KeyStroke& k : strokes) PressKey(k);
+    // A person's keys arrive one by one: what a handler queued meanwhile (keys it sent, work it
+    // posted) runs before the next key.
+    for (const KeyStroke& k : strokes) {
+        PressKey(k);
+        SettleEvents();
+    }
 }
 
 void UserType(Control& control, const std::string& keys) {
@@ -162,7 +201,9 @@ void UserTick(CheckBox& box, bool tick) {
 }
 
 void UserClose(Form& form) {
-    if (!form.Loaded() || !form.Visible()) op::Fail(form.Name() + " is not shown");
+    // The close box is out of reach like the rest of the window: off screen, or disabled behind
+    // a modal dialog.
+    CheckReachable(form);
     if (!form.ControlBox) op::Fail(form.Name() + " has no close box");
     RunAsEvent([&] { form.Unload(vbFormControlMenu); });
 }

@@ -6,6 +6,7 @@
 // The action then activates the form, moves the focus as a click does, and raises the events
 // in the order the system raises them.
 #pragma once
+#include <limits>
 #include <string>
 
 #include "platform/forms/controls.h"
@@ -13,14 +14,19 @@
 
 namespace forms {
 
+// A coordinate not given: the middle of the control.
+inline constexpr float kMiddle = std::numeric_limits<float>::quiet_NaN();
+
 // A click with the left (or right) button, at x, y in the control's scale (the middle when
-// not given). Check boxes toggle, option buttons select themselves, menu items raise Click.
-void UserClick(Control& control, float x = -1, float y = -1);
-void UserRightClick(Control& control, float x = -1, float y = -1);
+// not given). A point off the control fails, as a person cannot click there. Check boxes
+// toggle, option buttons select themselves, menu items raise Click.
+void UserClick(Control& control, float x = kMiddle, float y = kMiddle);
+void UserRightClick(Control& control, float x = kMiddle, float y = kMiddle);
 // Pressing a mouse button on a control and holding it (MouseDown; the focus moves as for a
-// click), and letting it go (MouseUp only: a press and a release make no Click).
-void UserPress(Control& control, float x = -1, float y = -1, int button = vbLeftButton);
-void UserRelease(Control& control, float x = -1, float y = -1, int button = vbLeftButton);
+// click), and letting it go (MouseUp only, wherever the pointer is then: a press and a release
+// make no Click).
+void UserPress(Control& control, float x = kMiddle, float y = kMiddle, int button = vbLeftButton);
+void UserRelease(Control& control, float x = kMiddle, float y = kMiddle, int button = vbLeftButton);
 // A click, then DblClick.
 void UserDblClick(Control& control);
 // A click on the form itself (outside its controls).
@@ -30,7 +36,8 @@ void UserChoose(ListControl& list, int index);
 // By text: the item whose text is text, else the first without regard to letter case, else
 // the first that begins with it (without regard to letter case).
 void UserChoose(ListControl& list, const std::string& text);
-// Typing (keyboard.h notation) into the control that has the focus.
+// Typing (keyboard.h notation) into the control that has the focus, one key at a time: what
+// the handlers of a key queue in the event loop runs before the next key.
 void UserType(const std::string& keys);
 // Clicking into the control first (the caret goes to the end of a text box's text).
 void UserType(Control& control, const std::string& keys);

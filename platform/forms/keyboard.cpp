@@ -13,6 +13,9 @@
 namespace forms {
 namespace {
 
+// The most strokes one {key n} may stand for.
+constexpr int kMostRepeats = 1000;
+
 struct NamedKey {
     int code;
     int ch;
@@ -139,10 +142,12 @@ void Parse(const std::string& s, std::size_t& i, int modifiers, bool inGroup, st
             if (space != std::string::npos && space > 0) {
                 std::string count = body.substr(space + 1);
                 if (count.empty()) rt::Raise(5);
+                if (count.size() > 4) rt::Raise(5);
                 for (char d : count) {
                     if (!std::isdigit(static_cast<unsigned char>(d))) rt::Raise(5);
                 }
                 repeat = std::atoi(count.c_str());
+                if (repeat > kMostRepeats) rt::Raise(5);
                 body = body.substr(0, space);
             }
             KeyStroke k;

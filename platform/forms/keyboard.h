@@ -3,10 +3,10 @@
 //
 // Notation: characters stand for themselves; {Enter} (or ~), {Tab}, {Backspace} ({BS},
 // {BkSp}), {Esc}, {Delete} ({Del}), {Insert}, {Home}, {End}, {PgUp}, {PgDn}, {Up}, {Down},
-// {Left}, {Right}, {Space}, {F1} to {F16} name keys, {Tab 3} repeats one; ^ (Ctrl), + (Shift)
-// and % (Alt) hold down for the next key or for a group in parentheses: ^c, +{Tab}, ^(ac).
-// {+} {^} {%} {~} {(} {)} {{} {}} type the sign itself. Names are read without regard to
-// letter case.
+// {Left}, {Right}, {Space}, {F1} to {F16} name keys, {Tab 3} repeats one (at most 1000 times);
+// ^ (Ctrl), + (Shift) and % (Alt) hold down for the next key or for a group in parentheses:
+// ^c, +{Tab}, ^(ac). {+} {^} {%} {~} {(} {)} {{} {}} type the sign itself. Names are read
+// without regard to letter case.
 //
 // One keystroke, as a person's key press arrives:
 // 1. Enter, unless the focused control takes it itself: clicks the focused command button, or

@@ -14,8 +14,9 @@ int g_screenWidth = 1024;
 int g_screenHeight = 768;
 
 int SnapPixels(float points) {
-    const long long px = rt::RoundEven(static_cast<double>(points) * 4.0 / 3.0);
-    return px < 1 ? 11 : static_cast<int>(std::min<long long>(px, 4096));
+    if (!(points > 0)) return 11;  // 0, negative or not a number
+    const long long px = rt::RoundEven(std::min(static_cast<double>(points) * 4.0 / 3.0, 4096.0));
+    return px < 1 ? 11 : static_cast<int>(px);
 }
 
 float LineWidthPixels(const Font& font, std::string_view line) {

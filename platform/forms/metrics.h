@@ -6,7 +6,8 @@
 // Text metrics are fixed, so that every measurement is the same on every machine:
 // - A font's size is held in whole pixels of a 96-dpi screen: a size s becomes
 //   round(s * 4 / 3) pixels and reads back as pixels * 0.75 points (8 -> 8.25, 10 -> 9.75,
-//   12 -> 12). A size that comes to no pixel (0 or less) becomes the default 8.25.
+//   12 -> 12). A size that comes to no pixel (0 or less) becomes the default 8.25; a size
+//   beyond 4096 pixels (3072 points) is held as 4096 pixels.
 // - Each character has an advance width in thousandths of the font's pixel height, by class
 //   (see CharWidthUnits): 278 for space and the narrow letters and signs (i l j f t I . , : ; ! ' |
 //   [ ] / \), 333 for ( ) - r ` and the quote, 500 for c k s v x y z J, 556 for the other small

@@ -1,5 +1,6 @@
 #include "platform/forms/session.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -64,7 +65,7 @@ void Wait(double seconds) {
     const double until = sys::Now() + seconds;
     for (int round = 0; round < 1000000 && sys::Now() < until; ++round) {
         const double left = until - sys::Now();
-        sys::WaitForEvents(static_cast<int>(left * 1000.0 + 0.999));
+        sys::WaitForEvents(static_cast<int>(std::min(left * 1000.0 + 0.999, 2.0e9)));
         sys::DoEvents();
         SyncActivation();
     }
@@ -152,8 +153,9 @@ bool PostNextInput() {
     return true;
 }
 
-void PerformStep(const op::Step& s) {
-    op::StepScope scope(s);
+namespace {
+
+void Perform(const op::Step& s) {
     const std::string& v = s.verb;
     if (s.kind == op::StepKind::Expect) {
         Expect(s);
@@ -163,7 +165,7 @@ void PerformStep(const op::Step& s) {
             return;
         }
         Control& c = ResolveControl(s);
-        const float x = s.hasPoint ? s.x : -1, y = s.hasPoint ? s.y : -1;
+        const float x = s.hasPoint ? s.x : kMiddle, y = s.hasPoint ? s.y : kMiddle;
         if (v == "click") {
             UserClick(c, x, y);
         } else if (v == "rclick") {
@@ -173,7 +175,7 @@ void PerformStep(const op::Step& s) {
         }
     } else if (v == "press" || v == "release") {
         Control& c = ResolveControl(s);
-        const float x = s.hasPoint ? s.x : -1, y = s.hasPoint ? s.y : -1;
+        const float x = s.hasPoint ? s.x : kMiddle, y = s.hasPoint ? s.y : kMiddle;
         if (v == "press") {
             UserPress(c, x, y);
         } else {
@@ -208,6 +210,25 @@ void PerformStep(const op::Step& s) {
         Wait(s.seconds);
     } else {
         op::Fail("cannot perform \"" + s.verb + "\"");
+    }
+}
+
+}  // namespace
+
+void PerformStep(const op::Step& s) {
+    op::StepScope scope(s);
+    // A person's action is the start of its own chain of handlers: an error that no handler
+    // trapped ends there, and fails the step's line.
+    try {
+        Perform(s);
+    } catch (const op::ScriptFailure&) {
+        throw;
+    } catch (const rt::RtError& e) {
+        op::Fail("run-time error " + std::to_string(e.number) + " (" + e.what() + ") was not trapped");
+    } catch (const op::UnexpectedQuestion&) {
+        throw;
+    } catch (const std::exception& e) {
+        op::Fail(std::string("an error that no handler trapped: ") + e.what());
     }
 }
 
@@ -295,6 +316,13 @@ SessionResult RunSessionFile(const std::string& hostPath, const std::function<vo
     std::ostringstream bytes;
     bytes << in.rdbuf();
     std::string text = bytes.str();
+    if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) {
+        SessionResult result;
+        result.ok = false;
+        result.line = 1;
+        result.message = "cannot read the script: it is UTF-16 text (save it as UTF-8)";
+        return result;
+    }
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     return RunSessionScript(rt::FromUtf8(text), start);
 }

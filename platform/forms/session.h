@@ -31,10 +31,13 @@ SessionResult RunSession(const std::function<void()>& start);
 // Parses a script (Windows-1252) and runs it; a malformed script fails at its line without
 // running anything.
 SessionResult RunSessionScript(const std::string& text, const std::function<void()>& start);
-// The same for a script file (host path; UTF-8 text, a byte-order mark allowed).
+// The same for a script file (host path; UTF-8 text, a byte-order mark allowed; UTF-16 text
+// fails at line 1).
 SessionResult RunSessionFile(const std::string& hostPath, const std::function<void()>& start);
 
-// Performs one action or checks one expectation now (no event loop); fails through op::Fail.
+// Performs one action or checks one expectation now (no event loop); fails through op::Fail,
+// also when a handler lets an error escape (run-time errors and the like; the end of the
+// process passes).
 void PerformStep(const op::Step& step);
 
 // Runs the event loop until no work is queued (at most a bounded number of rounds).

@@ -1,6 +1,7 @@
 #include "platform/operator/script.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 
@@ -76,22 +77,37 @@ bool IsName(const std::string& s) {
     return !std::isdigit(static_cast<unsigned char>(s[0]));
 }
 
+// Indexes, item numbers and scroll values are the toolkit's 16-bit Integers.
+constexpr int kIntegerMin = -32768;
+constexpr int kIntegerMax = 32767;
+// The longest wait a line may ask for, in seconds.
+constexpr double kLongestWait = 3600;
+
+// A whole number within the Integer range.
 bool ParseInt(const std::string& s, int& value) {
     if (s.empty()) return false;
     std::size_t start = (s[0] == '-') ? 1 : 0;
-    if (start == s.size()) return false;
+    if (start == s.size() || s.size() - start > 6) return false;
     for (std::size_t i = start; i < s.size(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
     }
-    value = std::atoi(s.c_str());
+    const long v = std::strtol(s.c_str(), nullptr, 10);
+    if (v < kIntegerMin || v > kIntegerMax) return false;
+    value = static_cast<int>(v);
     return true;
 }
 
+// A finite decimal number (no "nan", "inf" or hexadecimal).
 bool ParseNumber(const std::string& s, double& value) {
     if (s.empty()) return false;
+    for (char c : s) {
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '+' && c != 'e' &&
+            c != 'E')
+            return false;
+    }
     char* end = nullptr;
     value = std::strtod(s.c_str(), &end);
-    return end != nullptr && *end == '\0';
+    return end != nullptr && *end == '\0' && std::isfinite(value);
 }
 
 // "frm", "frm.ctl" or "frm.ctl(3)".
@@ -115,7 +131,7 @@ void ParseTarget(const Token& t, Step& step, bool controlRequired) {
         if (rest.back() != ')') throw LineError{"\"" + s + "\": the index is not closed"};
         int index = 0;
         if (!ParseInt(rest.substr(paren + 1, rest.size() - paren - 2), index) || index < 0)
-            throw LineError{"\"" + s + "\": the index is not a whole number"};
+            throw LineError{"\"" + s + "\": the index is not a whole number from 0 to 32767"};
         step.index = index;
     }
 }
@@ -192,7 +208,7 @@ Step ParseLine(const std::vector<Token>& t) {
         if (t[2].quoted) {
             step.text = t[2].text;
         } else if (!ParseInt(t[2].text, step.number) || step.number < 0) {
-            throw LineError{"choose takes the item's text in quotes or its index"};
+            throw LineError{"choose takes the item's text in quotes or its index (0 to 32767)"};
         }
         NoMore(t, 3);
     } else if (v == "type") {
@@ -206,7 +222,7 @@ Step ParseLine(const std::vector<Token>& t) {
         NoMore(t, 2);
     } else if (v == "scroll") {
         if (t.size() < 3 || t[2].quoted || !ParseInt(t[2].text, step.number))
-            throw LineError{"write: scroll form.bar value"};
+            throw LineError{"write: scroll form.bar value (a whole number from -32768 to 32767)"};
         ParseTarget(t[1], step, true);
         NoMore(t, 3);
     } else if (v == "close") {
@@ -215,8 +231,9 @@ Step ParseLine(const std::vector<Token>& t) {
         if (!step.control.empty()) throw LineError{"close takes a form, not a control"};
         NoMore(t, 2);
     } else if (v == "wait") {
-        if (t.size() < 2 || t[1].quoted || !ParseNumber(t[1].text, step.seconds) || step.seconds < 0)
-            throw LineError{"write: wait <seconds>"};
+        if (t.size() < 2 || t[1].quoted || !ParseNumber(t[1].text, step.seconds) || step.seconds < 0 ||
+            step.seconds > kLongestWait)
+            throw LineError{"write: wait <seconds> (a number from 0 to 3600)"};
         NoMore(t, 2);
     } else if (v == "answer") {
         step.kind = StepKind::Answer;

@@ -64,6 +64,14 @@ TEST(Keltowiz, ReplaysTheSessionScriptAndReportsTheFailingLine) {
               std::string::npos)
         << malformed.output;
 
+    // A script saved as UTF-16 is refused as such, not read as nonsense.
+    const std::string wide = dir.path() + "/wide.txt";
+    testsupport::WriteHostFile(wide, std::string("\xFF\xFE") + std::string("c\0l\0i\0c\0k\0", 10));
+    Outcome utf16 = Keltowiz(prefix, &wide);
+    EXPECT_EQ(utf16.exitCode, 1);
+    EXPECT_NE(utf16.output.find("line 1: cannot read the script: it is UTF-16 text"), std::string::npos)
+        << utf16.output;
+
     const std::string missing = dir.path() + "/missing.txt";
     Outcome none = Keltowiz(prefix, &missing);
     EXPECT_EQ(none.exitCode, 1);

@@ -89,6 +89,26 @@ TEST_F(PageServices, FontRolesFromTheSettings) {
     EXPECT_FLOAT_EQ(GetFontSizeFromRegistry("Head"), 0);
 }
 
+TEST_F(PageServices, AnAbsurdStoredSizeIsNoError) {
+    // A damaged "Size" may not stop a page from loading: beyond a Single it reads as 0 (the
+    // toolkit's default size), a huge Single is held at the toolkit's largest size.
+    struct Case {
+        const char* size;
+        float read;
+        float shown;
+    };
+    const Case cases[] = {{"1e300", 0, 8.25f}, {"1e30", 1e30f, 3072}, {"-5", -5, 8.25f}};
+    for (const Case& c : cases) {
+        ResetFontsFromRegistryState();
+        SetRole("Head", "Arial", c.size, "");
+        forms::Font font;
+        EXPECT_NO_THROW(SetFontFromRegistry(font, "Head")) << c.size;
+        EXPECT_EQ(font.Name(), "Arial") << c.size;
+        EXPECT_FLOAT_EQ(font.Size(), c.shown) << c.size;
+        EXPECT_FLOAT_EQ(GetFontSizeFromRegistry("Head"), c.read) << c.size;
+    }
+}
+
 TEST_F(PageServices, TheFontCacheHoldsTheLastRoleOnly) {
     SetRole("Title", "Arial", "12", "");
     SetRole("Note", "Tahoma", "8", "");

@@ -97,6 +97,23 @@ TEST_F(KeysFocus, SendKeysTypesWhenTheEventLoopRuns) {
     EXPECT_THROW(forms::SendKeys("{Nonsense}"), rt::RtError);
 }
 
+TEST_F(KeysFocus, KeysAHandlerSendsComeBeforeThePersonsNextKey) {
+    // A field that turns Enter into Tab, as the record editor's fields do: what the person types
+    // after Enter lands in the next field.
+    forms::Form frm("frmTwo");
+    forms::TextBox first(&frm, "first"), second(&frm, "second");
+    first.KeyPress = [](int& KeyAscii) {
+        if (KeyAscii == 13) {
+            KeyAscii = 0;
+            forms::SendKeys("{Tab}");
+        }
+    };
+    frm.Show();
+    forms::UserType(first, "ab{Enter}cd");
+    EXPECT_EQ(first.Text(), "ab");
+    EXPECT_EQ(second.Text(), "cd");
+}
+
 TEST(KeyNotation, KeysAndTheirCharacters) {
     struct Case {
         const char* keys;
@@ -122,7 +139,10 @@ TEST(KeyNotation, KeysAndTheirCharacters) {
             EXPECT_EQ(got[i].ch, c.strokes[i].ch) << c.keys << " #" << i;
         }
     }
-    for (const char* bad : {"{Tab", "(ab", "ab)", "{Tab x}", "{F17}", "^", "}"}) {
+    EXPECT_EQ(forms::ParseKeys("{a 1000}").size(), 1000u);
+    // A count beyond any typing is refused rather than made into strokes.
+    for (const char* bad :
+         {"{Tab", "(ab", "ab)", "{Tab x}", "{F17}", "^", "}", "{a 1001}", "{a 4294967297}"}) {
         EXPECT_THROW(forms::ParseKeys(bad), rt::RtError) << bad;
     }
 }

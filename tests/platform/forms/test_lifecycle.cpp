@@ -177,6 +177,28 @@ TEST_F(Lifecycle, DestructionWaitsForTheHandlerThatUnloadedTheForm) {
     delete instance;
 }
 
+// A page that releases its own default instance when it unloads, as the pages that start
+// every visit afresh do.
+class SelfReleasing : public TestDialog {
+public:
+    SelfReleasing() : TestDialog("frmSelf") {}
+    void Form_Unload(int& Cancel) override;
+};
+forms::FormInstance<SelfReleasing> gSelf;
+void SelfReleasing::Form_Unload(int& Cancel) { gSelf.Release(); }
+
+TEST_F(Lifecycle, AFormReleasedByItsOwnUnloadOutsideAnyHandlerGoesAfterUnloadReturns) {
+    // Unloaded (and so released) from code that no event runs: Unload and Load must not touch
+    // the form after its release has taken effect (a sanitizer build shows any such access).
+    gSelf->Show();
+    EXPECT_TRUE(gSelf->Unload());
+    EXPECT_FALSE(gSelf.Exists());
+    gSelf->onLoad = [] { gSelf->Unload(); };
+    EXPECT_THROW(gSelf->Show(), rt::RtError);
+    EXPECT_FALSE(gSelf.Exists());
+    EXPECT_TRUE(forms::Forms().empty());
+}
+
 TEST_F(Lifecycle, ModalShowRunsTheOperatorsStepsUntilTheFormIsGone) {
     TestDialog page("frmPage"), dlg("frmDlg");
     page.Show();

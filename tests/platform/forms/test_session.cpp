@@ -25,6 +25,8 @@ struct Scenario {
             forms::MsgBox("Found 2 records");
             find.Unload();
         };
+        // A handler without an error trap.
+        page.vsb.Change = [] { rt::Raise(13); };
     }
     forms::SessionResult Run(const std::string& script) {
         return forms::RunSessionScript(script, [this] { page.Show(); });
@@ -100,6 +102,13 @@ TEST_F(Session, TheFirstFailingLineIsReported) {
         {"tick frmPage.lst\n", 1, "is a ListBox, not a check box"},
         {"click frmPage.chk\nclik frmPage.chk\n", 2, "cannot read the script: unknown action"},
         {"type frmPage.txtName \"{Bad}\"\n", 1, "cannot read the keys"},
+        // What lies beyond a person's reach: the close box of a page behind a modal dialog,
+        // a point off the control.
+        {"click frmPage.cmdOK\nclose frmPage\n", 2, "frmPage is disabled (frmFind is shown modally)"},
+        {"click frmPage.chk\nscroll frmPage.vsb 3\n", 2, "run-time error 13 (Type mismatch) was not trapped"},
+        {"click frmPage.pic 2176 10\n", 1, "the point 2176 10 lies outside frmPage.pic (0 0 to 2115 225)"},
+        {"press frmPage.pic -1 10\n", 1, "the point -1 10 lies outside frmPage.pic"},
+        {"click frmPage 0 99999\n", 1, "lies outside frmPage"},
     };
     for (const Case& c : cases) {
         Fresh();

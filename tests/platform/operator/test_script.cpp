@@ -83,6 +83,13 @@ TEST(ScriptParse, MalformedLinesAreReportedWithTheirNumber) {
         {"wait soon\n", 1, "wait <seconds>"},
         {"click a.b 10\n", 1, "two numbers"},
         {"choose a.l 1 2\n", 1, "unexpected \"2\""},
+        // Numbers out of range or not finite fail at their line instead of overflowing.
+        {"click a.b(99999999999999999999)\n", 1, "from 0 to 32767"},
+        {"choose a.l 40000\n", 1, "0 to 32767"},
+        {"scroll a.v -99999999999\n", 1, "from -32768 to 32767"},
+        {"wait nan\n", 1, "wait <seconds>"},
+        {"wait 1e308\n", 1, "from 0 to 3600"},
+        {"click a.b inf 3\n", 1, "two numbers"},
     };
     for (const Case& c : cases) {
         op::ParsedScript p = op::ParseScript(c.text);
