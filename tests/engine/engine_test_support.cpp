@@ -3,9 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "engine/ResetAll.h"
+#include "engine/frmMain.h"
 #include "platform/operator/operator.h"
+#include "platform/system/app.h"
+#include "platform/system/langlib.h"
 
 namespace testsupport {
+
+void LoadLanguageTexts(const std::map<std::uint32_t, std::string>& texts, const std::string& programFolder) {
+    sys::ResourceSet set;
+    set.texts = texts;
+    auto bytes = sys::EncodeResourceLibrary(set);
+    ASSERT_TRUE(bytes.has_value());
+    WriteMachineFile(programFolder + "\\KtW32ENG.DLL", *bytes);
+    sys::SetAppPath(programFolder);
+    kelto::gAppPath = programFolder + "\\";
+    kelto::gResLib = sys::LoadLibrary("KtW32ENG.DLL");
+    ASSERT_NE(kelto::gResLib, 0);
+}
 
 void EngineTest::SetUp() {
     MachineTest::SetUp();

@@ -2,11 +2,18 @@
 // that fails the test on any question no answer was queued for. Files go into the machine
 // through WriteMachineFile / ReadMachineFile (tests/support/test_machine.h).
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "tests/support/test_machine.h"
 
 namespace testsupport {
+
+// Builds a language library holding texts into programFolder (no trailing "\"), makes that
+// the program's folder (App path and gAppPath) and loads the library as gResLib.
+void LoadLanguageTexts(const std::map<std::uint32_t, std::string>& texts,
+                       const std::string& programFolder = "C:\\Program Files\\Kelto");
 
 class EngineTest : public MachineTest {
 protected:

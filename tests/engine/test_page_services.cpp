@@ -49,16 +49,6 @@ protected:
         RegSetString(HKEY_CURRENT_USER, key, "Size", size);
         RegSetString(HKEY_CURRENT_USER, key, "Style", style);
     }
-    void LoadTexts(const std::map<std::uint32_t, std::string>& texts) {
-        sys::ResourceSet set;
-        set.texts = texts;
-        auto bytes = sys::EncodeResourceLibrary(set);
-        ASSERT_TRUE(bytes.has_value());
-        testsupport::WriteMachineFile("C:\\Program Files\\Kelto\\KtW32ENG.DLL", *bytes);
-        sys::SetAppPath("C:\\Program Files\\Kelto");
-        gResLib = sys::LoadLibrary("KtW32ENG.DLL");
-        ASSERT_NE(gResLib, 0);
-    }
 };
 
 TEST_F(PageServices, FontRolesFromTheSettings) {
@@ -169,7 +159,7 @@ TEST_F(PageServices, ThePagesSidePictureListTabsAndFieldLists) {
 }
 
 TEST_F(PageServices, WizardButtonAndEditMenuCaptions) {
-    LoadTexts({{1001, "&Help"},
+    testsupport::LoadLanguageTexts({{1001, "&Help"},
                {1002, "< &Back"},
                {1003, "&Next >"},
                {1004, "Cancel"},

@@ -32,15 +32,7 @@ inline std::map<std::uint32_t, std::string> BuilderTexts() {
 
 // A language library in the program folder C:\Kelto\, loaded as the program loads it.
 inline void LoadTexts(const std::map<std::uint32_t, std::string>& texts = BuilderTexts()) {
-    sys::ResourceSet set;
-    set.texts = texts;
-    auto bytes = sys::EncodeResourceLibrary(set);
-    ASSERT_TRUE(bytes.has_value());
-    testsupport::WriteMachineFile("C:\\Kelto\\KtW32ENG.DLL", *bytes);
-    sys::SetAppPath("C:\\Kelto");
-    kelto::gAppPath = "C:\\Kelto\\";
-    kelto::gResLib = sys::LoadLibrary("KtW32ENG.DLL");
-    ASSERT_NE(kelto::gResLib, 0);
+    testsupport::LoadLanguageTexts(texts, "C:\\Kelto");
 }
 
 // A layout from its main values (inches), everything else as a product of ours would have it.

@@ -24,25 +24,13 @@ namespace {
 
 class Services : public testsupport::EngineTest {
 protected:
-    // A small language library in the program folder, loaded as the program loads it.
-    void LoadTexts(const std::map<std::uint32_t, std::string>& texts) {
-        sys::ResourceSet set;
-        set.texts = texts;
-        auto bytes = sys::EncodeResourceLibrary(set);
-        ASSERT_TRUE(bytes.has_value());
-        testsupport::WriteMachineFile("C:\\Program Files\\Kelto\\KtW32ENG.DLL", *bytes);
-        sys::SetAppPath("C:\\Program Files\\Kelto");
-        gAppPath = "C:\\Program Files\\Kelto\\";
-        gResLib = sys::LoadLibrary("KtW32ENG.DLL");
-        ASSERT_NE(gResLib, 0);
-    }
     const op::Shown& LastShown() { return op::History().back(); }
 };
 
 }  // namespace
 
 TEST_F(Services, ResourceStringLookupAndFailedFlag) {
-    LoadTexts({{1001, "Help"}, {1617, "Leave the wizard?"}});
+    testsupport::LoadLanguageTexts({{1001, "Help"}, {1617, "Leave the wizard?"}});
     EXPECT_EQ(GetResString(1001), "Help");
     EXPECT_FALSE(GetResStringFailed());
 
@@ -83,7 +71,7 @@ TEST_F(Services, ErrorReportsHaveOneForm) {
 }
 
 TEST_F(Services, FileExistsFindsPlainFilesOnly) {
-    LoadTexts({{1611, "The file "}, {1612, " is missing."}});
+    testsupport::LoadLanguageTexts({{1611, "The file "}, {1612, " is missing."}});
     testsupport::WriteMachineFile("C:\\Data\\List.doc", "x");
     EXPECT_TRUE(FileExists("c:\\data\\list.DOC", true));
     EXPECT_TRUE(FileExists("C:\\Data\\*.doc", false));
