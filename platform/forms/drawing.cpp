@@ -169,27 +169,25 @@ void DrawSurface::Cls() {
     CurrentY = ScaleTop();
 }
 
-void DrawSurface::Line(float x1, float y1, float x2, float y2, Color color) {
+DrawOp DrawSurface::Shape(DrawKind kind, float x1, float y1, float x2, float y2, Color color) const {
     DrawOp op;
-    op.kind = DrawKind::Line;
+    op.kind = kind;
     op.x1 = ToTwipsX(x1);
     op.y1 = ToTwipsY(y1);
     op.x2 = ToTwipsX(x2);
     op.y2 = ToTwipsY(y2);
     op.color = Pen(color);
-    Add(op);
+    return op;
+}
+
+void DrawSurface::Line(float x1, float y1, float x2, float y2, Color color) {
+    Add(Shape(DrawKind::Line, x1, y1, x2, y2, color));
     CurrentX = x2;
     CurrentY = y2;
 }
 
 void DrawSurface::Box(float x1, float y1, float x2, float y2, Color color) {
-    DrawOp op;
-    op.kind = DrawKind::Box;
-    op.x1 = ToTwipsX(x1);
-    op.y1 = ToTwipsY(y1);
-    op.x2 = ToTwipsX(x2);
-    op.y2 = ToTwipsY(y2);
-    op.color = Pen(color);
+    DrawOp op = Shape(DrawKind::Box, x1, y1, x2, y2, color);
     op.filled = FillStyle != vbFSTransparent;
     op.fillColor = ResolveColor(FillColor);
     Add(op);
@@ -198,13 +196,7 @@ void DrawSurface::Box(float x1, float y1, float x2, float y2, Color color) {
 }
 
 void DrawSurface::FilledBox(float x1, float y1, float x2, float y2, Color color) {
-    DrawOp op;
-    op.kind = DrawKind::FilledBox;
-    op.x1 = ToTwipsX(x1);
-    op.y1 = ToTwipsY(y1);
-    op.x2 = ToTwipsX(x2);
-    op.y2 = ToTwipsY(y2);
-    op.color = Pen(color);
+    DrawOp op = Shape(DrawKind::FilledBox, x1, y1, x2, y2, color);
     op.filled = true;
     op.fillColor = op.color;
     Add(op);

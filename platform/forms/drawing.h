@@ -144,6 +144,8 @@ private:
     float LengthToTwipsX(float v) const;
     float LengthToTwipsY(float v) const;
     Color Pen(Color color) const;
+    // A line or box from (x1, y1) to (x2, y2) in the current scale, in the pen of color.
+    DrawOp Shape(DrawKind kind, float x1, float y1, float x2, float y2, Color color) const;
     void Add(DrawOp op);
 
     int scaleMode_ = vbTwips;
