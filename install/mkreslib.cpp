@@ -4,8 +4,6 @@
 //
 // Every fault of the sources is reported; the output file is written only when there is none,
 // and then whole (a new file renamed over the old one).
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "install/reslib_compile.h"
+#include "platform/system/machine.h"
 
 namespace {
 
@@ -21,22 +20,6 @@ bool ReadFile(const std::string& path, std::string& bytes) {
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-bool WriteFileWhole(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) std::remove(temp.c_str());
-    return !ec;
 }
 
 int Usage() {
@@ -82,7 +65,7 @@ int main(int argc, char** argv) {
         const auto bytes = sys::EncodeResourceLibrary(set);
         if (!bytes) {
             errors.push_back(output + ": the resources do not form a library");
-        } else if (!WriteFileWhole(output, *bytes)) {
+        } else if (!sys::ReplaceHostFile(output, *bytes)) {
             errors.push_back(output + ": cannot be written");
         }
     }

@@ -10,7 +10,6 @@
 // failed run never leaves a half-written file behind.
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -18,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/system/machine.h"
 
 #include "engine/Products.h"
 #include "platform/runtime/text.h"
@@ -240,20 +241,9 @@ std::vector<std::string> ReadTable(const std::string& tablePath) {
 }
 
 void WriteFileWhole(const std::string& path, const std::vector<std::string>& records) {
-    std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        for (const auto& r : records) out.write(r.data(), static_cast<std::streamsize>(r.size()));
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            throw TableError{"cannot write " + temp};
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        throw TableError{"cannot put " + path + " in place"};
-    }
+    std::string bytes;
+    for (const auto& r : records) bytes += r;
+    if (!sys::ReplaceHostFile(path, bytes)) throw TableError{"cannot write " + path};
 }
 
 }  // namespace
