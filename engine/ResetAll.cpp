@@ -8,6 +8,8 @@
 #include "engine/Products.h"
 #include "engine/RTF.h"
 #include "engine/RTF_Mrg.h"
+#include "engine/UserProfile.h"
+#include "engine/WordLink.h"
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
@@ -24,6 +26,8 @@ void ResetAllState() {
     ResetResStringState();
     ResetHelpState();
     ResetWordWatchState();
+    ResetWordLinkState();
+    ResetUserProfileState();
     ResetProductState();
     ResetRtfState();
     ResetRtfMrgState();
