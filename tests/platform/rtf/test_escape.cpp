@@ -1,0 +1,3 @@
+#include "platform/rtf/escape.h"
+
+#include <gtest/gtest.h>

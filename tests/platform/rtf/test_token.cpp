@@ -1,0 +1,3 @@
+#include "platform/rtf/token.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "platform/rtf/writer.h"
+
+#include <gtest/gtest.h>
