@@ -2,7 +2,8 @@
 //
 // Escape: "\", "{" and "}" get a backslash; bytes above 0x7F and control characters become
 // "\'hh" (lower-case hex); the caller chooses what line breaks (CR LF, a lone CR, a lone LF
-// alike) and TAB become and whether characters 0 and 1 are dropped. With a double-byte code
+// alike) and TAB become (one that ends in a control word without its blank gets the blank)
+// and whether characters 0 and 1 are dropped. With a double-byte code
 // page the byte after a lead byte is written as "\'hh" as well, so a trail byte 0x5C, 0x7B
 // or 0x7D can never be read as a backslash or a brace. Plain runs are appended as whole
 // chunks, so escaping is linear and cheap on long texts.

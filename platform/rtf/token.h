@@ -33,6 +33,8 @@ struct Options {
 // True when c starts a double-byte character in the code page (false for any code page
 // other than 932, 936, 949 and 950).
 bool IsLeadByte(int codePage, unsigned char c);
+// True when c can follow a lead byte as the second byte of the character (0x40..0xFE).
+bool IsTrailByte(unsigned char c);
 
 enum class TokenKind {
     End,                // no more input (begin == end == size)
@@ -85,7 +87,7 @@ public:
     void Seek(std::size_t pos);
     // Groups opened and not yet closed among the tokens read; a close brace with none open
     // leaves it at 0.
-    int Depth() const { return depth_; }
+    std::size_t Depth() const { return depth_; }
 
     // Skips the rest of the innermost open group (after its "{" was read, e.g. an unknown
     // destination "{\*\name ...}") and its close brace. False when the group never closes:
@@ -98,8 +100,16 @@ private:
     std::string_view text_;
     Options options_;
     std::size_t pos_ = 0;
-    int depth_ = 0;
+    std::size_t depth_ = 0;
 };
+
+// True when c, written right after a control word without its blank, would join the word
+// (a letter, digit, '-' or blank).
+bool JoinsWord(char c);
+
+// True when rtf ends in a control word without its blank delimiter, so text put right after
+// it that starts with a character JoinsWord accepts needs a blank first.
+bool EndsInOpenWord(std::string_view rtf, const Options& options = {});
 
 // The position of the "}" that closes the group whose "{" is at open, respecting escapes,
 // "\'hh" and (with a double-byte code page) trail bytes. npos when that group never closes

@@ -6,11 +6,12 @@
 // '-' or blank); a word at a group's end or before another word, symbol or brace gets none.
 // CloseGroup with no group open does nothing. Raw appends RTF the caller vouches for, but
 // its braces are counted: a "}" in it that would close more than is open is dropped, groups
-// it leaves open stay open (Finish closes them), and a backslash or a "\'" cut short at its
-// end is dropped so it cannot join with what is written next. Finish (also run by the
-// destructor) closes every group still open. A control word name that is not one or more
-// ASCII letters, or a symbol that is a letter, digit, "'" or above 0x7E, is a programming
-// error: std::invalid_argument, and nothing is written.
+// it leaves open stay open (Finish closes them), and a backslash, a "\'" or a double-byte
+// character cut short at its end is dropped so it cannot join with what is written next.
+// Finish (also run by the destructor) closes every group still open. A control word name
+// that is not one or more ASCII letters, or a symbol that is a letter, digit, "'" or
+// outside 0x20..0x7E, is a programming error: std::invalid_argument, and nothing is written.
+// The work is linear in what is written.
 #pragma once
 #include <cstdint>
 #include <string>
