@@ -34,7 +34,9 @@ struct Replacement {
         if (!chosen) return;
         rtf = *chosen;
         hex = false;
-        blank = EndsInOpenWord(rtf);
+        const char last = rtf.empty() ? ' ' : rtf.back();
+        blank = ((last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') || (last >= '0' && last <= '9')) &&
+                EndsInOpenWord(rtf);
     }
     void Append(std::string& out, unsigned char c) const {
         if (hex) {
