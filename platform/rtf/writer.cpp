@@ -106,6 +106,11 @@ void Writer::Raw(std::string_view rtf) {
         if (strayClose || cutShort) {
             out_.append(rtf.data() + copied, t.begin - copied);
             copied = t.end;
+            // A word before the dropped brace keeps apart from the text after it.
+            if (strayClose && endsInWord) {
+                out_ += ' ';
+                endsInWord = false;
+            }
             continue;
         }
         // A double-byte character cut short: its lead byte would take what is written next.

@@ -41,6 +41,7 @@ TEST(Writer, DelimiterOnlyWhereNeeded) {
         {[](W& w) { w.Raw("\\b "); w.Text("x"); }, "\\b x"},
         {[](W& w) { w.Raw("\\b\\"); w.Text("x"); }, "\\b x"},  // cut-short escape dropped
         {[](W& w) { w.Raw("x\\'a"); w.Text("b"); }, "xb"},
+        {[](W& w) { w.Raw("\\b}x"); }, "\\b x"},  // stray brace dropped, the word kept apart
         {[](W& w) { w.Symbol(' '); w.Symbol('\\'); w.Symbol('*'); }, "\\ \\\\\\*"},
     };
     for (const Case& c : cases) EXPECT_EQ(Write(c.steps), c.rtf);
