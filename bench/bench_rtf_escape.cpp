@@ -9,7 +9,9 @@
 namespace {
 
 std::string SampleText(std::size_t size) {
-    const std::string record = "M\xfcller, J\xfcrgen\tHauptstra\xdf" "e 12 {c/o} \\\\server\r\n42 Elm Street\n";
+    const std::string record =
+        "M\xfcller, J\xfcrgen\tHauptstra\xdf"
+        "e 12 {c/o} \\\\server\r\n42 Elm Street\n";
     std::string text;
     text.reserve(size + record.size());
     while (text.size() < size) text += record;
@@ -27,7 +29,8 @@ void BM_Escape16MB(benchmark::State& state) {
         rtf::AppendEscaped(out, text, options);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_Escape16MB)->Unit(benchmark::kMillisecond);
 
@@ -41,7 +44,8 @@ void BM_EscapeFields(benchmark::State& state) {
             rtf::AppendEscaped(out, std::string_view(text).substr(i, 20));
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_EscapeFields)->Unit(benchmark::kMillisecond);
 

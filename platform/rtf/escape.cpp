@@ -27,16 +27,14 @@ void AppendHex(std::string& out, unsigned char c) {
 // text after it cannot join the word.
 struct Replacement {
     std::string_view rtf;
-    bool hex = true;    // none chosen: the byte as "\'hh"
+    bool hex = true;  // none chosen: the byte as "\'hh"
     bool blank = false;
 
     explicit Replacement(const std::optional<std::string_view>& chosen) {
         if (!chosen) return;
         rtf = *chosen;
         hex = false;
-        const char last = rtf.empty() ? ' ' : rtf.back();
-        blank = ((last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') || (last >= '0' && last <= '9')) &&
-                EndsInOpenWord(rtf);
+        blank = EndsInOpenWord(rtf);
     }
     void Append(std::string& out, unsigned char c) const {
         if (hex) {

@@ -172,6 +172,8 @@ bool Tokenizer::SkipGroup() {
 bool JoinsWord(char c) { return IsLetter(c) || IsDigit(c) || c == '-' || c == ' '; }
 
 bool EndsInOpenWord(std::string_view rtf, const Options& options) {
+    // A word without its blank ends in a letter or digit; anything else needs no reading.
+    if (rtf.empty() || !(IsLetter(rtf.back()) || IsDigit(rtf.back()))) return false;
     Token last;
     for (std::size_t i = 0; i < rtf.size(); i = last.end) last = TokenAt(rtf, i, options);
     return last.kind == TokenKind::Word && !last.delimited;

@@ -55,11 +55,11 @@ enum class TokenKind {
 struct Token {
     TokenKind kind = TokenKind::End;
     std::size_t begin = 0, end = 0;
-    std::string_view name;     // Word: its letters; Symbol: the one character after the backslash
-    bool hasParam = false;     // Word: a number follows the letters
-    std::int32_t param = 0;    // Word: that number, saturated to the int32 range
-    bool delimited = false;    // Word: a blank ends it and belongs to it (inside [begin, end))
-    unsigned char byte = 0;    // HexByte: the byte it stands for
+    std::string_view name;   // Word: its letters; Symbol: the one character after the backslash
+    bool hasParam = false;   // Word: a number follows the letters
+    std::int32_t param = 0;  // Word: that number, saturated to the int32 range
+    bool delimited = false;  // Word: a blank ends it and belongs to it (inside [begin, end))
+    unsigned char byte = 0;  // HexByte: the byte it stands for
 
     std::size_t size() const { return end - begin; }
     bool IsWord(std::string_view n) const { return kind == TokenKind::Word && name == n; }

@@ -102,7 +102,8 @@ void Writer::Raw(std::string_view rtf) {
         i = t.end;
         const bool strayClose = t.kind == TokenKind::GroupClose && depth_ == 0;
         const bool atEnd = t.end == rtf.size();
-        const bool cutShort = t.kind == TokenKind::TrailingBackslash || (atEnd && t.kind == TokenKind::BadHex);
+        const bool cutShort =
+            t.kind == TokenKind::TrailingBackslash || (atEnd && t.kind == TokenKind::BadHex);
         if (strayClose || cutShort) {
             out_.append(rtf.data() + copied, t.begin - copied);
             copied = t.end;

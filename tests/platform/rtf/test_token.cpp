@@ -157,6 +157,19 @@ TEST(Tokens, FindWordWholeWordsOnly) {
     for (const Case& c : cases) EXPECT_EQ(rtf::FindWord(c.text, c.name, c.from), c.at) << c.text;
 }
 
+TEST(Tokens, EndsInOpenWord) {
+    struct Case {
+        std::string rtf;
+        bool open;
+    } cases[] = {
+        {"\\b", true}, {"x\\fs24", true}, {"\\fs-2", true}, {"\\b ", false}, {"\\\\b", false},
+        {"x\\'41", false}, {"{\\b}", false}, {"\\~", false}, {"", false}, {"\\b\\", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rtf::EndsInOpenWord(c.rtf), c.open) << c.rtf;
+    for (char c : std::string("aZ09- ")) EXPECT_TRUE(rtf::JoinsWord(c)) << c;
+    for (char c : std::string("\\{}'\r\t;\xe9")) EXPECT_FALSE(rtf::JoinsWord(c)) << c;
+}
+
 TEST(Tokenizer, PositionsDepthAndSkippingADestination) {
     const std::string text = "{\\rtf1{\\*\\dest {a\\}}b}x}";
     rtf::Tokenizer tk(text);
