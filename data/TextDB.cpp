@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/RTF_Mrg.h"
+#include "engine/builder/RTF_Mrg.h"
 #include "engine/wz_Kelto.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/TextDB.h"
-#include "engine/RTF.h"
-#include "engine/RTF_Mrg.h"
+#include "engine/builder/RTF.h"
+#include "engine/builder/RTF_Mrg.h"
 #include "engine/Registry.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/error.h"

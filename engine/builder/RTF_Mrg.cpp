@@ -1,10 +1,10 @@
-#include "engine/RTF_Mrg.h"
+#include "engine/builder/RTF_Mrg.h"
 
 #include <algorithm>
 
 #include "data/RTF_Data.h"
 #include "data/TextDB.h"
-#include "engine/RTF.h"
+#include "engine/builder/RTF.h"
 #include "engine/Registry.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
