@@ -174,7 +174,7 @@ std::string RTF_TextCvtToMrgBlock(const std::string& sRTF, int bPostnet) {
 }
 
 int RTF_MrgReadNext() {
-    if (gMrgFile == 0) {
+    if (RTF_MrgHandle() == 0) {
         gMrgReady = false;
         return 0;
     }
