@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "engine/Products.h"
-#include "engine/RTF.h"
+#include "engine/builder/RTF.h"
 #include "tests/engine/test_rtf_support.h"
 
 using namespace kelto;

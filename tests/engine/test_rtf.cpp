@@ -2,8 +2,8 @@
 
 #include <regex>
 
-#include "engine/RTF.h"
-#include "engine/RTF_Mrg.h"
+#include "engine/builder/RTF.h"
+#include "engine/builder/RTF_Mrg.h"
 #include "engine/Registry.h"
 #include "platform/operator/operator.h"
 #include "platform/system/clipboard.h"

@@ -1,14 +1,14 @@
 // The label document: header, the sheet's geometry as table rows (label table, tent cards)
 // or text boxes (tab pages), the hand-over of finished sheets to the own merge, the end.
-#include "engine/RTF.h"
+#include "engine/builder/RTF.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
-#include "engine/RTF_Internal.h"
-#include "engine/RTF_Mrg.h"
+#include "engine/builder/RTF_Internal.h"
+#include "engine/builder/RTF_Mrg.h"
 #include "engine/Registry.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
