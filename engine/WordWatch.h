@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 
 namespace forms {
 class Form;
