@@ -406,3 +406,17 @@ TEST_F(StartUp, AnUnexpectedEndStillGivesWordItsWindow) {
     EXPECT_THROW(rt::EndProcess(1), rt::ProcessEnded);
     EXPECT_TRUE(sys::IsWindowEnabled(word));
 }
+
+TEST_F(StartUp, DuringThePreviewActivatingTheStartFormBringsWordForward) {
+    ASSERT_TRUE(Run());
+    forms::Form finish("frm05");  // the wizard has moved on to the finish page
+    finish.Show();
+    frm01.Hide();
+    gPreviewState = 1;
+    LockWordWindow(false);
+    sys::ShowWindow(word, sys::SW_SHOWMINIMIZED);
+    sys::SetForegroundWindow(StartForm().hWnd());
+    forms::SyncActivation();  // the start form becomes the active form
+    EXPECT_FALSE(sys::IsIconic(word));
+    EXPECT_EQ(sys::GetForegroundWindow(), word);
+}
