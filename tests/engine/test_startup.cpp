@@ -420,3 +420,19 @@ TEST_F(StartUp, DuringThePreviewActivatingTheStartFormBringsWordForward) {
     EXPECT_FALSE(sys::IsIconic(word));
     EXPECT_EQ(sys::GetForegroundWindow(), word);
 }
+
+TEST_F(StartUp, DebugMessageComesBeforeTheLanguageLibrary) {
+    WriteProgramSetting("Debug", "1");
+    std::intptr_t libraryAtMessage = -1;
+    op::SetUnexpectedHandler([&libraryAtMessage](const op::Shown& q) {
+        libraryAtMessage = gResLib;
+        EXPECT_EQ(q.text, "Debug mode is turned on");
+        EXPECT_EQ(q.icon, 0);
+        op::Answer ok;
+        ok.result = forms::vbOK;
+        return ok;
+    });
+    ASSERT_TRUE(Run());
+    EXPECT_EQ(libraryAtMessage, 0);
+    EXPECT_NE(gResLib, 0);
+}

@@ -238,3 +238,12 @@ TEST_F(Controls, MessageBoxIsADialogWindowAndTimersRunWhileThePersonReads) {
     EXPECT_EQ(dlg.Logged("tmr_Tick").size(), 2u);
     EXPECT_EQ(sys::FindWindow(forms::kDialogWindowClass, ""), 0u);
 }
+
+TEST_F(Controls, TimersOfOtherFormsRunWhileAModalDialogWaits) {
+    TestDialog modal("frmModal");
+    modal.onOK = [&] { modal.Hide(); };
+    dlg.tmr.SetInterval(500);
+    ASSERT_TRUE(op::QueueScript("wait 1.2\nclick frmModal.cmdOK\n"));
+    modal.Show(forms::vbModal);
+    EXPECT_GE(dlg.Logged("tmr_Tick").size(), 2u);
+}
