@@ -115,7 +115,8 @@ void frmMain::Form_Load() {
     gDocFolder = WithSlash(WordCalls().dispDefaultDirGet(0));
     SetCaption(GetResString(1600));
     HideFormOffscreen(*this);
-    if (forms::Form* product = gStartupParts.ProductPage ? gStartupParts.ProductPage() : nullptr) product->Load();
+    if (forms::Form* product = gStartupParts.ProductPage ? gStartupParts.ProductPage() : nullptr)
+        product->Load();
     WinInOrder_Put();
     if (gStartupParts.ChooseFieldDelimiters) gStartupParts.ChooseFieldDelimiters();
     if (welcome) {

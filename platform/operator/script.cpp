@@ -243,7 +243,8 @@ Step ParseLine(const std::vector<Token>& t) {
         step.answer.result = ButtonNumber(t[1].text);
         if (step.answer.result == 0) throw LineError{"unknown button \"" + t[1].text + "\""};
         std::size_t next = 2;
-        if (t.size() > next && t[next].quoted) step.answer.expectText = NeedQuoted(t, next++, "the text of the message");
+        if (t.size() > next && t[next].quoted)
+            step.answer.expectText = NeedQuoted(t, next++, "the text of the message");
         // "after <seconds>": the person reads that long before answering; the program runs on.
         if (t.size() > next && !t[next].quoted && rt::LCase(t[next].text) == "after") {
             if (t.size() < next + 2 || t[next + 1].quoted || !ParseNumber(t[next + 1].text, step.answer.afterSeconds) ||

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -219,7 +218,8 @@ TEST_F(StartUp, ReadsTheProductSetLanguageAndDebugSettings) {
         WriteProgramSetting("Debug", debug);
         if (c.debugOn) op::QueueMsgBoxAnswer(forms::vbOK, "Debug mode is turned on");
         if (std::string(c.language) == "DEU")
-            WriteMachineFile(kProgram + "\\KtW32DEU.DLL", testsupport::ReadMachineFile(kProgram + "\\KtW32ENG.DLL"));
+            WriteMachineFile(kProgram + "\\KtW32DEU.DLL",
+                             testsupport::ReadMachineFile(kProgram + "\\KtW32ENG.DLL"));
         ASSERT_TRUE(Run());
         EXPECT_EQ(gProductFile, c.productFile);
         EXPECT_EQ(gDualProducts, c.dual);
@@ -245,15 +245,27 @@ TEST_F(StartUp, EachEarlyEndShowsItsMessageAndEndsTheProcess) {
         Strings calls;  // the logged calls up to the end
     };
     const std::vector<Case> cases = {
-        {"template not set", [](StartUp&) { SetRoot("Template", ""); },
-         {"No template is set. Please install again."}, {"TerSetFlags"}},
-        {"template missing", [](StartUp&) { rt::Kill(kProgram + "\\Kelto.dot"); },
-         {"Cannot find " + kProgram + "\\Kelto.dot."}, {"TerSetFlags"}},
-        {"no printer", [](StartUp&) { sys::RemovePrinter("Laser"); }, {"No printer is installed."}, {"TerSetFlags"}},
+        {"template not set",
+         [](StartUp&) { SetRoot("Template", ""); },
+         {"No template is set. Please install again."},
+         {"TerSetFlags"}},
+        {"template missing",
+         [](StartUp&) { rt::Kill(kProgram + "\\Kelto.dot"); },
+         {"Cannot find " + kProgram + "\\Kelto.dot."},
+         {"TerSetFlags"}},
+        {"no printer",
+         [](StartUp&) { sys::RemovePrinter("Laser"); },
+         {"No printer is installed."},
+         {"TerSetFlags"}},
         {"word not connected",
-         [](StartUp& t) { WordCalls().dispStartWord = [&t] { return t.log.push_back("dispStartWord"), false; }; },
-         {}, {"TerSetFlags", "dispStartWord"}},
-        {"word cannot be started", [](StartUp& t) { sys::DestroyWindow(t.word); }, {"Word cannot be started."},
+         [](StartUp& t) {
+             WordCalls().dispStartWord = [&t] { return t.log.push_back("dispStartWord"), false; };
+         },
+         {},
+         {"TerSetFlags", "dispStartWord"}},
+        {"word cannot be started",
+         [](StartUp& t) { sys::DestroyWindow(t.word); },
+         {"Word cannot be started."},
          {"TerSetFlags", "dispStartWord", "dispScreenUpdatingOn", "dispActivateWord", "ReleaseWordApp"}},
     };
     for (const Case& c : cases) {
