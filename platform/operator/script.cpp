@@ -247,8 +247,9 @@ Step ParseLine(const std::vector<Token>& t) {
             step.answer.expectText = NeedQuoted(t, next++, "the text of the message");
         // "after <seconds>": the person reads that long before answering; the program runs on.
         if (t.size() > next && !t[next].quoted && rt::LCase(t[next].text) == "after") {
-            if (t.size() < next + 2 || t[next + 1].quoted || !ParseNumber(t[next + 1].text, step.answer.afterSeconds) ||
-                step.answer.afterSeconds < 0 || step.answer.afterSeconds > kLongestWait)
+            double& after = step.answer.afterSeconds;
+            if (t.size() < next + 2 || t[next + 1].quoted || !ParseNumber(t[next + 1].text, after) || after < 0 ||
+                after > kLongestWait)
                 throw LineError{"write: answer <button> [\"text\"] after <seconds> (a number from 0 to 3600)"};
             next += 2;
         }
