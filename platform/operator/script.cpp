@@ -248,9 +248,10 @@ Step ParseLine(const std::vector<Token>& t) {
         // "after <seconds>": the person reads that long before answering; the program runs on.
         if (t.size() > next && !t[next].quoted && rt::LCase(t[next].text) == "after") {
             double& after = step.answer.afterSeconds;
-            if (t.size() < next + 2 || t[next + 1].quoted || !ParseNumber(t[next + 1].text, after) || after < 0 ||
-                after > kLongestWait)
-                throw LineError{"write: answer <button> [\"text\"] after <seconds> (a number from 0 to 3600)"};
+            if (t.size() < next + 2 || t[next + 1].quoted || !ParseNumber(t[next + 1].text, after) ||
+                after < 0 || after > kLongestWait)
+                throw LineError{
+                    "write: answer <button> [\"text\"] after <seconds> (a number from 0 to 3600)"};
             next += 2;
         }
         if (t.size() > next && !t[next].quoted) throw LineError{"expected the text of the message in quotes"};
