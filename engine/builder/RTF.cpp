@@ -637,7 +637,6 @@ void ResetRtfState() {
     gSheetFontTable.clear();
     gFramePrefix.clear();
     ResetRtfTextState();
-    ResetRtfInputs();
 }
 
 }  // namespace kelto

@@ -38,6 +38,5 @@ std::vector<std::string> TopGroups(const std::string& s);
 }  // namespace rtfscan
 
 void ResetRtfTextState();
-void ResetRtfInputs();
 
 }  // namespace kelto

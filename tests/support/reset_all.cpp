@@ -5,6 +5,7 @@
 #include "engine/Fields.h"
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
+#include "engine/PageState.h"
 #include "engine/Products.h"
 #include "engine/UserProfile.h"
 #include "engine/WordLink.h"
@@ -29,6 +30,7 @@ void ResetAllState() {
     ResetWordLinkState();
     ResetUserProfileState();
     ResetProductState();
+    ResetPageState();
     ResetRtfState();
     ResetRtfMrgState();
     ResetTextDBState();

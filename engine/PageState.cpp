@@ -1,29 +1,35 @@
-// The choices of the pages that the document builder reads.
-#include "engine/builder/RTF.h"
-#include "engine/builder/RTF_Internal.h"
+#include "engine/PageState.h"
 
 namespace kelto {
 
 int gWizPath = 0;
-bool gTabMode = false;
-bool gFrameLayout = false;
+bool gQuestionsForward = false;
+int gSampleAnswer = 0;
+bool gListViewed = false;
+int gProductRecNo = 0;
 bool gDuplicateLabels = false;
+bool gFrameLayout = false;
+bool gTabMode = false;
+bool gMiniSheets = false;
 bool gRALabel = false;
 bool gTentCard = false;
-bool gMiniSheets = false;
 std::string gMultVertCtrIndex;
 int gToVertCtr = 0;
 std::string gFieldOpen = "\xAB";
 std::string gFieldClose = "\xBB";
 
-void ResetRtfInputs() {
+void ResetPageState() {
     gWizPath = 0;
-    gTabMode = false;
-    gFrameLayout = false;
+    gQuestionsForward = false;
+    gSampleAnswer = 0;
+    gListViewed = false;
+    gProductRecNo = 0;
     gDuplicateLabels = false;
+    gFrameLayout = false;
+    gTabMode = false;
+    gMiniSheets = false;
     gRALabel = false;
     gTentCard = false;
-    gMiniSheets = false;
     gMultVertCtrIndex.clear();
     gToVertCtr = 0;
     gFieldOpen = "\xAB";
