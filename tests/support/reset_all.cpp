@@ -13,6 +13,7 @@
 #include "engine/builder/RTF_Mrg.h"
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
+#include "pages/WizardPages.h"
 #include "engine/wz_Kelto.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
@@ -31,6 +32,7 @@ void ResetAllState() {
     ResetUserProfileState();
     ResetProductState();
     ResetPageState();
+    ResetPagesState();
     ResetRtfState();
     ResetRtfMrgState();
     ResetTextDBState();

@@ -1,0 +1,19 @@
+// The pages of this folder as the program's default instances, and their place in the program:
+// InstallWizardPages puts them into the table of page forms (PageProtocol.h) and gives start-up
+// its welcome and product pages (StartupHooks, engine/frmMain.h).
+#pragma once
+
+namespace kelto {
+
+class frm01;
+class frm02;
+
+frm01& WelcomePage();
+frm02& ProductPage();
+
+void InstallWizardPages();
+
+// Every module of the pages back to its start.
+void ResetPagesState();
+
+}  // namespace kelto
