@@ -7,9 +7,17 @@ namespace kelto {
 
 class frm01;
 class frm02;
+class frm18;
+class frm03;
+class frm14;
 
 frm01& WelcomePage();
 frm02& ProductPage();
+frm18& QuestionsPage();
+frm03& MethodPage();
+frm14& FeedPage();
+// The questions page lets its object go when it unloads: every visit starts afresh.
+void ReleaseQuestionsPage();
 
 void InstallWizardPages();
 
