@@ -102,6 +102,14 @@ bool PagesTest::Start() {
     return true;
 }
 
+bool PagesTest::Restart() {
+    ResetPagesState();
+    forms::ResetFormsState();
+    ResetStartupState();
+    InstallWizardPages();
+    return Start();
+}
+
 void PagesTest::Walk(const std::string& script, bool start) {
     const forms::SessionResult result =
         forms::RunSessionScript(rt::FromUtf8(script), start ? [] { StartForm().Show(); } : std::function<void()>{});

@@ -30,6 +30,9 @@ protected:
     // The start form shown: start-up runs and the welcome page comes up. False when the
     // process ended.
     bool Start();
+    // The run so far forgotten (pages, forms, start-up) and the program started again on the
+    // same machine, as a new run would.
+    bool Restart();
     // Replays a session script after start-up; the failure, if any, is the test's.
     void Walk(const std::string& script, bool start = true);
 

@@ -63,13 +63,9 @@ TEST_F(ProductPageTest, TheStoredLastProductIsFoundByRecordNumberAndOutOfRangeMe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         WriteProgramSetting("Last Product", c.stored);
-        ASSERT_TRUE(Start());
+        ASSERT_TRUE(Restart());
         EXPECT_EQ(gProductRecNo, c.record);
         EXPECT_EQ(ChosenRecord(), c.record);
-        ResetPagesState();
-        forms::ResetFormsState();
-        ResetStartupState();
-        InstallWizardPages();
     }
 }
 
