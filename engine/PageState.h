@@ -32,8 +32,16 @@ extern bool gMiniSheets;  // the grid twice on the sheet
 extern bool gRALabel;     // labels with a return-address part
 extern bool gTentCard;    // tent cards
 
+// ---- The data source (the data-source and new-list pages; read by the finish page) ----
+extern std::string gDataSource;  // a file path, or an address book's display name
+extern std::string gDataQuery;   // the data-source description
+extern std::string gNewListFile; // the address list made on the new-list page
+
 // ---- Centring of the label texts (the label pages; read by the finish page and the builder) ----
+extern std::string gMultVertCtrRA;     // return-address digits of the many-labels page
+extern std::string gMultVertCtrTo;     // label digits of the many-labels page
 extern std::string gMultVertCtrIndex;  // digits of the many-entries page
+extern int gFromVertCtr;               // the many-labels page's return-address centring
 extern int gToVertCtr;                 // the label's vertical centring, True (-1) centred
 
 // ---- Merge-field markers (chosen at start-up by the label editor) ----

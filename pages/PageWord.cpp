@@ -18,6 +18,8 @@ PageWordLink Defaults() {
                                std::string&, std::string&) { return false; };
     link.dispPrintPreview = [](forms::Form&) {};
     link.dispCloseNoSave = [] {};
+    link.dispActiveDocName = [] { return std::string(); };
+    link.dispIsDocumentOpen = [](const std::string&) { return false; };
     return link;
 }
 

@@ -5,7 +5,8 @@
 //
 // Defaults while no dispatch layer is linked in: dispTargetIndex maps the engine's
 // dispGetTarget ("MSWord6" to "MSWord9" give 12 to 15, anything else 0); dispLabelMakeRTF
-// builds nothing and returns False; dispPrintPreview and dispCloseNoSave do nothing.
+// builds nothing and returns False; dispPrintPreview and dispCloseNoSave do nothing;
+// dispActiveDocName is "" and dispIsDocumentOpen False.
 #pragma once
 #include <functional>
 #include <string>
@@ -30,6 +31,10 @@ struct PageWordLink {
     std::function<void(forms::Form& page)> dispPrintPreview;
     // The active document closed without saving.
     std::function<void()> dispCloseNoSave;
+    // The name of the active document ("" when none), and whether a document of that name is
+    // open: the finish page tells its preview document from the user's own by them.
+    std::function<std::string()> dispActiveDocName;
+    std::function<bool(const std::string& name)> dispIsDocumentOpen;
 };
 
 PageWordLink& PageWord();

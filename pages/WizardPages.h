@@ -10,12 +10,14 @@ class frm02;
 class frm18;
 class frm03;
 class frm14;
+class frm07;
 
 frm01& WelcomePage();
 frm02& ProductPage();
 frm18& QuestionsPage();
 frm03& MethodPage();
 frm14& FeedPage();
+frm07& FinishPage();
 // The questions page lets its object go when it unloads: every visit starts afresh.
 void ReleaseQuestionsPage();
 
