@@ -187,7 +187,7 @@ void Document::SetAttachedTemplate(const std::string& path) {
     if (path.empty() || !sys::ProgramFileExists(path)) {
         Fail(kErrBadTemplate, "Word cannot open the template.\r\n(" + path + ")");
     }
-    doc_->attachedTemplate = sys::FullPath(path);
+    doc_->attachedTemplate = path;
 }
 
 void Document::PrintPreview() {
