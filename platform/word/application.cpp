@@ -10,7 +10,7 @@
 #include "platform/system/drives.h"
 #include "platform/system/eventloop.h"
 #include "platform/system/process.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 #include "platform/word/internal.h"
 
 namespace word {

@@ -6,7 +6,7 @@
 #include "platform/system/drives.h"
 #include "platform/system/eventloop.h"
 #include "platform/system/process.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 #include "platform/system/windows.h"
 #include "tests/platform/word/word_test_support.h"
 
