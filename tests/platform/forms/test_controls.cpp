@@ -213,3 +213,28 @@ TEST_F(Controls, APersonCannotUseWhatIsHiddenOrDisabled) {
 }
 
 }  // namespace
+
+TEST_F(Controls, MessageBoxIsADialogWindowAndTimersRunWhileThePersonReads) {
+    dlg.tmr.SetInterval(500);
+    sys::HWND seen = 0;
+    std::string title;
+    sys::PostWork([&] {
+        seen = sys::FindWindow(forms::kDialogWindowClass, "");
+        title = sys::GetWindowText(seen);
+    });
+    op::Answer answer;
+    answer.kind = "MsgBox";
+    answer.result = forms::vbYes;
+    answer.afterSeconds = 1.2;
+    op::QueueAnswer(answer);
+    EXPECT_EQ(forms::MsgBox("Leave?", forms::vbYesNo, "Lists"), forms::vbYes);
+    EXPECT_EQ(title, "Lists");
+    EXPECT_EQ(dlg.Logged("tmr_Tick").size(), 2u);
+    EXPECT_FALSE(sys::IsWindow(seen));  // gone with the answer
+
+    // Answered at once, nothing runs behind it.
+    op::QueueMsgBoxAnswer(forms::vbOK);
+    forms::MsgBox("Done");
+    EXPECT_EQ(dlg.Logged("tmr_Tick").size(), 2u);
+    EXPECT_EQ(sys::FindWindow(forms::kDialogWindowClass, ""), 0u);
+}
