@@ -7,7 +7,7 @@
 #include "engine/frmMain.h"
 #include "engine/word/Dispatch.h"
 #include "engine/word/Word8.h"
-#include "engine/word/Word8Internal.h"
+#include "engine/word/Word8_Internal.h"
 #include "engine/word/modWord9.h"
 #include "engine/wz_Kelto.h"
 #include "platform/forms/form.h"

@@ -2,7 +2,7 @@
 
 #include "engine/WordWatch.h"
 #include "engine/word/Dispatch.h"
-#include "engine/word/Word8Internal.h"
+#include "engine/word/Word8_Internal.h"
 #include "platform/forms/form.h"
 #include "platform/system/clock.h"
 #include "platform/system/windows.h"
