@@ -339,6 +339,7 @@ std::vector<std::string> KeepOpenDocuments() {
     std::filesystem::create_directories(sys::ResolvePath(folder), ec);
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     for (const auto& d : s.docs) {
+        if (!d->changed) continue;  // nothing a user would keep
         std::string base = d->name;
         if (auto dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
         // Never replace a file the user has: the next free name.

@@ -64,7 +64,8 @@ void ClearAddressBooks();
 
 // Where documents go when the program ends (DefaultFilePath(0)), as a program path.
 std::string DocumentsFolder();
-// Writes every open document to DocumentsFolder() as RTF; the process's exit hook calls it.
+// Writes every open document changed since it was made, opened or saved to DocumentsFolder()
+// as RTF; the process's exit hook calls it.
 // Returns the program paths written.
 std::vector<std::string> KeepOpenDocuments();
 

@@ -188,6 +188,7 @@ void Document::SetAttachedTemplate(const std::string& path) {
         Fail(kErrBadTemplate, "Word cannot open the template.\r\n(" + path + ")");
     }
     doc_->attachedTemplate = path;
+    doc_->changed = true;
 }
 
 void Document::PrintPreview() {
@@ -244,6 +245,7 @@ void Document::SaveAs(const std::string& FileName, std::optional<int> FileFormat
     // readers of this system take a document by its content.
     WriteDocumentFile(full, doc_->content.ToRtf(doc_->variables));
     doc_->fullName = full;
+    doc_->changed = false;
     doc_->name = BaseName(full);
     if (doc_->hwnd != 0) sys::SetWindowText(doc_->hwnd, "Microsoft Word - " + doc_->name);
 }
@@ -262,6 +264,7 @@ void Variables::Add(const std::string& Name, const std::string& Value) {
         if (rt::LCase(name) == rt::LCase(Name)) Fail(kErrCommandFailed, "This variable name already exists.");
     }
     doc_->variables.emplace_back(Name, Value);
+    doc_->changed = true;
 }
 
 std::string Variables::Value(const std::string& name) const {
@@ -329,7 +332,9 @@ void Selection::Delete(std::optional<int> Unit, std::optional<int> Count) {
     AddArg(args, "Count", Count);
     Enter("Selection.Delete", args);
     CheckCharacterUnit(Unit);
-    ActiveDoc().content.Delete(Count.value_or(1));
+    DocState& doc = ActiveDoc();
+    doc.content.Delete(Count.value_or(1));
+    doc.changed = true;
 }
 
 void Selection::Paste() {
@@ -344,8 +349,10 @@ void Selection::Paste() {
     }
     if (!rtfText.empty()) {
         doc.content.Insert(Content::FromRtf(rtfText));
+        doc.changed = true;
     } else if (!text.empty()) {
         doc.content.InsertText(text);
+        doc.changed = true;
     } else {
         Fail(kErrCommandFailed, "The clipboard is empty.");
     }
@@ -353,12 +360,16 @@ void Selection::Paste() {
 
 void Selection::TypeBackspace() {
     Enter("Selection.TypeBackspace");
-    ActiveDoc().content.Backspace();
+    DocState& doc = ActiveDoc();
+    doc.content.Backspace();
+    doc.changed = true;
 }
 
 void Selection::TypeText(const std::string& text) {
     Enter("Selection.TypeText", {Arg("Text", text)});
-    ActiveDoc().content.InsertText(text);
+    DocState& doc = ActiveDoc();
+    doc.content.InsertText(text);
+    doc.changed = true;
 }
 
 void Selection::InsertFile(const InsertFileArgs& args) {
@@ -370,6 +381,7 @@ void Selection::InsertFile(const InsertFileArgs& args) {
     Enter("Selection.InsertFile", log);
     DocState& doc = ActiveDoc();
     doc.content.Insert(ReadDocumentFile(args.FileName));
+    doc.changed = true;
 }
 
 // ---- Mailing labels ----
@@ -388,6 +400,7 @@ Document MailingLabel::CreateNewDocument(const CreateNewDocumentArgs& args) {
     body += "\\row \\pard ";
     auto doc = NewDocument(Content::FromRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}" + body + "}"));
     doc->merge.mainDocumentType = wdMailingLabels;
+    doc->changed = true;
     return Document(doc);
 }
 

@@ -38,6 +38,7 @@ struct DocState {
     MergeSettings merge;
     sys::HWND hwnd = 0;  // its own top-level window, 0 when it shares the main window
     bool open = true;
+    bool changed = false;  // changed since it was made, opened or saved
 };
 
 struct WordState {

@@ -164,7 +164,9 @@ std::shared_ptr<DocState> RunMerge(DocState& main) {
     }
     static int results = 0;
     Content content = Content::FromRtf("{\\rtf1" + main.content.Prolog() + body + "}");
-    return NewDocument(std::move(content), "Labels" + std::to_string(++results));
+    auto result = NewDocument(std::move(content), "Labels" + std::to_string(++results));
+    result->changed = true;
+    return result;
 }
 
 }  // namespace detail

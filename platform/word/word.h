@@ -10,7 +10,8 @@
 //      or never: see StartOptions in control.h).
 //   3. GetActiveObject("Word.Application") returns that application object, or raises
 //      AutomationError 429 while none is registered (it never starts the program).
-//   4. When the process ends (rt::EndProcess), every document still open is written as RTF,
+//   4. When the process ends (rt::EndProcess), every document still open and changed since it
+//      was made, opened or saved is written as RTF,
 //      named after the document, to Options.DefaultFilePath(0): the registry value DOC-PATH
 //      under HKCU\Software\Microsoft\Office\9.0\Word\Options, else the folder KELTO_DOCUMENTS
 //      names (host path), else the host user's ~/Documents, reached through Z:.

@@ -130,6 +130,7 @@ TEST_F(StartTest, OpenDocumentsAreKeptInTheDocumentsFolderWhenTheProcessEnds) {
     app->Selection().TypeText("first");
     app->Documents().Add();
     app->Selection().TypeText("second");
+    app->Documents().Add();  // never changed: nothing to keep
     const std::string folder = word::DocumentsFolder();
     EXPECT_EQ(folder, sys::ProgramPath(prefix() + "/Documents"));
     testsupport::WriteMachineFile(folder + "\\Document1.rtf", "the user's own file");
@@ -140,6 +141,7 @@ TEST_F(StartTest, OpenDocumentsAreKeptInTheDocumentsFolderWhenTheProcessEnds) {
     EXPECT_NE(kept1.find("first"), std::string::npos);
     EXPECT_EQ(kept1.rfind("{\\rtf1", 0), 0u);
     EXPECT_NE(kept2.find("second"), std::string::npos);
+    EXPECT_FALSE(sys::ProgramFileExists(folder + "\\Document3.rtf"));
 }
 
 TEST_F(StartTest, TheDocumentsFolderComesFromTheOptionsFirst) {
