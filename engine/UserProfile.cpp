@@ -146,7 +146,8 @@ void FindUserTemplatesFolder() {
     if (!gUserDataFolder.empty()) return;
     const std::string appData = RegGetString(HKEY_CURRENT_USER, kShellFoldersKey, "AppData");
     if (appData.empty()) return;  // no templates folder is known
-    gUserDataFolder = appData + "\\Microsoft\\" + RegGetString(HKEY_CURRENT_USER, kOfficeGeneralKey, "Templates");
+    gUserDataFolder =
+        appData + "\\Microsoft\\" + RegGetString(HKEY_CURRENT_USER, kOfficeGeneralKey, "Templates");
 }
 
 void EnsureDataFolder() {
@@ -177,14 +178,16 @@ void SaveDataPath() { RegSetString(HKEY_CURRENT_USER, SettingsKey + "DataPath", 
 void RecordUserDataPath() {
     std::string key = NetworkUserName();
     if (key.empty()) key = "Default";
-    const std::string value = gUserDataFolder.substr(0, gUserDataFolder.empty() ? 0 : gUserDataFolder.size() - 1);
+    const std::string value =
+        gUserDataFolder.substr(0, gUserDataFolder.empty() ? 0 : gUserDataFolder.size() - 1);
     sys::WritePrivateProfileString("Users", key, value, ProgramFolder() + "ver.dat");
 }
 
 void SubfolderExists(const std::string& parent, bool& found, const std::string& name) {
     found = false;
     try {
-        for (std::string entry = rt::Dir(parent + "*.*", rt::vbDirectory); !entry.empty(); entry = rt::Dir()) {
+        for (std::string entry = rt::Dir(parent + "*.*", rt::vbDirectory); !entry.empty();
+             entry = rt::Dir()) {
             if (entry == "." || entry == "..") continue;
             if ((rt::GetAttr(parent + entry) & rt::vbDirectory) != 0 && entry == name) {
                 found = true;
@@ -232,8 +235,8 @@ bool WriteDataFile(const std::string& name, const std::string& text) {
 
 void ClearSavedLabelData() {
     for (const char* scratch : kScratchFiles) WriteDataFile(scratch, "");
-    for (const char* setting :
-         {"Single VertCtr RA", "Single VertCtr To", "Mult VertCtr RA", "Mult VertCtr To", "Mult VertCtr Index"})
+    for (const char* setting : {"Single VertCtr RA", "Single VertCtr To", "Mult VertCtr RA",
+                                "Mult VertCtr To", "Mult VertCtr Index"})
         WriteProgramSetting(setting, "");
 }
 

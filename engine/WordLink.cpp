@@ -8,7 +8,8 @@ namespace {
 WordLink DefaultWordLink() {
     WordLink link;
     link.dispStartWord = [] {
-        return StartWord(sys::HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Office\\9.0\\Word\\InstallRoot", "Path");
+        return StartWord(sys::HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Office\\9.0\\Word\\InstallRoot",
+                         "Path");
     };
     link.dispSelectTarget = [] {};
     link.dispGetTarget = [] { return std::string(); };

@@ -14,14 +14,14 @@
 namespace kelto {
 
 struct WordLink {
-    std::function<bool()> dispStartWord;                  // start the word processor, connect
-    std::function<void()> dispSelectTarget;               // "Target" becomes the word target
-    std::function<std::string()> dispGetTarget;           // "MSWord8", "MSWord9", ...
-    std::function<void()> dispActivateWord;               // its main window to the front
-    std::function<void()> dispScreenUpdatingOn;           // its screen updating back on
-    std::function<void()> dispPrintPreviewExit;           // out of its print preview
-    std::function<std::string(int)> dispDefaultDirGet;    // its default folder of that index
-    std::function<void()> ReleaseWordApp;                 // gWordApp := nothing
+    std::function<bool()> dispStartWord;                // start the word processor, connect
+    std::function<void()> dispSelectTarget;             // "Target" becomes the word target
+    std::function<std::string()> dispGetTarget;         // "MSWord8", "MSWord9", ...
+    std::function<void()> dispActivateWord;             // its main window to the front
+    std::function<void()> dispScreenUpdatingOn;         // its screen updating back on
+    std::function<void()> dispPrintPreviewExit;         // out of its print preview
+    std::function<std::string(int)> dispDefaultDirGet;  // its default folder of that index
+    std::function<void()> ReleaseWordApp;               // gWordApp := nothing
 };
 
 // The table in use.

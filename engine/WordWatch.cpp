@@ -86,7 +86,8 @@ void WordWatchTick() {
     forms::Timer& watch = StartForm().Timer1;
     if (!watch.Enabled()) return;  // a tick queued before the watch was stopped
     const sys::HWND front = sys::GetForegroundWindow();
-    if (gWordHwnd != 0 && front != 0 && (front == AsHwnd(gWordHwnd) || sys::IsChild(AsHwnd(gWordHwnd), front))) {
+    if (gWordHwnd != 0 && front != 0 &&
+        (front == AsHwnd(gWordHwnd) || sys::IsChild(AsHwnd(gWordHwnd), front))) {
         watch.SetEnabled(false);
         ActivateWizard();
     }
@@ -97,7 +98,8 @@ bool StartWord(sys::HKEY root, const std::string& subKey, const std::string& val
     if (FindWordWindow() == 0) {
         forms::SetMousePointer(forms::vbHourglass);
         std::string path = RegGetString(root, subKey, valueName);
-        if (!path.empty() && path.front() == '"') path = path.size() >= 2 ? path.substr(1, path.size() - 2) : "";
+        if (!path.empty() && path.front() == '"')
+            path = path.size() >= 2 ? path.substr(1, path.size() - 2) : "";
         if (path.empty() || path.back() != '\\') path += '\\';
         path += "WINWORD.EXE";
         try {
@@ -125,7 +127,8 @@ void WaitWordDialogClosed() {
 void AttachToWordThread() {
     gWordHwnd = FindWordWindow();
     if (gWordHwnd != 0)
-        sys::AttachThreadInput(sys::GetWindowThreadProcessId(AsHwnd(gWordHwnd)), sys::GetCurrentThreadId(), true);
+        sys::AttachThreadInput(sys::GetWindowThreadProcessId(AsHwnd(gWordHwnd)), sys::GetCurrentThreadId(),
+                               true);
 }
 
 void ActivateWordWindow(const std::string& className) {

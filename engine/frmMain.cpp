@@ -95,9 +95,9 @@ void frmMain::Form_Load() {
     if (forms::Printers().empty()) {
         forms::SetMousePointer(forms::vbDefault);
         forms::MsgBox(GetResString(1613), forms::vbCritical);
-        rt::EndProcess(0);
+        EndWithFilesClosed();
     }
-    if (!WordCalls().dispStartWord()) rt::EndProcess(0);
+    if (!WordCalls().dispStartWord()) EndWithFilesClosed();
     if (gStartupParts.LoadFontList) gStartupParts.LoadFontList(*this);
     forms::SetMousePointer(forms::vbHourglass);
     SetStartupDone(false);
@@ -115,7 +115,8 @@ void frmMain::Form_Load() {
     gDocFolder = WithSlash(WordCalls().dispDefaultDirGet(0));
     SetCaption(GetResString(1600));
     HideFormOffscreen(*this);
-    if (forms::Form* product = gStartupParts.ProductPage ? gStartupParts.ProductPage() : nullptr) product->Load();
+    if (forms::Form* product = gStartupParts.ProductPage ? gStartupParts.ProductPage() : nullptr)
+        product->Load();
     WinInOrder_Put();
     if (gStartupParts.ChooseFieldDelimiters) gStartupParts.ChooseFieldDelimiters();
     if (welcome) {
@@ -171,7 +172,7 @@ void frmMain::CheckPrevInstance() {
     const std::string kept = Caption();
     SetCaption(kept + " [New Instance]");
     if (const sys::HWND first = sys::FindWindow("", kept); first != 0) sys::SetForegroundWindow(first);
-    rt::EndProcess(0);
+    EndWithFilesClosed();
 }
 
 void frmMain::Form_Activate() {
@@ -182,7 +183,8 @@ void frmMain::Form_Activate() {
     }
     forms::Form* welcome = forms::FindForm("frm01");
     if (welcome && welcome->Visible() && welcome->Left < forms::Screen.Width()) {
-        if (auto* next = welcome->Find<forms::CommandButton>("cmdNext")) next->SetFocus();
+        auto* next = welcome->Find<forms::CommandButton>("cmdNext");
+        if (next && next->Visible() && next->EffectivelyEnabled()) next->SetFocus();
     }
 }
 

@@ -65,11 +65,11 @@ frmMain& StartForm();
 // What start-up needs of the parts built above the engine (the editor kit, the toolbar, the
 // pages). The program's start fills them in; an empty entry is skipped.
 struct StartupParts {
-    std::function<void()> TerSetDefaultFlags;            // the editor kit's flag 0x100000
-    std::function<void(forms::Form&)> LoadFontList;      // the toolbar's fonts, by the start form
-    std::function<forms::Form*()> WelcomePage;           // frm01, shown modeless
-    std::function<forms::Form*()> ProductPage;           // frm02, loaded and kept loaded
-    std::function<void()> ChooseFieldDelimiters;         // the merge-field markers
+    std::function<void()> TerSetDefaultFlags;        // the editor kit's flag 0x100000
+    std::function<void(forms::Form&)> LoadFontList;  // the toolbar's fonts, by the start form
+    std::function<forms::Form*()> WelcomePage;       // frm01, shown modeless
+    std::function<forms::Form*()> ProductPage;       // frm02, loaded and kept loaded
+    std::function<void()> ChooseFieldDelimiters;     // the merge-field markers
 };
 StartupParts& StartupHooks();
 

@@ -41,7 +41,6 @@ constexpr const char* kDialogWindowClass = "#32770";
 // answer's button number.
 int MsgBox(const std::string& prompt, int style = vbOKOnly, const std::string& title = "");
 
-
 // Beeps counted for tests.
 void Beep();
 int BeepCount();

@@ -242,8 +242,20 @@ Step ParseLine(const std::vector<Token>& t) {
         step.answer.kind = "MsgBox";
         step.answer.result = ButtonNumber(t[1].text);
         if (step.answer.result == 0) throw LineError{"unknown button \"" + t[1].text + "\""};
-        if (t.size() > 2) step.answer.expectText = NeedQuoted(t, 2, "the text of the message");
-        NoMore(t, 3);
+        std::size_t next = 2;
+        if (t.size() > next && t[next].quoted)
+            step.answer.expectText = NeedQuoted(t, next++, "the text of the message");
+        // "after <seconds>": the person reads that long before answering; the program runs on.
+        if (t.size() > next && !t[next].quoted && rt::LCase(t[next].text) == "after") {
+            double& after = step.answer.afterSeconds;
+            if (t.size() < next + 2 || t[next + 1].quoted || !ParseNumber(t[next + 1].text, after) ||
+                after < 0 || after > kLongestWait)
+                throw LineError{
+                    "write: answer <button> [\"text\"] after <seconds> (a number from 0 to 3600)"};
+            next += 2;
+        }
+        if (t.size() > next && !t[next].quoted) throw LineError{"expected the text of the message in quotes"};
+        NoMore(t, next);
     } else if (v == "file" || v == "popup") {
         step.kind = StepKind::Answer;
         step.answer.kind = v == "file" ? "File" : "PopupMenu";

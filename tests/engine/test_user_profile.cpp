@@ -52,12 +52,13 @@ protected:
 
     // The registry defaults script as the installer lays it down.
     void InstallDefaultsScript(const std::string& folder = kProgram) {
-        WriteMachineFile(folder + "\\KeltoWiz.reg",
-                         "REGEDIT4\r\n\r\n"
-                         "[HKEY_CURRENT_USER\\Software\\Kelto\\Kelto Wizard\\2.1 MSW2000\\Template]\r\n"
-                         "@=\"C:\\\\Program Files\\\\Kelto\\\\Kelto.dot\"\r\n\r\n"
-                         "[HKEY_CURRENT_USER\\Software\\Kelto\\Kelto Wizard\\2.1 MSW2000\\FileNewTemplate]\r\n"
-                         "@=\"KeltoUser.dot\"\r\n");
+        WriteMachineFile(
+            folder + "\\KeltoWiz.reg",
+            "REGEDIT4\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Kelto\\Kelto Wizard\\2.1 MSW2000\\Template]\r\n"
+            "@=\"C:\\\\Program Files\\\\Kelto\\\\Kelto.dot\"\r\n\r\n"
+            "[HKEY_CURRENT_USER\\Software\\Kelto\\Kelto Wizard\\2.1 MSW2000\\FileNewTemplate]\r\n"
+            "@=\"KeltoUser.dot\"\r\n");
     }
 
     // A data folder recorded by an earlier run, holding the template copy.
@@ -85,11 +86,12 @@ TEST_F(UserProfile, FirstRunStartsWordImportsDefaultsAndRecordsTheFolder) {
         const char* key;
     };
     const Case cases[] = {
-        {"C:\\T", "", "", "ann", "C:\\Program Files\\Kelto", "C:\\T\\Kelto\\", "C:\\Program Files\\Kelto\\ver.dat",
+        {"C:\\T", "", "", "ann", "C:\\Program Files\\Kelto", "C:\\T\\Kelto\\",
+         "C:\\Program Files\\Kelto\\ver.dat", "ann"},
+        {"C:\\T\\", "", "", "", "C:\\Program Files\\Kelto", "C:\\T\\Kelto\\",
+         "C:\\Program Files\\Kelto\\ver.dat", "Default"},
+        {"", "C:\\A", "Templates", "ann", "C:\\", "C:\\A\\Microsoft\\Templates\\Kelto\\", "C:\\ver.dat",
          "ann"},
-        {"C:\\T\\", "", "", "", "C:\\Program Files\\Kelto", "C:\\T\\Kelto\\", "C:\\Program Files\\Kelto\\ver.dat",
-         "Default"},
-        {"", "C:\\A", "Templates", "ann", "C:\\", "C:\\A\\Microsoft\\Templates\\Kelto\\", "C:\\ver.dat", "ann"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dataFolder + std::string(" from ") + c.programFolder);
@@ -137,9 +139,9 @@ TEST_F(UserProfile, ReadinessNeedsTheExactFolderAndTheTemplateCopy) {
     };
     const Case cases[] = {
         {"", false},
-        {"C:\\T\\Kelto", false},     // no trailing "\"
-        {"C:\\T\\KELTO\\", false},   // another letter case: not the same name
-        {"C:\\T\\Other\\", false},   // no such folder
+        {"C:\\T\\Kelto", false},    // no trailing "\"
+        {"C:\\T\\KELTO\\", false},  // another letter case: not the same name
+        {"C:\\T\\Other\\", false},  // no such folder
     };
     for (const Case& c : cases) {
         SetRoot("DataPath", c.dataPath);
@@ -155,9 +157,10 @@ TEST_F(UserProfile, WithoutFileNewTemplateCopyAndReadinessUseTheTemplatesName) {
     TemplatesFolder("C:\\T");
     InstallDefaultsScript();
     // The script brings no "FileNewTemplate".
-    WriteMachineFile(kProgram + "\\KeltoWiz.reg",
-                     "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kelto\\Kelto Wizard\\2.1 MSW2000\\Template]\r\n"
-                     "@=\"C:\\\\Program Files\\\\Kelto\\\\Kelto.dot\"\r\n");
+    WriteMachineFile(
+        kProgram + "\\KeltoWiz.reg",
+        "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kelto\\Kelto Wizard\\2.1 MSW2000\\Template]\r\n"
+        "@=\"C:\\\\Program Files\\\\Kelto\\\\Kelto.dot\"\r\n");
     SetUpUserProfile();
     EXPECT_EQ(ReadMachineFile("C:\\T\\Kelto\\Kelto.dot"), "master template");
     EXPECT_TRUE(UserProfileReady());  // the next start does not run the first-run setup again

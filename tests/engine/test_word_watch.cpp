@@ -196,15 +196,16 @@ TEST_F(WordWatch, ActivateWordWindowUnderWord2000KeepsTheKnownWindow) {
         sys::HWND expected;
     };
     const Case cases[] = {
-        {"MSWord8", kWordWindowClass, main},     // the kept window, not the top-most
+        {"MSWord8", kWordWindowClass, main},  // the kept window, not the top-most
         {"MSWord9", kWordWindowClass, main},
-        {"MSWord8", "OpusAppOther", 0},          // no such window: nothing
+        {"MSWord8", "OpusAppOther", 0},  // no such window: nothing
     };
     for (const Case& c : cases) {
         WordCalls().dispGetTarget = [&c] { return std::string(c.target); };
         sys::SetForegroundWindow(page.hWnd());
         ActivateWordWindow(c.className);
-        EXPECT_EQ(sys::GetForegroundWindow(), c.expected ? c.expected : page.hWnd()) << c.target << c.className;
+        EXPECT_EQ(sys::GetForegroundWindow(), c.expected ? c.expected : page.hWnd())
+            << c.target << c.className;
     }
     // A window of another class is activated by class, except under Word 2000.
     MakeWordWindow("bosa_sdm_Microsoft Word 9.0", "Find");

@@ -7,7 +7,9 @@
 #include "platform/system/clock.h"
 #include "platform/system/eventloop.h"
 #include "tests/platform/forms/forms_test_support.h"
+#include "tests/support/run_error.h"
 
+using testsupport::ErrorOf;
 using testsupport::TestDialog;
 using Strings = std::vector<std::string>;
 
@@ -19,14 +21,6 @@ protected:
         FormsTest::SetUp();
         dlg.Show();
         dlg.ClearLog();
-    }
-    int ErrorOf(const std::function<void()>& fn) {
-        try {
-            fn();
-        } catch (const rt::RtError& e) {
-            return e.number;
-        }
-        return 0;
     }
     TestDialog dlg;
 };
@@ -237,4 +231,13 @@ TEST_F(Controls, MessageBoxIsADialogWindowAndTimersRunWhileThePersonReads) {
     forms::MsgBox("Done");
     EXPECT_EQ(dlg.Logged("tmr_Tick").size(), 2u);
     EXPECT_EQ(sys::FindWindow(forms::kDialogWindowClass, ""), 0u);
+}
+
+TEST_F(Controls, TimersOfOtherFormsRunWhileAModalDialogWaits) {
+    TestDialog modal("frmModal");
+    modal.onOK = [&] { modal.Hide(); };
+    dlg.tmr.SetInterval(500);
+    ASSERT_TRUE(op::QueueScript("wait 1.2\nclick frmModal.cmdOK\n"));
+    modal.Show(forms::vbModal);
+    EXPECT_GE(dlg.Logged("tmr_Tick").size(), 2u);
 }
