@@ -22,8 +22,8 @@ struct Target {
     int index;
 };
 constexpr Target kTargets[] = {
-    {"Word6", "MSWord6", 12},  {"Word7", "MSWord7", 13},    {"Word95", "MSWord7", 13},
-    {"Word8", "MSWord8", 14},  {"Word97", "MSWord8", 14},   {"Word9", "MSWord9", 15},
+    {"Word6", "MSWord6", 12},    {"Word7", "MSWord7", 13},  {"Word95", "MSWord7", 13},
+    {"Word8", "MSWord8", 14},    {"Word97", "MSWord8", 14}, {"Word9", "MSWord9", 15},
     {"Word2000", "MSWord9", 15},
 };
 
@@ -62,8 +62,9 @@ bool dispStartWord() {
     return started;
 }
 
-
-long dispGetDataFields(std::string& sDataFile, std::string& sQuery) { return Word8GetDataFields(sDataFile, sQuery); }
+long dispGetDataFields(std::string& sDataFile, std::string& sQuery) {
+    return Word8GetDataFields(sDataFile, sQuery);
+}
 std::string dispGetReturnAddress() { return Word8GetReturnAddress(); }
 std::string dispDefaultDirGet(int iIndex) { return Word8DefaultDirGet(iIndex); }
 bool dispGetNewDataFile(std::string& sName) { return Word8GetNewDataFile(sName); }

@@ -3,10 +3,10 @@
 
 #include "data/TextDB.h"
 #include "engine/Products.h"
-#include "engine/builder/RTF.h"
-#include "engine/builder/RTF_Mrg.h"
 #include "engine/Registry.h"
 #include "engine/WordWatch.h"
+#include "engine/builder/RTF.h"
+#include "engine/builder/RTF_Mrg.h"
 #include "engine/frmMain.h"
 #include "engine/word/Dispatch.h"
 #include "engine/word/Word8_Internal.h"
@@ -43,7 +43,8 @@ void Call(const std::string& procName, const std::function<void()>& call) {
             return;
         } catch (const word::AutomationError& e) {
             if (e.number != 521) throw;
-            const int answer = forms::MsgBox("<#521> " + e.description + "\r\n(" + procName + ")", forms::vbRetryCancel);
+            const int answer =
+                forms::MsgBox("<#521> " + e.description + "\r\n(" + procName + ")", forms::vbRetryCancel);
             if (answer != forms::vbRetry) throw ClipboardCancelled(e);
         }
     }
@@ -86,12 +87,15 @@ bool IsTextDataFile(const std::string& path) {
 }
 
 // The clipboard cleared and the text put on it as RTF; false when the user gave up.
-bool PutOnClipboard(const std::string& rtfText) { return ClipboardClear() && ClipboardSetTextRetry(rtfText, kClipboardRtf); }
+bool PutOnClipboard(const std::string& rtfText) {
+    return ClipboardClear() && ClipboardSetTextRetry(rtfText, kClipboardRtf);
+}
 
 // The view every road ends with: print layout, the whole page in sight.
 void PrintLayoutBestFit(const std::string& procName) {
     Call(procName, [] { App().ActiveWindow().View().SetType(word::wdPrintView); });
-    Call(procName, [] { App().ActiveWindow().ActivePane().View().Zoom().SetPageFit(word::wdPageFitBestFit); });
+    Call(procName,
+         [] { App().ActiveWindow().ActivePane().View().Zoom().SetPageFit(word::wdPageFitBestFit); });
 }
 
 }  // namespace
@@ -216,8 +220,12 @@ bool Word8DataSourceOpen(const std::string& sDataFile, std::string sQuery, std::
         Call(proc, [] { App().ActiveDocument().MailMerge().SetMailAddressFieldName(""); });
         Call(proc, [] { App().ActiveDocument().MailMerge().SetMailSubject(""); });
         Call(proc, [] { App().ActiveDocument().MailMerge().SetSuppressBlankLines(true); });
-        Call(proc, [] { App().ActiveDocument().MailMerge().DataSource().SetFirstRecord(word::wdDefaultFirstRecord); });
-        Call(proc, [] { App().ActiveDocument().MailMerge().DataSource().SetLastRecord(word::wdDefaultLastRecord); });
+        Call(proc, [] {
+            App().ActiveDocument().MailMerge().DataSource().SetFirstRecord(word::wdDefaultFirstRecord);
+        });
+        Call(proc, [] {
+            App().ActiveDocument().MailMerge().DataSource().SetLastRecord(word::wdDefaultLastRecord);
+        });
         if (bBook) LockWordWindow(true);
         Call(proc, [] { gMainDocName = App().ActiveDocument().Name(); });
         DefaultPointer();
@@ -238,11 +246,13 @@ bool Word8LabelMakeRTFPrep(const std::string& sDataFile, const std::string& sQue
         Hourglass();
         // A clipboard the user gave up on ends the build: nothing stale is pasted.
         if (!PutOnClipboard(sMarginsRTF)) ShutDownWizard();
-        if (gDebug) forms::MsgBox("Saved to clipboard (RTF). Before inserting Margins into Word. (dispLabelMakeRTF)");
+        if (gDebug)
+            forms::MsgBox("Saved to clipboard (RTF). Before inserting Margins into Word. (dispLabelMakeRTF)");
         Call(proc, [] { App().Selection().Paste(); });
         Call(proc, [] { App().Selection().TypeBackspace(); });
         if (!PutOnClipboard(sRTF)) ShutDownWizard();
-        if (gDebug) forms::MsgBox("Saved to clipboard (RTF). Before inserting All into Word. (dispLabelMakeRTF)");
+        if (gDebug)
+            forms::MsgBox("Saved to clipboard (RTF). Before inserting All into Word. (dispLabelMakeRTF)");
         Call(proc, [] { App().Selection().Paste(); });
         Call(proc, [] { App().Selection().Delete(word::wdCharacter, 1); });
         return true;
@@ -338,7 +348,8 @@ void Word8AttachTemplate(const std::string& sTemplate) {
         description = e.description;
     }
     if (err != 0) {
-        forms::MsgBox("<#" + std::to_string(err) + "> " + description + "\r\n(Word8AttachTemplate) sTemplate$=" + sTemplate,
+        forms::MsgBox("<#" + std::to_string(err) + "> " + description +
+                          "\r\n(Word8AttachTemplate) sTemplate$=" + sTemplate,
                       forms::vbExclamation);
         ShutDownWizard();
     }
@@ -348,10 +359,11 @@ void MacroSecurityNotice() {
     const std::int32_t level = RegGetDword(sys::HKEY_CURRENT_USER, kSecurityKey, "Level");
     if (rt::Val(ReadProgramSetting("NoShowSecurityInfo")) != 0 || level == 1) return;
     const std::string nl = "\r\n";
-    const std::string text = GetResString(1641) + nl + nl + GetResString(1642) + nl + nl + GetResString(1643) + nl + nl +
-                             GetResString(1644) + GetResString(1645) + nl + nl + GetResString(1646) + nl + nl + "\t" +
-                             GetResString(1647) + nl + "\t" + GetResString(1648) + nl + "\t" + GetResString(1649) + nl +
-                             nl + GetResString(1650) + nl + nl + GetResString(1651);
+    const std::string text = GetResString(1641) + nl + nl + GetResString(1642) + nl + nl +
+                             GetResString(1643) + nl + nl + GetResString(1644) + GetResString(1645) + nl +
+                             nl + GetResString(1646) + nl + nl + "\t" + GetResString(1647) + nl + "\t" +
+                             GetResString(1648) + nl + "\t" + GetResString(1649) + nl + nl +
+                             GetResString(1650) + nl + nl + GetResString(1651);
     forms::MsgBox(text, forms::vbOKOnly);
     WriteProgramSetting("NoShowSecurityInfo", "1");
 }

@@ -52,7 +52,8 @@ long Word8GetDataFields(std::string& sDataFile, std::string& sQuery) {
         for (int i = 1; i <= n; ++i) {
             int ignored = 0;
             Collect(ignored, [&] { fields[static_cast<std::size_t>(i - 1)].Name = ds.DataFields(i).Name(); });
-            Collect(ignored, [&] { fields[static_cast<std::size_t>(i - 1)].Value = ds.DataFields(i).Value(); });
+            Collect(ignored,
+                    [&] { fields[static_cast<std::size_t>(i - 1)].Value = ds.DataFields(i).Value(); });
         }
         gFields = std::move(fields);
         gFieldCount = static_cast<int>(gFields.size());
@@ -150,7 +151,8 @@ void Word8QueryOptions() {
         }
         if (err == 0) break;
         ActivateWizard();
-        if (forms::MsgBox(GetResString(1230), forms::vbExclamation | forms::vbOKCancel) == forms::vbCancel) break;
+        if (forms::MsgBox(GetResString(1230), forms::vbExclamation | forms::vbOKCancel) == forms::vbCancel)
+            break;
     }
     ActivateWizard();
     const std::string q = gQuerySQL + gQuerySQL1;
@@ -171,7 +173,8 @@ void Word8DataSourceClose() {
             if (e.number != word::kErrNoMember) err = e.number;
         }
     }
-    if (!sActive.empty() && gMainDocName != sActive) Collect(err, [&] { App().Documents().Item(sActive).Activate(); });
+    if (!sActive.empty() && gMainDocName != sActive)
+        Collect(err, [&] { App().Documents().Item(sActive).Activate(); });
     gMainDocName.clear();
     if (IsWord2000()) HideWordWindow();
     if (err != 0) ShowError(err, "Word8DataSourceClose", false);

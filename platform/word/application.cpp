@@ -31,7 +31,9 @@ WordState& State() {
     return state;
 }
 
-[[noreturn]] void Fail(int number, const std::string& description) { throw AutomationError(number, description); }
+[[noreturn]] void Fail(int number, const std::string& description) {
+    throw AutomationError(number, description);
+}
 
 std::string Arg(const std::string& name, const std::string& value) { return name + "=" + value; }
 std::string Arg(const std::string& name, bool value) { return name + "=" + (value ? "True" : "False"); }
@@ -55,7 +57,8 @@ void Enter(const std::string& member, std::vector<std::string> args) {
 
 DocState& ActiveDoc() {
     WordState& s = State();
-    if (!s.active || !s.active->open) Fail(kErrNoDocument, "This command is not available because no document is open.");
+    if (!s.active || !s.active->open)
+        Fail(kErrNoDocument, "This command is not available because no document is open.");
     return *s.active;
 }
 
@@ -65,7 +68,9 @@ void CheckOpen(const DocState& doc) {
 
 namespace {
 
-std::string WindowTitle(const std::string& docName) { return docName.empty() ? kAppTitle : std::string(kAppTitle) + " - " + docName; }
+std::string WindowTitle(const std::string& docName) {
+    return docName.empty() ? kAppTitle : std::string(kAppTitle) + " - " + docName;
+}
 
 sys::HWND CreateWordWindow(const std::string& title) {
     WordState& s = State();
@@ -129,12 +134,23 @@ void ShowMainWindow(int windowStyle) {
     s.mainHwnd = CreateWordWindow(WindowTitle("Document1"));
     if (s.startOptions.windowPerDocument && !s.docs.empty()) s.docs.front()->hwnd = s.mainHwnd;
     switch (windowStyle) {
-        case sys::vbHide: sys::ShowWindow(s.mainHwnd, sys::SW_HIDE); break;
-        case sys::vbMinimizedFocus: sys::ShowWindow(s.mainHwnd, sys::SW_SHOWMINIMIZED); break;
-        case sys::vbMinimizedNoFocus: sys::ShowWindow(s.mainHwnd, sys::SW_SHOWMINNOACTIVE); break;
-        case sys::vbMaximizedFocus: sys::ShowWindow(s.mainHwnd, sys::SW_SHOWMAXIMIZED); break;
-        case sys::vbNormalNoFocus: break;
-        default: sys::ShowWindow(s.mainHwnd, sys::SW_SHOWNORMAL); break;
+        case sys::vbHide:
+            sys::ShowWindow(s.mainHwnd, sys::SW_HIDE);
+            break;
+        case sys::vbMinimizedFocus:
+            sys::ShowWindow(s.mainHwnd, sys::SW_SHOWMINIMIZED);
+            break;
+        case sys::vbMinimizedNoFocus:
+            sys::ShowWindow(s.mainHwnd, sys::SW_SHOWMINNOACTIVE);
+            break;
+        case sys::vbMaximizedFocus:
+            sys::ShowWindow(s.mainHwnd, sys::SW_SHOWMAXIMIZED);
+            break;
+        case sys::vbNormalNoFocus:
+            break;
+        default:
+            sys::ShowWindow(s.mainHwnd, sys::SW_SHOWNORMAL);
+            break;
     }
     if (s.startOptions.startupDialog) {
         sys::WindowSpec spec;
@@ -169,7 +185,8 @@ void StartWord(const sys::ProcessStart& start) {
     doc->name = "Document" + std::to_string(s.nextDocNumber++);
     s.docs.push_back(doc);
     s.active = doc;
-    if (s.exitHook == 0) s.exitHook = rt::AddExitHook([] {
+    if (s.exitHook == 0)
+        s.exitHook = rt::AddExitHook([] {
             try {
                 KeepOpenDocuments();
             } catch (...) {
@@ -178,7 +195,8 @@ void StartWord(const sys::ProcessStart& start) {
         });
     const int style = start.windowStyle;
     AfterEvents(s.startOptions.windowAfterEvents, [style] { ShowMainWindow(style); });
-    if (s.startOptions.registerAfterEvents >= 0) AfterEvents(s.startOptions.registerAfterEvents, RegisterRunningObject);
+    if (s.startOptions.registerAfterEvents >= 0)
+        AfterEvents(s.startOptions.registerAfterEvents, RegisterRunningObject);
 }
 
 void Stop() {
@@ -240,7 +258,8 @@ void CloseDoc(const std::shared_ptr<DocState>& doc) {
     doc->hwnd = 0;
     if (s.active == doc) {
         s.active = s.docs.empty() ? nullptr : s.docs.back();
-        if (s.active && s.active->hwnd != 0 && sys::IsWindow(s.active->hwnd)) sys::BringWindowToTop(s.active->hwnd);
+        if (s.active && s.active->hwnd != 0 && sys::IsWindow(s.active->hwnd))
+            sys::BringWindowToTop(s.active->hwnd);
     }
     UpdateSharedTitle();
 }
@@ -282,7 +301,8 @@ void EndPrintPreview() {
     if (s.previewHwnd != 0) {
         sys::DestroyWindow(s.previewHwnd);
         s.previewHwnd = 0;
-        if (s.active && s.active->hwnd != 0 && sys::IsWindow(s.active->hwnd)) sys::BringWindowToTop(s.active->hwnd);
+        if (s.active && s.active->hwnd != 0 && sys::IsWindow(s.active->hwnd))
+            sys::BringWindowToTop(s.active->hwnd);
     } else if (s.active) {
         UpdateSharedTitle();
     }
@@ -344,7 +364,8 @@ std::vector<std::string> KeepOpenDocuments() {
         if (auto dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
         // Never replace a file the user has: the next free name.
         std::string path = folder + base + ".rtf";
-        for (int n = 2; sys::ProgramFileExists(path); ++n) path = folder + base + " (" + std::to_string(n) + ").rtf";
+        for (int n = 2; sys::ProgramFileExists(path); ++n)
+            path = folder + base + " (" + std::to_string(n) + ").rtf";
         try {
             WriteDocumentFile(path, d->content.ToRtf(d->variables));
             written.push_back(path);
@@ -480,13 +501,15 @@ void View::SetSeekView(int seek) {
 namespace {
 
 // Asks the person at the screen to answer the dialog; false when the answer is Cancel.
-bool AskDialog(int type, const std::string& name, std::string& connection, std::string& sql, std::string& sql1) {
+bool AskDialog(int type, const std::string& name, std::string& connection, std::string& sql,
+               std::string& sql1) {
     op::Shown shown;
     shown.kind = "Word.Dialog" + std::to_string(type);
     shown.title = type == wdDialogMailMergeOpenDataSource ? "Open Data Source" : "Query Options";
     shown.text = name;
     shown.buttons = 1;
-    shown.fields = {{"Name", name}, {"Connection", connection}, {"SQLStatement", sql}, {"SQLStatement1", sql1}};
+    shown.fields = {
+        {"Name", name}, {"Connection", connection}, {"SQLStatement", sql}, {"SQLStatement1", sql1}};
     op::Answer answer = op::Ask(shown);
     if (answer.result == 2) return false;
     auto field = [&answer](const char* key, std::string& into) {
@@ -529,7 +552,8 @@ int Dialog::Display() {
     Enter("Dialog.Display");
     DocState& doc = ActiveDoc();
     if (type_ == wdDialogMailMergeQueryOptions && !doc.merge.attached) {
-        Fail(kErrNotAvailable, "This method or property is not available because the document has no data source.");
+        Fail(kErrNotAvailable,
+             "This method or property is not available because the document has no data source.");
     }
     Settings& st = *settings_;
     if (type_ == wdDialogMailMergeQueryOptions && !st.answered) {
@@ -564,7 +588,8 @@ void Dialog::Execute() {
         return;
     }
     if (!doc.merge.attached) {
-        Fail(kErrNotAvailable, "This method or property is not available because the document has no data source.");
+        Fail(kErrNotAvailable,
+             "This method or property is not available because the document has no data source.");
     }
     doc.merge.sql = st.sql + st.sql1;
 }

@@ -19,25 +19,26 @@ constexpr std::string_view kDefaultProlog =
 bool StartsBody(std::string_view word) {
     static constexpr std::array<std::string_view, 34> kWords = {
         "pard", "plain", "par", "sectd", "sect", "trowd", "intbl", "line", "tab", "cell", "row", "page",
-        "f", "fs", "b", "i", "ul", "cf", "cb", "s", "ql", "qc", "qr", "qj", "li", "ri", "fi", "sb",
-        "sa", "sl", "lang", "u", "shp", "field"};
+        "f",    "fs",    "b",   "i",     "ul",   "cf",    "cb",    "s",    "ql",  "qc",   "qr",  "qj",
+        "li",   "ri",    "fi",  "sb",    "sa",   "sl",    "lang",  "u",    "shp", "field"};
     return std::find(kWords.begin(), kWords.end(), word) != kWords.end();
 }
 
 // Destinations that belong to the prolog when they come before the text.
 bool PrologGroup(const rtf::Token& first) {
     static constexpr std::array<std::string_view, 12> kGroups = {
-        "fonttbl", "colortbl", "stylesheet", "info", "listtable", "listoverridetable",
-        "revtbl", "rsidtbl", "generator", "filetbl", "latentstyles", "xmlnstbl"};
+        "fonttbl", "colortbl", "stylesheet", "info",    "listtable",    "listoverridetable",
+        "revtbl",  "rsidtbl",  "generator",  "filetbl", "latentstyles", "xmlnstbl"};
     if (first.kind == rtf::TokenKind::Symbol) return first.name == "*";
-    return first.kind == rtf::TokenKind::Word && std::find(kGroups.begin(), kGroups.end(), first.name) != kGroups.end();
+    return first.kind == rtf::TokenKind::Word &&
+           std::find(kGroups.begin(), kGroups.end(), first.name) != kGroups.end();
 }
 
 // Words that stand for a character of the text.
 bool CharacterWord(std::string_view word) {
     static constexpr std::array<std::string_view, 16> kWords = {
-        "par", "line", "tab", "cell", "row", "sect", "page", "emdash", "endash", "bullet",
-        "lquote", "rquote", "ldblquote", "rdblquote", "u", "chpgn"};
+        "par",    "line",   "tab",    "cell",   "row",       "sect",      "page", "emdash",
+        "endash", "bullet", "lquote", "rquote", "ldblquote", "rdblquote", "u",    "chpgn"};
     return std::find(kWords.begin(), kWords.end(), word) != kWords.end();
 }
 
@@ -142,7 +143,7 @@ Content Content::FromRtf(const std::string& rtfText) {
     const std::string_view text(rtfText);
     rtf::Tokenizer tok(text);
     tok.Seek(text.find('{'));
-    tok.Next();  // {
+    tok.Next();                 // {
     rtf::Token t = tok.Next();  // \rtf1
     std::size_t bodyFrom = text.size();
     for (t = tok.Peek(); t.kind != rtf::TokenKind::End; t = tok.Peek()) {
@@ -227,8 +228,8 @@ void Content::EraseRange(std::size_t from, std::size_t to) {
     }
     caret = std::min(caret, from);
     // Groups left empty at the caret go with their character.
-    while (caret > 0 && caret < body_.size() && TokenEndingAt(body_, caret).kind == rtf::TokenKind::GroupOpen &&
-           body_[caret] == '}') {
+    while (caret > 0 && caret < body_.size() &&
+           TokenEndingAt(body_, caret).kind == rtf::TokenKind::GroupOpen && body_[caret] == '}') {
         body_.erase(caret - 1, 2);
         --caret;
     }
@@ -242,7 +243,8 @@ void Content::Delete(int count) {
     }
     for (int n = 0; n < count; ++n) {
         std::vector<Unit> units = Units(body_);
-        auto it = std::find_if(units.begin(), units.end(), [this](const Unit& u) { return u.begin >= selStart_; });
+        auto it =
+            std::find_if(units.begin(), units.end(), [this](const Unit& u) { return u.begin >= selStart_; });
         if (it == units.end()) return;  // the document's last paragraph mark cannot be deleted
         EraseRange(it->begin, it->end);
     }
@@ -254,7 +256,8 @@ void Content::Backspace() {
         return;
     }
     std::vector<Unit> units = Units(body_);
-    auto it = std::find_if(units.rbegin(), units.rend(), [this](const Unit& u) { return u.end <= selStart_; });
+    auto it =
+        std::find_if(units.rbegin(), units.rend(), [this](const Unit& u) { return u.end <= selStart_; });
     if (it == units.rend()) return;
     EraseRange(it->begin, it->end);
 }
@@ -305,14 +308,16 @@ std::string Content::PlainText() const {
 std::vector<std::pair<std::string, std::string>> PrologVariables(const std::string& prolog) {
     std::vector<std::pair<std::string, std::string>> vars;
     std::string_view text(prolog);
-    for (std::size_t at = rtf::FindWord(text, "docvar"); at != rtf::npos; at = rtf::FindWord(text, "docvar", at + 1)) {
+    for (std::size_t at = rtf::FindWord(text, "docvar"); at != rtf::npos;
+         at = rtf::FindWord(text, "docvar", at + 1)) {
         // {\*\docvar {name}{value}}
         std::size_t nameOpen = text.find('{', at);
         if (nameOpen == std::string_view::npos) break;
         std::size_t nameClose = rtf::GroupEnd(text, nameOpen);
         if (nameClose == rtf::npos) break;
         std::size_t valueOpen = text.find('{', nameClose);
-        std::size_t valueClose = valueOpen == std::string_view::npos ? rtf::npos : rtf::GroupEnd(text, valueOpen);
+        std::size_t valueClose =
+            valueOpen == std::string_view::npos ? rtf::npos : rtf::GroupEnd(text, valueOpen);
         if (valueClose == rtf::npos) break;
         vars.emplace_back(rtf::Unescape(text.substr(nameOpen + 1, nameClose - nameOpen - 1)),
                           rtf::Unescape(text.substr(valueOpen + 1, valueClose - valueOpen - 1)));
@@ -329,7 +334,8 @@ std::string PrologWithoutVariables(const std::string& prolog) {
         if (t.kind == rtf::TokenKind::GroupOpen) {
             const std::size_t close = rtf::GroupEnd(text, t.begin);
             const std::size_t word = rtf::FindWord(text, "docvar", t.begin);
-            if (close != rtf::npos && word != rtf::npos && word < close && text.substr(t.begin, word - t.begin) == "{\\*\\") {
+            if (close != rtf::npos && word != rtf::npos && word < close &&
+                text.substr(t.begin, word - t.begin) == "{\\*\\") {
                 tok.Seek(close + 1);
                 continue;
             }

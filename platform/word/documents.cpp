@@ -398,7 +398,8 @@ Document MailingLabel::CreateNewDocument(const CreateNewDocumentArgs& args) {
     std::string body = "\\sectd \\trowd \\trgaph0\\trrh1440 \\cellx3780\\cellx7560\\cellx11340";
     for (int i = 0; i < 3; ++i) body += "\\pard\\intbl " + cellText + "\\cell ";
     body += "\\row \\pard ";
-    auto doc = NewDocument(Content::FromRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}" + body + "}"));
+    auto doc = NewDocument(
+        Content::FromRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}" + body + "}"));
     doc->merge.mainDocumentType = wdMailingLabels;
     doc->changed = true;
     return Document(doc);

@@ -15,11 +15,11 @@ namespace word::detail {
 
 struct MergeSettings {
     int mainDocumentType = wdNotAMergeDocument;
-    bool attached = false;      // a data source is attached
-    std::string sourceName;     // its file, or the address book's type
+    bool attached = false;   // a data source is attached
+    std::string sourceName;  // its file, or the address book's type
     std::string connection;
-    std::string sql;            // SQLStatement & SQLStatement1
-    MergeTable table;           // every record, read when attached; the query applies at the merge
+    std::string sql;   // SQLStatement & SQLStatement1
+    MergeTable table;  // every record, read when attached; the query applies at the merge
     int destination = wdSendToNewDocument;
     bool mailAsAttachment = false;
     std::string mailAddressFieldName;

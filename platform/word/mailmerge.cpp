@@ -33,7 +33,8 @@ MergeTable Records(const DocState& doc) {
 
 void CheckAttached(const DocState& doc) {
     if (!doc.merge.attached) {
-        Fail(kErrNotAvailable, "This method or property is not available because the document has no data source.");
+        Fail(kErrNotAvailable,
+             "This method or property is not available because the document has no data source.");
     }
 }
 
@@ -142,7 +143,8 @@ std::shared_ptr<DocState> RunMerge(DocState& main) {
     const MergeTable table = Records(main);
     const int rows = static_cast<int>(table.rows.size());
     const int first = std::max(1, main.merge.firstRecord);
-    const int last = main.merge.lastRecord == wdDefaultLastRecord ? rows : std::min(rows, main.merge.lastRecord);
+    const int last =
+        main.merge.lastRecord == wdDefaultLastRecord ? rows : std::min(rows, main.merge.lastRecord);
     if (first > last) {
         op::Shown shown;
         shown.kind = "Word.Message";

@@ -34,7 +34,9 @@ void Square(MergeTable& t) {
     for (auto& r : t.rows) r.resize(t.names.size());
 }
 
-std::string TrimBlanks(const std::string& s) { return std::string(rt::TrimRightBlanks(rt::TrimLeftBlanks(s))); }
+std::string TrimBlanks(const std::string& s) {
+    return std::string(rt::TrimRightBlanks(rt::TrimLeftBlanks(s)));
+}
 
 }  // namespace
 
@@ -177,7 +179,8 @@ MergeTable ReadMergeSource(const std::string& programPath) {
         Fail(kErrDataSource, "Word was unable to open the data source.");
     }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(host, ec)) Fail(kErrDataSource, "Word was unable to open the data source.");
+    if (!std::filesystem::is_regular_file(host, ec))
+        Fail(kErrDataSource, "Word was unable to open the data source.");
     auto bytes = sys::ReadHostBytes(host);
     if (!bytes) Fail(kErrDataSource, "Word was unable to open the data source.");
     if (Content::LooksLikeRtf(*bytes)) {
@@ -279,7 +282,9 @@ bool Holds(const Condition& c, const std::string& value) {
     return r >= 0;
 }
 
-std::string Name(const std::string& token) { return token.size() > 1 && token[0] == '#' ? token.substr(1) : token; }
+std::string Name(const std::string& token) {
+    return token.size() > 1 && token[0] == '#' ? token.substr(1) : token;
+}
 
 // OR of AND groups; false when the part cannot be followed.
 bool ParseWhere(const std::vector<std::string>& tk, std::vector<std::vector<Condition>>& groups) {
@@ -291,7 +296,8 @@ bool ParseWhere(const std::vector<std::string>& tk, std::vector<std::vector<Cond
         Condition c;
         c.field = Name(tk[i]);
         c.op = tk[i + 1];
-        if (c.op != "=" && c.op != "<>" && c.op != "<" && c.op != ">" && c.op != "<=" && c.op != ">=") return false;
+        if (c.op != "=" && c.op != "<>" && c.op != "<" && c.op != ">" && c.op != "<=" && c.op != ">=")
+            return false;
         const std::string& v = tk[i + 2];
         c.value = !v.empty() && v[0] == '\'' ? v.substr(1) : v;
         groups.back().push_back(c);
@@ -327,7 +333,8 @@ void ApplyQuery(MergeTable& table, const std::string& sql) {
     if (where < tk.size()) {
         const std::size_t end = order > where ? order : tk.size();
         std::vector<std::vector<Condition>> groups;
-        if (ParseWhere({tk.begin() + static_cast<long>(where) + 1, tk.begin() + static_cast<long>(end)}, groups)) {
+        if (ParseWhere({tk.begin() + static_cast<long>(where) + 1, tk.begin() + static_cast<long>(end)},
+                       groups)) {
             bool known = true;
             for (const auto& g : groups) {
                 for (const auto& c : g) known = known && table.Column(c.field) >= 0;
@@ -338,7 +345,8 @@ void ApplyQuery(MergeTable& table, const std::string& sql) {
                     bool any = false;
                     for (const auto& g : groups) {
                         bool all = true;
-                        for (const auto& c : g) all = all && Holds(c, row[static_cast<std::size_t>(table.Column(c.field))]);
+                        for (const auto& c : g)
+                            all = all && Holds(c, row[static_cast<std::size_t>(table.Column(c.field))]);
                         any = any || all;
                     }
                     if (any) kept.push_back(std::move(row));

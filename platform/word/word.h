@@ -61,17 +61,17 @@ constexpr int wdDialogMailMergeOpenDataSource = 81;
 constexpr int wdDialogMailMergeQueryOptions = 681;
 
 // Error numbers the stand-in raises.
-constexpr int kErrNoObject = 429;              // no running object of that name
-constexpr int kErrClipboard = 521;             // the clipboard could not be opened
-constexpr int kErrCommandFailed = 4198;        // a command that failed
-constexpr int kErrNoDocument = 4248;           // no document is open
-constexpr int kErrNotAvailable = 4605;         // not available in this state
-constexpr int kErrFileNotFound = 5174;         // a file that does not exist
-constexpr int kErrBadFile = 5151;              // a file that cannot be read
-constexpr int kErrDataSource = 5922;           // a data source that cannot be opened
-constexpr int kErrNoMember = 5941;             // no such member of a collection
-constexpr int kErrServerGone = -2147023174;    // the program has ended
-constexpr int kErrBadTemplate = 5180;          // a template that cannot be attached
+constexpr int kErrNoObject = 429;            // no running object of that name
+constexpr int kErrClipboard = 521;           // the clipboard could not be opened
+constexpr int kErrCommandFailed = 4198;      // a command that failed
+constexpr int kErrNoDocument = 4248;         // no document is open
+constexpr int kErrNotAvailable = 4605;       // not available in this state
+constexpr int kErrFileNotFound = 5174;       // a file that does not exist
+constexpr int kErrBadFile = 5151;            // a file that cannot be read
+constexpr int kErrDataSource = 5922;         // a data source that cannot be opened
+constexpr int kErrNoMember = 5941;           // no such member of a collection
+constexpr int kErrServerGone = -2147023174;  // the program has ended
+constexpr int kErrBadTemplate = 5180;        // a template that cannot be attached
 
 class Application;
 class Document;
@@ -281,28 +281,42 @@ public:
     void SetType(int type);
     int SeekView() const;
     void SetSeekView(int seek);
-    class Zoom Zoom() const { return {}; }
+    class Zoom Zoom() const {
+        return {};
+    }
 };
 
 class Pane {
 public:
-    class View View() const { return {}; }
+    class View View() const {
+        return {};
+    }
 };
 
 class Window {
 public:
-    class View View() const { return {}; }
+    class View View() const {
+        return {};
+    }
     Pane ActivePane() const { return {}; }
 };
 
 class Application {
 public:
-    class Documents Documents() const { return {}; }
+    class Documents Documents() const {
+        return {};
+    }
     Document ActiveDocument() const;
-    class Selection Selection() const { return {}; }
-    class MailingLabel MailingLabel() const { return {}; }
+    class Selection Selection() const {
+        return {};
+    }
+    class MailingLabel MailingLabel() const {
+        return {};
+    }
     Dialog Dialogs(int type) const;
-    class Options Options() const { return {}; }
+    class Options Options() const {
+        return {};
+    }
     Window ActiveWindow() const;
     std::string UserAddress() const;
     void SetUserAddress(const std::string& address);

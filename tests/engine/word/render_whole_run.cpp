@@ -41,26 +41,29 @@ struct Box {
 
 // The words of the one page of the rendered document, with where each starts.
 std::vector<Box> Render(const std::string& rtfHostPath, const std::string& outFolder, int& pages) {
-    const std::string convert = "cd '" + outFolder + "' && soffice --headless --convert-to pdf --outdir '" + outFolder +
-                                "' '" + rtfHostPath + "' >/dev/null 2>&1";
+    const std::string convert = "cd '" + outFolder + "' && soffice --headless --convert-to pdf --outdir '" +
+                                outFolder + "' '" + rtfHostPath + "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(convert.c_str()), 0);
     const std::string pdf = outFolder + "/" + std::filesystem::path(rtfHostPath).stem().string() + ".pdf";
     const std::string bbox = outFolder + "/words.html";
     EXPECT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + bbox + "'").c_str()), 0);
     std::istringstream in(testsupport::ReadHostFile(bbox));
-    std::regex wordRe(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    std::regex wordRe(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
     std::vector<Box> boxes;
     pages = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.find("<page ") != std::string::npos) ++pages;
         std::smatch m;
-        if (std::regex_search(line, m, wordRe)) boxes.push_back({m[3], std::stod(m[1]) / 72, std::stod(m[2]) / 72});
+        if (std::regex_search(line, m, wordRe))
+            boxes.push_back({m[3], std::stod(m[1]) / 72, std::stod(m[2]) / 72});
     }
     return boxes;
 }
 
 LabelLayout InstalledProduct(const std::string& file, const std::string& code) {
-    const std::string bytes = testsupport::ReadHostFile(std::string(KELTO_BINARY_DIR) + "/install/products/" + file);
+    const std::string bytes =
+        testsupport::ReadHostFile(std::string(KELTO_BINARY_DIR) + "/install/products/" + file);
     for (std::size_t at = 310; at + 310 <= bytes.size(); at += 310) {
         LabelLayout l = UnpackLayout(std::string_view(bytes).substr(at, 310));
         if (TrimFixed(l.Code) == code) return l;
@@ -72,9 +75,11 @@ LabelLayout InstalledProduct(const std::string& file, const std::string& code) {
 using WholeRun = testsupport::EngineTest;
 
 TEST_F(WholeRun, LeavesOneDocumentInTheDocumentsFolderThatRendersRight) {
-    if (!HaveTool("soffice") || !HaveTool("pdftotext")) GTEST_SKIP() << "LibreOffice and pdftotext are needed";
+    if (!HaveTool("soffice") || !HaveTool("pdftotext"))
+        GTEST_SKIP() << "LibreOffice and pdftotext are needed";
     const std::string data = std::string(KELTO_BINARY_DIR) + "/install";
-    if (!std::filesystem::exists(data + "/products/KTUSENG.DAT")) GTEST_SKIP() << "the installed data is not built";
+    if (!std::filesystem::exists(data + "/products/KTUSENG.DAT"))
+        GTEST_SKIP() << "the installed data is not built";
     std::vector<std::string> report;
     ASSERT_TRUE(inst::InstallMachine(prefix(), data, report)) << report.back();
     // The installer closes the machine it laid out: open it again as the test's machine.
@@ -113,12 +118,14 @@ TEST_F(WholeRun, LeavesOneDocumentInTheDocumentsFolderThatRendersRight) {
     ASSERT_TRUE(dispLabelMakeRTF(gLayout, from, to, fromCtr, toCtr, dataFile, query));
     gFinished = true;
     EXPECT_THROW(ShutDownWizard(), rt::ProcessEnded);
-    for (const auto& q : op::History()) EXPECT_EQ(q.text.find("<#"), std::string::npos) << "an error report: " << q.text;
+    for (const auto& q : op::History())
+        EXPECT_EQ(q.text.find("<#"), std::string::npos) << "an error report: " << q.text;
 
     // One document kept, as RTF, in the documents folder.
     const std::string folder = sys::ResolvePath(word::DocumentsFolder());
     std::vector<std::string> kept;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) kept.push_back(entry.path().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        kept.push_back(entry.path().string());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(std::filesystem::path(kept[0]).extension(), ".rtf");
 

@@ -24,20 +24,23 @@ namespace {
 using Calls = std::vector<std::string>;
 
 // The start of the hand-over on road A: a new mailing-label document, emptied.
-const Calls kNewLabelDocument = {
-    "Application.ScreenUpdating=", "Documents.Count", "Selection.HomeKey", "MailingLabel.CreateNewDocument",
-    "Selection.WholeStory", "Selection.Delete", "Application.ScreenUpdating="};
+const Calls kNewLabelDocument = {"Application.ScreenUpdating=", "Documents.Count",
+                                 "Selection.HomeKey",           "MailingLabel.CreateNewDocument",
+                                 "Selection.WholeStory",        "Selection.Delete",
+                                 "Application.ScreenUpdating="};
 // The data source attached to it.
-const Calls kDataSourceSettings = {"MailMerge.Destination=", "MailMerge.MailAsAttachment=",
+const Calls kDataSourceSettings = {"MailMerge.Destination=",          "MailMerge.MailAsAttachment=",
                                    "MailMerge.MailAddressFieldName=", "MailMerge.MailSubject=",
-                                   "MailMerge.SuppressBlankLines=", "DataSource.FirstRecord=",
-                                   "DataSource.LastRecord=", "Document.Name"};
+                                   "MailMerge.SuppressBlankLines=",   "DataSource.FirstRecord=",
+                                   "DataSource.LastRecord=",          "Document.Name"};
 // The two pastes.
 const Calls kPastes = {"Selection.Paste", "Selection.TypeBackspace", "Selection.Paste", "Selection.Delete"};
 // The merge and its result.
-const Calls kMerge = {"Document.Name", "MailMerge.Execute", "Document.Name", "Application.ScreenUpdating=",
-                      "Documents.Item", "Document.Close", "Documents.Item", "Document.Activate", "Variables.Add",
-                      "Application.ScreenUpdating="};
+const Calls kMerge = {"Document.Name",  "MailMerge.Execute",
+                      "Document.Name",  "Application.ScreenUpdating=",
+                      "Documents.Item", "Document.Close",
+                      "Documents.Item", "Document.Activate",
+                      "Variables.Add",  "Application.ScreenUpdating="};
 // The end of every road.
 const Calls kFinish = {"Selection.HomeKey", "Document.AttachedTemplate=", "View.Type=", "Zoom.PageFit="};
 
@@ -56,7 +59,8 @@ protected:
         mainWindow = static_cast<sys::HWND>(gWordHwnd);
     }
     bool Make(std::string dataFile, std::string query = "") {
-        std::string from, to = rtftest::EditorText("\\plain\\f0\\fs20 \\'abName\\'bb\\par \\'abCity\\'bb\\par");
+        std::string from,
+            to = rtftest::EditorText("\\plain\\f0\\fs20 \\'abName\\'bb\\par \\'abCity\\'bb\\par");
         std::string fromCtr, toCtr = "0";
         if (dataFile.empty()) to = rtftest::EditorText("\\plain\\f0\\fs20 Hello\\par");
         return dispLabelMakeRTF(gLayout, from, to, fromCtr, toCtr, dataFile, query);
@@ -86,24 +90,32 @@ TEST_F(HandOver, WithoutDataThePastedMainDocumentIsTheResult) {
 }
 
 TEST_F(HandOver, AnAddressListIsMergedIntoANewDocument) {
-    testsupport::WriteMachineFile("C:\\Data\\List.doc",
-                                  AddressList({{"Name", "City"}, {"Ann", "Boston"}, {"Bob", "Austin"}, {"Cy", "Akron"},
-                                               {"Di", "Boise"}, {"Ed", "Dover"}}));
+    testsupport::WriteMachineFile("C:\\Data\\List.doc", AddressList({{"Name", "City"},
+                                                                     {"Ann", "Boston"},
+                                                                     {"Bob", "Austin"},
+                                                                     {"Cy", "Akron"},
+                                                                     {"Di", "Boise"},
+                                                                     {"Ed", "Dover"}}));
     EXPECT_TRUE(Make("C:\\Data\\List.doc"));
-    EXPECT_EQ(Verbs(), Join({kNewLabelDocument, {"MailMerge.MainDocumentType=", "MailMerge.OpenDataSource"},
-                             kDataSourceSettings, kPastes, kMerge, kFinish}));
+    EXPECT_EQ(Verbs(), Join({kNewLabelDocument,
+                             {"MailMerge.MainDocumentType=", "MailMerge.OpenDataSource"},
+                             kDataSourceSettings,
+                             kPastes,
+                             kMerge,
+                             kFinish}));
     EXPECT_EQ(ArgsOf("MailMerge.OpenDataSource"),
-              (Calls{"Name=C:\\Data\\List.doc", "ConfirmConversions=False", "ReadOnly=False", "LinkToSource=True",
-                     "AddToRecentFiles=False", "PasswordDocument=", "PasswordTemplate=", "WritePasswordDocument=",
-                     "WritePasswordTemplate=", "Revert=False", "Format=0", "Connection=", "SQLStatement=",
-                     "SQLStatement1="}));
+              (Calls{"Name=C:\\Data\\List.doc", "ConfirmConversions=False", "ReadOnly=False",
+                     "LinkToSource=True", "AddToRecentFiles=False", "PasswordDocument=", "PasswordTemplate=",
+                     "WritePasswordDocument=", "WritePasswordTemplate=", "Revert=False", "Format=0",
+                     "Connection=", "SQLStatement=", "SQLStatement1="}));
     EXPECT_EQ(ArgsOf("DataSource.LastRecord="), (Calls{"=-16"}));
     EXPECT_EQ(ArgsOf("MailMerge.Execute"), (Calls{"Pause=True"}));
     // The main document is gone, the result holds the records, sheet after sheet.
     EXPECT_EQ(App()->Documents().Count(), 2);
     EXPECT_EQ(App()->ActiveDocument().Variables().Value("bMerged"), "1");
     const std::string text = ActiveContent();
-    for (const char* name : {"Ann", "Bob", "Cy", "Di", "Ed", "Dover"}) EXPECT_NE(text.find(name), std::string::npos) << name;
+    for (const char* name : {"Ann", "Bob", "Cy", "Di", "Ed", "Dover"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
     EXPECT_NE(text.find("\\sect "), std::string::npos);
     EXPECT_EQ(text.find("MERGEFIELD"), std::string::npos);
     EXPECT_EQ(static_cast<sys::HWND>(gWordHwnd), word::DocumentWindow(App()->ActiveDocument().Name()));
@@ -127,8 +139,9 @@ TEST_F(HandOver, AnAddressBookIsAttachedByItsCode) {
 }
 
 TEST_F(HandOver, TheDescriptionAndACapturedQuery) {
-    testsupport::WriteMachineFile("C:\\Data\\List.doc",
-                                  AddressList({{"Name", "City"}, {"Ann", "Boston"}, {"Bob", "Austin"}, {"Cy", "Boston"}}));
+    testsupport::WriteMachineFile(
+        "C:\\Data\\List.doc",
+        AddressList({{"Name", "City"}, {"Ann", "Boston"}, {"Bob", "Austin"}, {"Cy", "Boston"}}));
     struct Case {
         const char* query;
         const char* capturedSql;
@@ -136,8 +149,11 @@ TEST_F(HandOver, TheDescriptionAndACapturedQuery) {
     };
     const Case cases[] = {
         {"abc", "", {"Connection=", "SQLStatement=", "SQLStatement1="}},  // three characters: nothing cut
-        {"DSN=x\tSELECT a\tWHERE b", "", {"Connection=DSN=x", "SQLStatement=SELECT a", "SQLStatement1=WHERE b"}},
-        {"DSN=x\tSELECT a\tb", "SELECT * FROM x WHERE City = 'Boston'",
+        {"DSN=x\tSELECT a\tWHERE b",
+         "",
+         {"Connection=DSN=x", "SQLStatement=SELECT a", "SQLStatement1=WHERE b"}},
+        {"DSN=x\tSELECT a\tb",
+         "SELECT * FROM x WHERE City = 'Boston'",
          {"Connection=DSN=x", "SQLStatement=SELECT * FROM x WHERE City = 'Boston'", "SQLStatement1="}},
     };
     for (const Case& c : cases) {
@@ -241,10 +257,11 @@ TEST_P(HandOverFailure, EndsTheRunWithAReport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, HandOverFailure,
-    ::testing::Values(FailedCall{"Selection.TypeBackspace", "", {"(Word8LabelMakeRTFPrep)"}},
-                      FailedCall{"Zoom.PageFit=", "", {"(Word8LabelMakeRTF)"}},
-                      FailedCall{"MailingLabel.CreateNewDocument", "", {"(Word8DataSourceOpen)", "<#0>"}},
-                      FailedCall{"", "C:\\Data\\missing.doc", {"(Word8DataSourceOpen)", "(Word8LabelMakeRTFPrep)"}}));
+    ::testing::Values(
+        FailedCall{"Selection.TypeBackspace", "", {"(Word8LabelMakeRTFPrep)"}},
+        FailedCall{"Zoom.PageFit=", "", {"(Word8LabelMakeRTF)"}},
+        FailedCall{"MailingLabel.CreateNewDocument", "", {"(Word8DataSourceOpen)", "<#0>"}},
+        FailedCall{"", "C:\\Data\\missing.doc", {"(Word8DataSourceOpen)", "(Word8LabelMakeRTFPrep)"}}));
 
 TEST_F(HandOver, ATemplateThatCannotBeAttachedEndsTheRun) {
     gTemplate = "C:\\Templates\\gone.dot";
@@ -271,7 +288,8 @@ TEST_F(HandOver, TheTabAndFrameChoicesMoveTheCursor) {
         gFrameLayout = c.frameLayout;
         word::ClearCallLog();
         ASSERT_TRUE(Word8LabelMakeRTF("", ""));
-        EXPECT_EQ(word::CallMembers("Selection.EndKey").size(), c.toEnd ? 1u : 0u) << c.tabMode << c.frameLayout;
+        EXPECT_EQ(word::CallMembers("Selection.EndKey").size(), c.toEnd ? 1u : 0u)
+            << c.tabMode << c.frameLayout;
     }
 }
 

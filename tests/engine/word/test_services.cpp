@@ -31,9 +31,10 @@ TEST_F(Connection, TheTargetComesFromTheRootSetting) {
         int index;
     };
     const Case cases[] = {
-        {"Word6", "MSWord6", 12}, {"Word7", "MSWord7", 13},   {"Word95", "MSWord7", 13}, {"Word8", "MSWord8", 14},
-        {"Word97", "MSWord8", 14}, {"Word9", "MSWord9", 15},  {"Word2000", "MSWord9", 15},
-        {"word2000", nullptr, 0}, {"", nullptr, 0},            {nullptr, nullptr, 0},
+        {"Word6", "MSWord6", 12},    {"Word7", "MSWord7", 13},  {"Word95", "MSWord7", 13},
+        {"Word8", "MSWord8", 14},    {"Word97", "MSWord8", 14}, {"Word9", "MSWord9", 15},
+        {"Word2000", "MSWord9", 15}, {"word2000", nullptr, 0},  {"", nullptr, 0},
+        {nullptr, nullptr, 0},
     };
     for (const Case& c : cases) {
         gWordTarget.clear();
@@ -89,7 +90,8 @@ TEST_F(Services, DataFieldsAreAskedForOncePerSource) {
     EXPECT_EQ(gFields[0].Name, "Name");
     EXPECT_EQ(gFields[0].Value, "Ann");
     EXPECT_EQ(gFields[1].Value, "Boston");
-    EXPECT_EQ(ArgsOf("MailMerge.OpenDataSource"), Calls{"Name=C:\\Data\\List.doc"});  // a short description: Name only
+    EXPECT_EQ(ArgsOf("MailMerge.OpenDataSource"),
+              Calls{"Name=C:\\Data\\List.doc"});  // a short description: Name only
     EXPECT_EQ(gWordApp->Documents().Count(), 1);  // the scratch document is gone
     word::ClearCallLog();
     EXPECT_EQ(Word8GetDataFields(file, query), 0);
@@ -263,9 +265,11 @@ TEST_F(Services, TheMacroSecurityNoticeIsShownOnce) {
             sys::RegSetDword(sys::HKEY_CURRENT_USER, key, "Level", static_cast<std::uint32_t>(c.level));
         }
         if (c.shown) {
-            op::QueueMsgBoxAnswer(1, "Notice 1641\r\n\r\nNotice 1642\r\n\r\nNotice 1643\r\n\r\nNotice 1644Notice 1645\r\n\r\n"
-                                     "Notice 1646\r\n\r\n\tNotice 1647\r\n\tNotice 1648\r\n\tNotice 1649\r\n\r\n"
-                                     "Notice 1650\r\n\r\nNotice 1651");
+            op::QueueMsgBoxAnswer(
+                1,
+                "Notice 1641\r\n\r\nNotice 1642\r\n\r\nNotice 1643\r\n\r\nNotice 1644Notice 1645\r\n\r\n"
+                "Notice 1646\r\n\r\n\tNotice 1647\r\n\tNotice 1648\r\n\tNotice 1649\r\n\r\n"
+                "Notice 1650\r\n\r\nNotice 1651");
         }
         MacroSecurityNotice();
         MacroSecurityNotice();  // never twice

@@ -37,7 +37,8 @@ void WordEngineTest::StartAndConnect(const std::string& target, const word::Star
     word::SetStartOptions(options);
     kelto::InstallWordDispatch();
     kelto::dispStartWord();
-    sys::RegSetText(sys::HKEY_CURRENT_USER, kelto::SettingsKey + "Target", "", target == "MSWord9" ? "Word2000" : "Word97");
+    sys::RegSetText(sys::HKEY_CURRENT_USER, kelto::SettingsKey + "Target", "",
+                    target == "MSWord9" ? "Word2000" : "Word97");
     kelto::dispSelectTarget();
     word::ClearCallLog();
 }
@@ -67,7 +68,9 @@ std::vector<std::string> WordEngineTest::ArgsOf(const std::string& member) {
     return {};
 }
 
-std::string WordEngineTest::ActiveContent() { return word::GetActiveObject("Word.Application")->ActiveDocument().Content(); }
+std::string WordEngineTest::ActiveContent() {
+    return word::GetActiveObject("Word.Application")->ActiveDocument().Content();
+}
 
 std::string AddressList(const std::vector<std::vector<std::string>>& rows) {
     std::string body;

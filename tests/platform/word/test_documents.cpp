@@ -43,8 +43,9 @@ TEST_F(DocumentsTest, TheTwoPastesLeaveTheSheetWithItsPageSetup) {
 
     PasteRtf(std::string(kHeader) + "\\par }");
     app->Selection().TypeBackspace();
-    const std::string sheet = "\\sectd \\trowd \\cellx4752\\pard\\intbl {\\f0 Dear \\'abName\\'bb\\par}Street{\\cell }"
-                              "\\pard\\intbl {\\row }\\pard \\adjustright {\\par }";
+    const std::string sheet =
+        "\\sectd \\trowd \\cellx4752\\pard\\intbl {\\f0 Dear \\'abName\\'bb\\par}Street{\\cell }"
+        "\\pard\\intbl {\\row }\\pard \\adjustright {\\par }";
     PasteRtf(std::string(kHeader) + sheet + "}");
     app->Selection().Delete(word::wdCharacter, 1);
 
@@ -113,9 +114,11 @@ TEST_F(DocumentsTest, PastingPlainTextEscapesIt) {
 TEST_F(DocumentsTest, SaveOpenAndInsertFileRoundTrip) {
     app->Selection().TypeText("kept text");
     app->ActiveDocument().Variables().Add("bMerged", "1");
-    EXPECT_EQ(ErrorOf([&] { app->ActiveDocument().Variables().Add("bmerged", "2"); }), word::kErrCommandFailed);
-    EXPECT_EQ(ErrorOf([&] { app->ActiveDocument().SaveAs("C:\\out\\Saved.doc", word::wdFormatDocument, false); }),
-              word::kErrCommandFailed);  // no such folder
+    EXPECT_EQ(ErrorOf([&] { app->ActiveDocument().Variables().Add("bmerged", "2"); }),
+              word::kErrCommandFailed);
+    EXPECT_EQ(
+        ErrorOf([&] { app->ActiveDocument().SaveAs("C:\\out\\Saved.doc", word::wdFormatDocument, false); }),
+        word::kErrCommandFailed);  // no such folder
     std::filesystem::create_directories(testsupport::MachineHostPath("C:\\out"));
     app->ActiveDocument().SaveAs("C:\\out\\Saved.doc", word::wdFormatDocument, false);
     EXPECT_EQ(app->ActiveDocument().Name(), "Saved.doc");
@@ -136,7 +139,8 @@ TEST_F(DocumentsTest, SaveOpenAndInsertFileRoundTrip) {
         int error;
     };
     testsupport::WriteMachineFile("C:\\out\\compound.doc", std::string("\xD0\xCF\x11\xE0\0\0", 6));
-    for (const Case& c : {Case{"C:\\out\\missing.doc", word::kErrFileNotFound}, Case{"C:\\out\\compound.doc", word::kErrBadFile},
+    for (const Case& c : {Case{"C:\\out\\missing.doc", word::kErrFileNotFound},
+                          Case{"C:\\out\\compound.doc", word::kErrBadFile},
                           Case{"Q:\\nodrive.doc", word::kErrFileNotFound}}) {
         EXPECT_EQ(ErrorOf([&] { app->Documents().Open(c.file); }), c.error) << c.file;
     }
@@ -171,7 +175,8 @@ TEST_F(DocumentsTest, TheCallLogAndPlannedFailures) {
 }
 
 TEST_F(DocumentsTest, TemplatesMustExistToBeAttached) {
-    EXPECT_EQ(ErrorOf([&] { app->ActiveDocument().SetAttachedTemplate("C:\\none\\Kelto.dot"); }), word::kErrBadTemplate);
+    EXPECT_EQ(ErrorOf([&] { app->ActiveDocument().SetAttachedTemplate("C:\\none\\Kelto.dot"); }),
+              word::kErrBadTemplate);
     testsupport::WriteMachineFile("C:\\Templates\\Kelto.dot", "{\\rtf1 }");
     app->ActiveDocument().SetAttachedTemplate("c:\\templates\\kelto.dot");
     EXPECT_EQ(app->ActiveDocument().AttachedTemplate(), "c:\\templates\\kelto.dot");

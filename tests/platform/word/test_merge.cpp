@@ -18,18 +18,19 @@ std::string AddressList(const std::vector<std::vector<std::string>>& rows) {
         for (const auto& cell : row) body += "\\pard\\intbl " + cell + "\\cell ";
         body += "\\pard\\intbl \\row ";
     }
-    return RtfDoc(body + "\\pard \\par ",
-                  "\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\docvar {Layout}{US}}");
+    return RtfDoc(body + "\\pard \\par ", "\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\docvar {Layout}{US}}");
 }
 
 std::string Field(const std::string& name) {
-    return "{\\field{\\*\\fldinst { MERGEFIELD " + name + " }}{\\fldrslt {\\lang1024 \\'ab" + name + "\\'bb}}}";
+    return "{\\field{\\*\\fldinst { MERGEFIELD " + name + " }}{\\fldrslt {\\lang1024 \\'ab" + name +
+           "\\'bb}}}";
 }
 const std::string kNext = "{\\field{\\*\\fldinst { NEXT }}{\\fldrslt {\\lang1024 <Next Record>}}}";
 
 // One sheet of two labels a row, two rows: the first label without NEXT, as the builder makes it.
-const std::string kSheet = "\\sectd \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + Field("Name") + "\\cell " + kNext +
-                           Field("Name") + "\\cell \\row \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + kNext +
+const std::string kSheet = "\\sectd \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + Field("Name") +
+                           "\\cell " + kNext + Field("Name") +
+                           "\\cell \\row \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + kNext +
                            Field("Name") + "\\cell " + kNext + Field("Name") + "\\cell \\row \\pard \\par ";
 
 class MergeTest : public WordTest {
@@ -65,7 +66,8 @@ protected:
             std::string sheet = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
             std::string labels;
             // Values are written as "{value}" groups.
-            for (std::size_t open = sheet.find("{"); open != std::string::npos; open = sheet.find("{", open + 1)) {
+            for (std::size_t open = sheet.find("{"); open != std::string::npos;
+                 open = sheet.find("{", open + 1)) {
                 const std::size_t close = sheet.find('}', open);
                 labels += (labels.empty() ? "" : "|") + sheet.substr(open + 1, close - open - 1);
             }
@@ -78,9 +80,12 @@ protected:
 };
 
 TEST_F(MergeTest, AnAddressListGivesOneSheetPerFourRecords) {
-    testsupport::WriteMachineFile("C:\\Data\\List.doc",
-                                  AddressList({{"Name", "City"}, {"Ann", "Boston"}, {"Bob", "Austin"}, {"Cy", "Akron"},
-                                               {"Di", "Boise"}, {"Ed", "Dover"}}));
+    testsupport::WriteMachineFile("C:\\Data\\List.doc", AddressList({{"Name", "City"},
+                                                                     {"Ann", "Boston"},
+                                                                     {"Bob", "Austin"},
+                                                                     {"Cy", "Akron"},
+                                                                     {"Di", "Boise"},
+                                                                     {"Ed", "Dover"}}));
     word::MailMerge mm = MainDocument("C:\\Data\\List.doc");
     const std::string main = app->ActiveDocument().Name();
     mm.Execute(true);
@@ -92,8 +97,9 @@ TEST_F(MergeTest, AnAddressListGivesOneSheetPerFourRecords) {
 }
 
 TEST_F(MergeTest, ADelimitedFileGivesTheSameSheets) {
-    testsupport::WriteMachineFile("C:\\Data\\list.CSV",
-                                  "Name,City\r\n\"Ann, Jr.\",Boston\r\nBob,\"Aus\"\"tin\"\r\n\r\nCy,Akron\r\nDi\nEd,Dover");
+    testsupport::WriteMachineFile(
+        "C:\\Data\\list.CSV",
+        "Name,City\r\n\"Ann, Jr.\",Boston\r\nBob,\"Aus\"\"tin\"\r\n\r\nCy,Akron\r\nDi\nEd,Dover");
     MainDocument("C:\\Data\\list.CSV").Execute(true);
     EXPECT_EQ(Labels(), "Ann, Jr.|Bob|Cy|Di/Ed|||");
 }
@@ -107,7 +113,10 @@ TEST_F(MergeTest, TheDelimitedReader) {
     };
     const Case cases[] = {
         {"tab wins when the header has one", "A\tB,C\r\n1\t2,3\r\n", {"A", "B,C"}, {{"1", "2,3"}}},
-        {"quoted line break and quotes", "A,B\n\"x\r\ny\",\"say \"\"hi\"\"\"\n", {"A", "B"}, {{"x\r\ny", "say \"hi\""}}},
+        {"quoted line break and quotes",
+         "A,B\n\"x\r\ny\",\"say \"\"hi\"\"\"\n",
+         {"A", "B"},
+         {{"x\r\ny", "say \"hi\""}}},
         {"short and long records", "A,B\n1\n1,2,3\n", {"A", "B"}, {{"1", ""}, {"1", "2"}}},
         {"quote inside unquoted text stays", "A\nab\"c\n", {"A"}, {{"ab\"c"}}},
         {"lone CR ends lines, no final line end", "A,B\r1,2\r3,4", {"A", "B"}, {{"1", "2"}, {"3", "4"}}},
@@ -121,9 +130,11 @@ TEST_F(MergeTest, TheDelimitedReader) {
 }
 
 TEST_F(MergeTest, ACapturedQueryFiltersAndSorts) {
-    testsupport::WriteMachineFile("C:\\Data\\List.doc",
-                                  AddressList({{"Name", "City", "Zip"}, {"Ann", "Boston", "02100"}, {"Bob", "Austin", "73301"},
-                                               {"Cy", "boston", "02200"}, {"Di", "Boise", "83701"}}));
+    testsupport::WriteMachineFile("C:\\Data\\List.doc", AddressList({{"Name", "City", "Zip"},
+                                                                     {"Ann", "Boston", "02100"},
+                                                                     {"Bob", "Austin", "73301"},
+                                                                     {"Cy", "boston", "02200"},
+                                                                     {"Di", "Boise", "83701"}}));
     struct Case {
         const char* sql;
         const char* labels;
@@ -156,8 +167,8 @@ TEST_F(MergeTest, TheBarcodeFieldStaysWithItsAddressFilled) {
     testsupport::WriteMachineFile("C:\\Data\\a.txt", "Street\tZip\r\n1 Main St\t12345\r\n");
     word::Document doc = app->Documents().Add();
     sys::ClipboardClear();
-    sys::ClipboardSetText(RtfDoc("\\sectd {\\field{\\*\\fldinst { BARCODE \"}" + Field("Street") + "\\par " + Field("Zip") +
-                                 "\\par \"\\\\u  }}\\par "),
+    sys::ClipboardSetText(RtfDoc("\\sectd {\\field{\\*\\fldinst { BARCODE \"}" + Field("Street") + "\\par " +
+                                 Field("Zip") + "\\par \"\\\\u  }}\\par "),
                           sys::CF_RTF);
     app->Selection().Paste();
     word::OpenDataSourceArgs args;
@@ -165,7 +176,8 @@ TEST_F(MergeTest, TheBarcodeFieldStaysWithItsAddressFilled) {
     doc.MailMerge().OpenDataSource(args);
     doc.MailMerge().Execute();
     const std::string text = app->ActiveDocument().Content();
-    EXPECT_NE(text.find("{\\field{\\*\\fldinst { BARCODE \"}{1 Main St}\\par {12345}\\par \"\\\\u  }}"), std::string::npos)
+    EXPECT_NE(text.find("{\\field{\\*\\fldinst { BARCODE \"}{1 Main St}\\par {12345}\\par \"\\\\u  }}"),
+              std::string::npos)
         << text;
 }
 

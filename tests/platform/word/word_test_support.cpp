@@ -45,6 +45,8 @@ void QueueWordAnswer(const std::string& kind, int result, const std::map<std::st
     op::QueueAnswer(answer);
 }
 
-std::string RtfDoc(const std::string& body, const std::string& prolog) { return "{\\rtf1" + prolog + body + "}"; }
+std::string RtfDoc(const std::string& body, const std::string& prolog) {
+    return "{\\rtf1" + prolog + body + "}";
+}
 
 }  // namespace wordtest

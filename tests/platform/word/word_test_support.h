@@ -24,9 +24,11 @@ protected:
 };
 
 // Queues the operator's answer to one of the word processor's own questions.
-void QueueWordAnswer(const std::string& kind, int result = 1, const std::map<std::string, std::string>& fields = {});
+void QueueWordAnswer(const std::string& kind, int result = 1,
+                     const std::map<std::string, std::string>& fields = {});
 
 // A small RTF document holding the text.
-std::string RtfDoc(const std::string& body, const std::string& prolog = "\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}");
+std::string RtfDoc(const std::string& body,
+                   const std::string& prolog = "\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}");
 
 }  // namespace wordtest
