@@ -98,6 +98,19 @@ void PrintLayoutBestFit(const std::string& procName) {
          [] { App().ActiveWindow().ActivePane().View().Zoom().SetPageFit(word::wdPageFitBestFit); });
 }
 
+// The trap of the build's routines: a clipboard the user gave up on ends the run, any other
+// failure is reported and ends the run.
+bool UnderFatalTrap(const std::string& procName, const std::function<bool()>& body) {
+    try {
+        return body();
+    } catch (const ClipboardCancelled&) {
+        ShutDownWizard();
+    } catch (const word::AutomationError& e) {
+        ShowError(e.number, procName, true);
+    }
+    return false;
+}
+
 }  // namespace
 
 void Word8Connect() {
@@ -240,7 +253,7 @@ bool Word8DataSourceOpen(const std::string& sDataFile, std::string sQuery, std::
 bool Word8LabelMakeRTFPrep(const std::string& sDataFile, const std::string& sQuery, const std::string& sRTF,
                            const std::string& sMarginsRTF) {
     const std::string proc = "Word8LabelMakeRTFPrep";
-    try {
+    return UnderFatalTrap(proc, [&] {
         Hourglass();
         if (!Word8DataSourceOpen(sDataFile, sQuery)) ShowError(0, proc, true);
         Hourglass();
@@ -256,18 +269,13 @@ bool Word8LabelMakeRTFPrep(const std::string& sDataFile, const std::string& sQue
         Call(proc, [] { App().Selection().Paste(); });
         Call(proc, [] { App().Selection().Delete(word::wdCharacter, 1); });
         return true;
-    } catch (const ClipboardCancelled&) {
-        ShutDownWizard();
-    } catch (const word::AutomationError& e) {
-        ShowError(e.number, proc, true);
-    }
-    return false;
+    });
 }
 
 bool Word8LabelMakeRTF(const std::string& sDataFile, const std::string& sQuery) {
     (void)sQuery;
     const std::string proc = "Word8LabelMakeRTF";
-    try {
+    return UnderFatalTrap(proc, [&] {
         Hourglass();
         if (!sDataFile.empty()) {
             std::string sMain, sResult;
@@ -301,12 +309,7 @@ bool Word8LabelMakeRTF(const std::string& sDataFile, const std::string& sQuery) 
         PrintLayoutBestFit(proc);
         DefaultPointer();
         return true;
-    } catch (const ClipboardCancelled&) {
-        ShutDownWizard();
-    } catch (const word::AutomationError& e) {
-        ShowError(e.number, proc, true);
-    }
-    return false;
+    });
 }
 
 bool Word8LabelMakeRTFMrg(const std::string& sRTF) {

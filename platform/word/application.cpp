@@ -72,16 +72,6 @@ std::string WindowTitle(const std::string& docName) {
     return docName.empty() ? kAppTitle : std::string(kAppTitle) + " - " + docName;
 }
 
-sys::HWND CreateWordWindow(const std::string& title) {
-    WordState& s = State();
-    sys::WindowSpec spec;
-    spec.className = "OpusApp";
-    spec.title = title;
-    spec.threadId = s.thread;
-    spec.processId = s.process;
-    return sys::CreateWindow(spec);
-}
-
 // The window showing the active document when documents share the main window.
 void UpdateSharedTitle() {
     WordState& s = State();
@@ -153,13 +143,7 @@ void ShowMainWindow(int windowStyle) {
             break;
     }
     if (s.startOptions.startupDialog) {
-        sys::WindowSpec spec;
-        spec.className = "#32770";
-        spec.title = kAppTitle;
-        spec.parent = s.mainHwnd;
-        spec.threadId = s.thread;
-        spec.processId = s.process;
-        s.startupDialog = sys::CreateWindow(spec);
+        s.startupDialog = CreateWordWindow(kAppTitle, "#32770", s.mainHwnd);
         sys::PostWork(AskStartupDialog);
     }
 }
@@ -216,6 +200,17 @@ void Stop() {
 }
 
 }  // namespace
+
+sys::HWND CreateWordWindow(const std::string& title, const std::string& className, sys::HWND parent) {
+    WordState& s = State();
+    sys::WindowSpec spec;
+    spec.className = className;
+    spec.title = title;
+    spec.parent = parent;
+    spec.threadId = s.thread;
+    spec.processId = s.process;
+    return sys::CreateWindow(spec);
+}
 
 std::shared_ptr<DocState> NewDocument(Content content, const std::string& name) {
     WordState& s = State();

@@ -200,12 +200,7 @@ void Document::PrintPreview() {
     s.printPreview = true;
     const std::string title = "Microsoft Word - " + doc_->name + " (Preview)";
     if (s.startOptions.windowPerDocument) {
-        sys::WindowSpec spec;
-        spec.className = "OpusApp";
-        spec.title = title;
-        spec.threadId = s.thread;
-        spec.processId = s.process;
-        s.previewHwnd = sys::CreateWindow(spec);
+        s.previewHwnd = CreateWordWindow(title);
     } else if (sys::IsWindow(s.mainHwnd)) {
         sys::SetWindowText(s.mainHwnd, title);
     }

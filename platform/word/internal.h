@@ -93,6 +93,10 @@ void AddArg(std::vector<std::string>& args, const std::string& name, const std::
 DocState& ActiveDoc();
 void CheckOpen(const DocState& doc);
 
+// A top-level window of the program's (class "OpusApp" unless given), on top of the others.
+sys::HWND CreateWordWindow(const std::string& title, const std::string& className = "OpusApp",
+                           sys::HWND parent = 0);
+
 // A new document (named "Document<n>" unless name is given) made active, in a window of its
 // own under the "Word 2000" behaviour.
 std::shared_ptr<DocState> NewDocument(Content content, const std::string& name = "");
