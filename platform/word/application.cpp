@@ -110,7 +110,7 @@ void AskStartupDialog() {
     WordState& s = State();
     if (!s.startupDialog || !sys::IsWindow(s.startupDialog)) return;
     op::Shown shown;
-    shown.kind = "Word.StartupDialog";
+    shown.kind = "WordStartup";
     shown.text = "Microsoft Word";
     shown.title = "Microsoft Word";
     op::Ask(shown);
@@ -499,7 +499,7 @@ namespace {
 bool AskDialog(int type, const std::string& name, std::string& connection, std::string& sql,
                std::string& sql1) {
     op::Shown shown;
-    shown.kind = "Word.Dialog" + std::to_string(type);
+    shown.kind = type == wdDialogMailMergeOpenDataSource ? "WordOpenDataSource" : "WordQueryOptions";
     shown.title = type == wdDialogMailMergeOpenDataSource ? "Open Data Source" : "Query Options";
     shown.text = name;
     shown.buttons = 1;
@@ -510,6 +510,8 @@ bool AskDialog(int type, const std::string& name, std::string& connection, std::
     auto field = [&answer](const char* key, std::string& into) {
         if (auto it = answer.fields.find(key); it != answer.fields.end()) into = it->second;
     };
+    // A session script gives one value: the connection, or the query.
+    if (!answer.value.empty()) (type == wdDialogMailMergeOpenDataSource ? connection : sql) = answer.value;
     field("Connection", connection);
     field("SQLStatement", sql);
     field("SQLStatement1", sql1);

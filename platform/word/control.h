@@ -19,7 +19,7 @@ struct StartOptions {
     // Rounds of the event loop after the start before the main window appears (0: at once).
     int windowAfterEvents = 0;
     // The start-up dialog: a "#32770" window titled "Microsoft Word" that stays until the
-    // person at the screen answers it (operator kind "Word.StartupDialog"), asked at the
+    // person at the screen answers it (operator kind "WordStartup"), asked at the
     // next round of the event loop after the main window appears.
     bool startupDialog = false;
     // Application.UserAddress at start.

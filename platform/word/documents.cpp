@@ -210,7 +210,7 @@ void Document::PrintPreview() {
         sys::PostWork([] {
             if (!State().printPreview) return;
             op::Shown shown;
-            shown.kind = "Word.PrintPreview";
+            shown.kind = "WordPrintPreview";
             shown.text = State().active ? State().active->name : "";
             shown.title = "Print Preview";
             op::Ask(shown);

@@ -109,7 +109,7 @@ std::string Substitute(std::string_view body, MergeRun& run) {
                         const std::string name = MergeFieldName(instruction);
                         if (run.table.Column(name) < 0) {
                             op::Shown shown;
-                            shown.kind = "Word.InvalidMergeField";
+                            shown.kind = "WordInvalidMergeField";
                             shown.text = name;
                             shown.title = "Invalid Merge Field";
                             shown.buttons = 1;
@@ -147,7 +147,7 @@ std::shared_ptr<DocState> RunMerge(DocState& main) {
         main.merge.lastRecord == wdDefaultLastRecord ? rows : std::min(rows, main.merge.lastRecord);
     if (first > last) {
         op::Shown shown;
-        shown.kind = "Word.Message";
+        shown.kind = "WordMessage";
         shown.title = "Microsoft Word";
         shown.text =
             "Word could not merge the main document with the data source because the data records were empty "

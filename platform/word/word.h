@@ -234,9 +234,13 @@ public:
 };
 
 // One of the built-in dialogs: 81 (open the merge's data source) and 681 (query options).
-// The person at the screen answers them (operator kinds "Word.Dialog81", "Word.Dialog681"):
-// the answer's fields "Connection", "SQLStatement", "SQLStatement1" are what the dialog
-// returns, answer 2 (Cancel) makes Execute or Display fail.
+// The person at the screen answers them (operator kinds "WordOpenDataSource" and
+// "WordQueryOptions"): the answer's fields "Connection", "SQLStatement", "SQLStatement1", or its
+// value (a session script's: the connection of 81, the query of 681), are what the dialog
+// returns; answer 2 (Cancel) makes Execute fail (81) or Display return 0 (681).
+// The program's other questions: "WordStartup" (its start-up dialog), "WordPrintPreview" (the
+// person ends the preview), "WordMessage" (a merge without records), "WordInvalidMergeField"
+// (a merge field the data lacks; Cancel stops the merge).
 class Dialog {
 public:
     int Type() const { return type_; }

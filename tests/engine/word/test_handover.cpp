@@ -207,7 +207,7 @@ TEST_F(HandOver, AMergeWithoutResultGoesBackToThePage) {
     gQuerySQL = "SELECT * FROM x WHERE City = 'Nowhere'";
     op::QueueAnswer([] {
         op::Answer a;
-        a.kind = "Word.Message";
+        a.kind = "WordMessage";
         a.result = 1;
         return a;
     }());

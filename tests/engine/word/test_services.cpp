@@ -154,7 +154,7 @@ TEST_F(Services, TheQueryOptionsKeepOnlyAFilterOrAnOrder) {
     };
     for (const Case& c : cases) {
         op::Answer a;
-        a.kind = "Word.Dialog681";
+        a.kind = "WordQueryOptions";
         a.result = 1;
         a.fields = {{"SQLStatement", c.sql}, {"SQLStatement1", c.sql1}};
         op::QueueAnswer(a);
@@ -169,7 +169,7 @@ TEST_F(Services, TheQueryOptionsKeepOnlyAFilterOrAnOrder) {
     word::FailCall("Dialog.Display", 1, 4198, "Command failed");
     op::QueueMsgBoxAnswer(1, "The query failed.");
     op::Answer a;
-    a.kind = "Word.Dialog681";
+    a.kind = "WordQueryOptions";
     a.fields = {{"SQLStatement", "SELECT * FROM x WHERE Name = 'Ann'"}};
     a.result = 1;
     op::QueueAnswer(a);
@@ -200,7 +200,7 @@ TEST_F(Services, ClosingTheDataSourceSkipsAStaleMainDocument) {
 TEST_F(Services, ANewDataFileThroughTheWordProcessorsDialog) {
     std::string name = "C:\\Data\\Book.xls";
     op::Answer a;
-    a.kind = "Word.Dialog81";
+    a.kind = "WordOpenDataSource";
     a.result = 1;
     a.fields = {{"Connection", "Entire Spreadsheet"}};
     op::QueueAnswer(a);
@@ -215,7 +215,7 @@ TEST_F(Services, ANewDataFileThroughTheWordProcessorsDialog) {
     testsupport::WriteMachineFile("C:\\Data\\List.doc", AddressList({{"Name"}, {"Ann"}}));
     std::string list = "C:\\Data\\List.doc";
     op::Answer plain;
-    plain.kind = "Word.Dialog81";
+    plain.kind = "WordOpenDataSource";
     plain.result = 1;
     op::QueueAnswer(plain);
     EXPECT_TRUE(dispGetNewDataFile(list));
@@ -288,7 +288,7 @@ TEST_F(Services, ThePrintPreviewHoldsThePageOffScreenUntilItEnds) {
     gActivePageHwnd = static_cast<std::intptr_t>(page.hWnd());
     const std::intptr_t word = gWordHwnd;
     op::Answer end;
-    end.kind = "Word.PrintPreview";
+    end.kind = "WordPrintPreview";
     end.result = 1;
     op::QueueAnswer(end);
     dispPrintPreview(page);

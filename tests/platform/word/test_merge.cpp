@@ -157,7 +157,7 @@ TEST_F(MergeTest, NoMatchingRecordMakesNoDocument) {
     testsupport::WriteMachineFile("C:\\Data\\List.doc", AddressList({{"Name"}, {"Ann"}}));
     word::MailMerge mm = MainDocument("C:\\Data\\List.doc", "SELECT * FROM x WHERE Name = 'Zed'");
     const std::string main = app->ActiveDocument().Name();
-    QueueWordAnswer("Word.Message");
+    QueueWordAnswer("WordMessage");
     mm.Execute(true);
     EXPECT_EQ(app->ActiveDocument().Name(), main);
     EXPECT_EQ(op::PendingAnswers(), 0u);
@@ -211,14 +211,18 @@ TEST_F(MergeTest, TheDialogsAskTheOperator) {
     app->Documents().Add();
     word::Dialog open = app->Dialogs(word::wdDialogMailMergeOpenDataSource);
     open.SetName("C:\\Data\\List.doc");
-    QueueWordAnswer("Word.Dialog81", 1, {{"Connection", "Entire list"}});
+    QueueWordAnswer("WordOpenDataSource", 1, {{"Connection", "Entire list"}});
     open.Execute();
     EXPECT_EQ(open.Connection(), "Entire list");
     EXPECT_EQ(open.SQLStatement(), "");
     EXPECT_EQ(app->ActiveDocument().MailMerge().DataSource().Name(), "C:\\Data\\List.doc");
 
     word::Dialog query = app->Dialogs(word::wdDialogMailMergeQueryOptions);
-    QueueWordAnswer("Word.Dialog681", 1, {{"SQLStatement", "SELECT * FROM x WHERE Name = 'Bob'"}});
+    op::Answer scripted;  // as a session script answers: one value, the query
+    scripted.kind = "WordQueryOptions";
+    scripted.result = 1;
+    scripted.value = "SELECT * FROM x WHERE Name = 'Bob'";
+    op::QueueAnswer(scripted);
     query.Display();
     EXPECT_EQ(query.SQLStatement(), "SELECT * FROM x WHERE Name = 'Bob'");
     query.Execute();
@@ -226,7 +230,7 @@ TEST_F(MergeTest, TheDialogsAskTheOperator) {
 
     word::Dialog cancelled = app->Dialogs(word::wdDialogMailMergeOpenDataSource);
     cancelled.SetName("C:\\Data\\List.doc");
-    QueueWordAnswer("Word.Dialog81", 2);
+    QueueWordAnswer("WordOpenDataSource", 2);
     EXPECT_EQ(ErrorOf([&] { cancelled.Execute(); }), word::kErrCommandFailed);
     EXPECT_EQ(ErrorOf([&] { app->Dialogs(99); }), word::kErrNoMember);
 }

@@ -63,7 +63,7 @@ TEST_F(StartTest, TheStartupDialogStaysUntilTheOperatorAnswersIt) {
     Start(options);
     const sys::HWND dialog = sys::FindWindow("#32770", "Microsoft Word");
     ASSERT_NE(dialog, 0u);
-    QueueWordAnswer("Word.StartupDialog");
+    QueueWordAnswer("WordStartup");
     sys::DoEvents();
     EXPECT_FALSE(sys::IsWindow(dialog));
     EXPECT_EQ(op::PendingAnswers(), 0u);
@@ -113,7 +113,7 @@ TEST_F(StartTest, ThePreviewWindowGoesWhenTheOperatorEndsThePreview) {
     EXPECT_EQ(sys::FindWindow("OpusApp", ""), preview);
     EXPECT_TRUE(app->PrintPreview());
     EXPECT_EQ(app->ActiveWindow().View().Type(), word::wdPrintPreview);
-    QueueWordAnswer("Word.PrintPreview");
+    QueueWordAnswer("WordPrintPreview");
     sys::DoEvents();  // the caller's own round after starting the preview
     EXPECT_TRUE(sys::IsWindow(preview));
     sys::DoEvents();
