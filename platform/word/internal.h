@@ -54,6 +54,7 @@ struct WordState {
     std::vector<std::shared_ptr<DocState>> docs;  // open documents, oldest first
     std::shared_ptr<DocState> active;
     int nextDocNumber = 1;
+    int mergeResults = 0;  // merge results made: "Labels1", "Labels2", ...
     bool screenUpdating = true;
     int viewType = wdPrintView;
     int zoomPageFit = wdPageFitNone;

@@ -164,9 +164,8 @@ std::shared_ptr<DocState> RunMerge(DocState& main) {
         if (run.cancelled) return nullptr;
         ++run.record;
     }
-    static int results = 0;
     Content content = Content::FromRtf("{\\rtf1" + main.content.Prolog() + body + "}");
-    auto result = NewDocument(std::move(content), "Labels" + std::to_string(++results));
+    auto result = NewDocument(std::move(content), "Labels" + std::to_string(++State().mergeResults));
     result->changed = true;
     return result;
 }

@@ -65,11 +65,13 @@ protected:
             const std::size_t next = text.find("\\sectd", at + 1);
             std::string sheet = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
             std::string labels;
+            bool first = true;
             // Values are written as "{value}" groups.
             for (std::size_t open = sheet.find("{"); open != std::string::npos;
                  open = sheet.find("{", open + 1)) {
                 const std::size_t close = sheet.find('}', open);
-                labels += (labels.empty() ? "" : "|") + sheet.substr(open + 1, close - open - 1);
+                labels += (first ? "" : "|") + sheet.substr(open + 1, close - open - 1);
+                first = false;
             }
             out += (out.empty() ? "" : "/") + labels;
             at = next;
@@ -161,6 +163,22 @@ TEST_F(MergeTest, NoMatchingRecordMakesNoDocument) {
     mm.Execute(true);
     EXPECT_EQ(app->ActiveDocument().Name(), main);
     EXPECT_EQ(op::PendingAnswers(), 0u);
+}
+
+TEST_F(MergeTest, AFieldTheDataLacksAsksWhetherToGoOn) {
+    testsupport::WriteMachineFile("C:\\Data\\a.csv", "Surname\r\nAnn\r\n");
+    word::MailMerge mm = MainDocument("C:\\Data\\a.csv");  // the sheet asks for Name
+    const std::string main = app->ActiveDocument().Name();
+    QueueWordAnswer("WordInvalidMergeField", 2);
+    mm.Execute(true);
+    EXPECT_EQ(app->ActiveDocument().Name(), main);  // cancelled: no result
+    QueueWordAnswer("WordInvalidMergeField", 1);
+    QueueWordAnswer("WordInvalidMergeField", 1);
+    QueueWordAnswer("WordInvalidMergeField", 1);
+    QueueWordAnswer("WordInvalidMergeField", 1);
+    mm.Execute(true);
+    EXPECT_NE(app->ActiveDocument().Name(), main);  // on: the field stays empty
+    EXPECT_EQ(Labels(), "|||") << app->ActiveDocument().Content();
 }
 
 TEST_F(MergeTest, TheBarcodeFieldStaysWithItsAddressFilled) {
