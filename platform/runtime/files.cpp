@@ -377,6 +377,8 @@ std::vector<Match> ListMatches(const std::string& pattern, int attributes) {
     while (dirent* entry = ::readdir(d)) {
         std::string hostName = entry->d_name;
         if (hostName == "." || hostName == "..") continue;
+        // A "\" (legal in a host name) would read as a folder in the program's path.
+        if (hostName.find('\\') != std::string::npos) continue;
         std::string name = FromUtf8(hostName);
         if (!LikeWindowsPattern(name, namePattern)) continue;
         struct stat st;

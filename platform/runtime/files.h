@@ -88,7 +88,7 @@ void SetAttr(const std::string& path, int attributes);
 // "*.*" matches names without a dot). Plain files are always found unless hidden or system;
 // vbHidden, vbSystem and vbDirectory add those kinds. Names come back in Windows-1252, in
 // an order sorted without regard to case. Raises 52 for a malformed path or one longer than
-// kMaxPathLength.
+// kMaxPathLength. Host names that hold a backslash are never listed: no program path names them.
 // On the host, a name starting with "." is hidden. A search with vbDirectory in a folder other
 // than a root also finds "." and ".." first, as Windows does. A missing folder finds nothing.
 // The search is a snapshot taken by Dir(pattern); Dir() raises 5 when no search is going on,

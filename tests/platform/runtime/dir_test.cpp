@@ -197,6 +197,15 @@ TEST_F(RuntimeDir, PatternsOfManyStarsAndOverlongPatterns) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("c.txt")));
 }
 
+TEST_F(RuntimeDir, HostNamesHoldingABackslashAreNotListed) {
+    WriteHostFile(dir.file("x\\y.csv"), "x");
+    std::filesystem::create_directory(dir.file("x"));
+    EXPECT_EQ(All(dir.path() + "/x*", rt::vbDirectory), std::vector<std::string>{"x"});
+    EXPECT_EQ(All(dir.path() + "/*.csv"), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::ErrorOf([&] { rt::Kill(dir.path() + "/*.csv"); }), 53);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("x\\y.csv")));
+}
+
 TEST_F(RuntimeDir, ProgramFolderThroughTheResolver) {
     std::string root = dir.path();
     rt::SetPathResolver([root](const std::string& program) {
