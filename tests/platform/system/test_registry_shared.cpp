@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,34 @@ TEST_F(RegistrySharedTest, AFileWithKeysNestedTooDeepKeepsTheRest) {
 
     ASSERT_TRUE(RegSetText(HKEY_CURRENT_USER, "Software\\Kept", "More", "1"));
     EXPECT_LT(std::filesystem::file_size(prefix() + "/HKCU.reg"), 1000u);
+}
+
+// Damaged hive files, made from pieces of the format: whatever is read from one is written
+// back as a file that reads back the same.
+TEST_F(RegistrySharedTest, RandomHiveFilesAreReadAndWrittenBackTheSame) {
+    const std::vector<std::string> pieces = {
+        "REGEDIT4\r\n", "\r\n", "\n", "\r", "[HKEY_CURRENT_USER\\Software", "\\Kelto", "\\", "]", "[-", "[",
+        "HKEY_LOCAL_MACHINE\\x", "\"Name\"=", "@=", "\"", "text", "\\\\", "\\\"", "dword:", "0000002a",
+        "hex:", "hex(7):", "00,", "ff", ",\\\r\n  ", "=-", ";", " ", "\t", "\xEF\xBB\xBF", "\x01", "\0"};
+    std::mt19937 random(7);
+    for (int i = 0; i < 200; ++i) {
+        std::string text = i % 2 ? "REGEDIT4\r\n" : "";
+        for (int n = static_cast<int>(random() % 60); n > 0; --n) text += pieces[random() % pieces.size()];
+        std::filesystem::remove(prefix() + "/HKCU.reg");
+        WriteHostFile(prefix() + "/HKCU.reg", text);
+        const std::string read = RegExportHive(HKEY_CURRENT_USER);  // read again: the file changed
+        // Written back with a comment that makes its size differ, so that the change is seen even
+        // when the file system's clock has not moved.
+        std::string comment = "; written back\r\n";
+        if (read.size() + comment.size() == text.size()) comment.insert(0, ";");
+        std::filesystem::remove(prefix() + "/HKCU.reg");
+        WriteHostFile(prefix() + "/HKCU.reg", read + comment);
+        ASSERT_EQ(RegExportHive(HKEY_CURRENT_USER), read) << text;
+        if (i % 10 == 0) {
+            ASSERT_TRUE(RegSetText(HKEY_CURRENT_USER, "Software\\Fuzz", "n", std::to_string(i)));
+            ASSERT_EQ(ReadHostFile(prefix() + "/HKCU.reg"), RegExportHive(HKEY_CURRENT_USER)) << text;
+        }
+    }
 }
 
 }  // namespace
