@@ -329,9 +329,7 @@ std::string ButtonList(int buttonSet) {
 }
 
 // The step's line as a failure quotes it (control characters shown, a long line cut).
-std::string DescribeStep(const Step& s) {
-    return s.source.empty() ? s.verb : Readable(s.source);
-}
+std::string DescribeStep(const Step& s) { return s.source.empty() ? s.verb : Readable(s.source); }
 
 bool KindFits(const Step& s, const Shown& q) {
     if (s.answer.kind == "File") return q.kind == "FileOpen" || q.kind == "FileSave";

@@ -339,7 +339,8 @@ struct Match {
 // The entries of a folder that match a pattern and the wanted attributes, sorted the way
 // Dir returns them. An unreadable or missing folder gives none.
 std::vector<Match> ListMatches(const std::string& pattern, int attributes) {
-    if (pattern.size() > kMaxPathLength) Raise(52, "The path is longer than " + std::to_string(kMaxPathLength) + " characters");
+    if (pattern.size() > kMaxPathLength)
+        Raise(52, "The path is longer than " + std::to_string(kMaxPathLength) + " characters");
     CheckPathText(pattern, true);
     std::string full = FullProgramPath(pattern);
     std::size_t lastSep = full.find_last_of("\\/");

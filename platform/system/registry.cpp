@@ -258,7 +258,7 @@ std::string ExportTree(const Key& top, const std::string& topName) {
     if (!top.values.empty()) AppendSection(out, top, topName);
     struct Level {
         const Key* key;
-        std::size_t next;  // index of the subkey to write next
+        std::size_t next;        // index of the subkey to write next
         std::size_t nameLength;  // of the key's full name
     };
     std::string fullName = topName;
@@ -606,7 +606,8 @@ public:
     std::uint64_t NextGeneration(const Hive& hive) {
         std::uint64_t generation = ReadGeneration(fd_, hive) + 1;
         off_t at = static_cast<off_t>(hive.slot * sizeof generation);
-        if (::pwrite(fd_, &generation, sizeof generation, at) != static_cast<ssize_t>(sizeof generation)) return 0;
+        if (::pwrite(fd_, &generation, sizeof generation, at) != static_cast<ssize_t>(sizeof generation))
+            return 0;
         return generation;
     }
 
@@ -785,7 +786,8 @@ bool RegCreateKey(HKEY root, const std::string& subKey) {
 bool RegDeleteKey(HKEY root, const std::string& subKey) {
     Target t = TargetOf(root, subKey);
     if (!t.hive || SplitKeyPath(subKey).empty()) return false;
-    return ChangeHive(*t.hive, [&](Key& tree) { return DeletePath(tree, t.path) ? Edit::Changed : Edit::Refused; });
+    return ChangeHive(*t.hive,
+                      [&](Key& tree) { return DeletePath(tree, t.path) ? Edit::Changed : Edit::Refused; });
 }
 
 std::optional<RegValue> RegQueryValue(HKEY root, const std::string& subKey, const std::string& name) {

@@ -168,11 +168,14 @@ TEST(CompileAccelerators, KeysAndCommands) {
     }
 }
 
-using Compiler = std::function<bool(const std::string&, const std::string&, sys::ResourceSet&, std::vector<std::string>&)>;
+using Compiler =
+    std::function<bool(const std::string&, const std::string&, sys::ResourceSet&, std::vector<std::string>&)>;
 
 const std::vector<std::pair<const char*, Compiler>>& Compilers() {
     static const std::vector<std::pair<const char*, Compiler>> compilers = {
-        {"texts", inst::CompileTexts}, {"bitmap", inst::CompileBitmap}, {"accelerators", inst::CompileAccelerators}};
+        {"texts", inst::CompileTexts},
+        {"bitmap", inst::CompileBitmap},
+        {"accelerators", inst::CompileAccelerators}};
     return compilers;
 }
 
@@ -192,9 +195,9 @@ TEST(ReslibCompile, LinesOfOtherControlCharactersAreFaultsWithTheirLine) {
 // takes the source or reports a fault, and never reads past what it was given.
 TEST(ReslibCompile, RandomSourcesAreTakenOrReported) {
     const std::vector<std::string> pieces = {
-        "bitmap", "cells", "colour", "cell", "table", "Ctrl+", "Shift+A", "F24", "1", "2", "65535", "65536",
-        "0", "#", " ", "\t", "\v", "\f", "\r", "\n", "\n", "\n", ".", "x", "FF00FF", "\\", "\\s", "\xC3\xA9",
-        "\xFF", "\0"};
+        "bitmap", "cells", "colour", "cell", "table",  "Ctrl+", "Shift+A", "F24",      "1",    "2",
+        "65535",  "65536", "0",      "#",    " ",      "\t",    "\v",      "\f",       "\r",   "\n",
+        "\n",     "\n",    ".",      "x",    "FF00FF", "\\",    "\\s",     "\xC3\xA9", "\xFF", "\0"};
     std::mt19937 random(42);
     for (int i = 0; i < 3000; ++i) {
         std::string source;

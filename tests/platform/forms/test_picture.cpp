@@ -18,13 +18,14 @@ constexpr const char* kFile = "C:\\picture.bmp";
 
 std::string Le32(std::int64_t value) {
     auto v = static_cast<std::uint32_t>(value);
-    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
-            static_cast<char>((v >> 24) & 0xFF)};
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+            static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
 }
 
 // The head of a bitmap file with a 40-byte info header declaring width and height.
 std::string Bitmap(std::int64_t width, std::int64_t height) {
-    return "BM" + Le32(0) + Le32(0) + Le32(54) + Le32(40) + Le32(width) + Le32(height) + std::string(28, '\0');
+    return "BM" + Le32(0) + Le32(0) + Le32(54) + Le32(40) + Le32(width) + Le32(height) +
+           std::string(28, '\0');
 }
 
 // Writes the picture file afresh (a new file each time: truncating one in place is slow on
@@ -40,13 +41,15 @@ TEST_F(PictureTest, SizesOfBitmapsAndIconsInTwips) {
     struct Case {
         const char* what;
         std::string bytes;
-        float width;   // 0: refused as no picture (481)
+        float width;  // 0: refused as no picture (481)
         float height;
     };
     const Case cases[] = {
         {"bitmap", Bitmap(2, 3), 30, 45},
         {"top-down rows", Bitmap(2, -3), 30, 45},
-        {"old header", "BM" + Le32(0) + Le32(0) + Le32(26) + Le32(12) + std::string("\x04\x00\x05\x00\x01\x00\x18\x00", 8), 60, 75},
+        {"old header",
+         "BM" + Le32(0) + Le32(0) + Le32(26) + Le32(12) + std::string("\x04\x00\x05\x00\x01\x00\x18\x00", 8),
+         60, 75},
         {"largest side", Bitmap(65535, 1), 65535.0f * 15, 15},
         {"side too large", Bitmap(65536, 1), 0, 0},
         {"huge width", Bitmap(INT32_MAX, 1), 0, 0},
@@ -78,8 +81,9 @@ TEST_F(PictureTest, SizesOfBitmapsAndIconsInTwips) {
 // anything else.
 TEST_F(PictureTest, DamagedFilesGiveAPictureOrError481) {
     std::mt19937 random(1214);
-    const std::string seeds[] = {Bitmap(40, 30), std::string("\0\0\1\0\1\0\x20\x10", 8),
-                                 "BM" + Le32(0) + Le32(0) + Le32(26) + Le32(12) + std::string("\x04\x00\x05\x00\x01\x00\x18\x00", 8)};
+    const std::string seeds[] = {
+        Bitmap(40, 30), std::string("\0\0\1\0\1\0\x20\x10", 8),
+        "BM" + Le32(0) + Le32(0) + Le32(26) + Le32(12) + std::string("\x04\x00\x05\x00\x01\x00\x18\x00", 8)};
     for (int i = 0; i < 3000; ++i) {
         std::string bytes = seeds[i % 3];
         for (int flips = 1 + static_cast<int>(random() % 4); flips > 0; --flips)

@@ -139,7 +139,8 @@ TEST_F(OperatorTest, AFailureQuotesItsLineReadably) {
         op::NextAction();
         FAIL() << "no failure";
     } catch (const op::ScriptFailure& f) {
-        EXPECT_EQ(f.message.find("answer Yes \"" + longText.substr(0, 68) + "...: a message box was expected"), 0u)
+        EXPECT_EQ(
+            f.message.find("answer Yes \"" + longText.substr(0, 68) + "...: a message box was expected"), 0u)
             << f.message;
     }
     op::ResetOperatorState();
@@ -148,8 +149,10 @@ TEST_F(OperatorTest, AFailureQuotesItsLineReadably) {
         op::Ask(Box("something else"));
         FAIL() << "no failure";
     } catch (const op::ScriptFailure& f) {
-        EXPECT_NE(f.message.find("answer OK \"a\\tb\\x02\": the message \"something else\" does not contain \"a\\tb\\x02\""),
-                  std::string::npos)
+        EXPECT_NE(
+            f.message.find(
+                "answer OK \"a\\tb\\x02\": the message \"something else\" does not contain \"a\\tb\\x02\""),
+            std::string::npos)
             << f.message;
     }
 }

@@ -105,7 +105,8 @@ TEST(LikeWindowsPattern, AgreesWithTheRulesOnRandomNamesAndPatterns) {
     for (int i = 0; i < 20000; ++i) {
         std::string name = pick("aB.", 7);
         std::string pattern = pick("Ab.*?", 6);
-        ASSERT_EQ(rt::LikeWindowsPattern(name, pattern), ReferenceMatch(name, pattern)) << name << " ~ " << pattern;
+        ASSERT_EQ(rt::LikeWindowsPattern(name, pattern), ReferenceMatch(name, pattern))
+            << name << " ~ " << pattern;
     }
 }
 
@@ -190,7 +191,8 @@ TEST_F(RuntimeDir, PatternsOfManyStarsAndOverlongPatterns) {
     // The folder's own path is short enough to leave room for the stars.
     const std::string folder = dir.path() + "/";
     const std::string stars(rt::kMaxPathLength - folder.size(), '*');
-    EXPECT_EQ(All(folder + stars), (std::vector<std::string>{"A.doc", "b.doc", "c.txt", "caf\xE9.doc", "noext"}));
+    EXPECT_EQ(All(folder + stars),
+              (std::vector<std::string>{"A.doc", "b.doc", "c.txt", "caf\xE9.doc", "noext"}));
     EXPECT_EQ(testsupport::ErrorOf([&] { rt::Dir(folder + stars + "*"); }), 52);
     EXPECT_EQ(testsupport::ErrorOf([&] { rt::Kill(folder + stars + "*.txt"); }), 52);
     rt::Kill(folder + stars.substr(4) + ".txt");

@@ -133,7 +133,8 @@ TEST_F(DrivesTest, AHostNameHoldingABackslashHasNoProgramPath) {
             ADD_FAILURE() << host;
         } catch (const rt::RtError& e) {
             EXPECT_EQ(e.number, 52);
-            EXPECT_NE(std::string(e.what()).find(host.substr(host.find('\\') - 1)), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(host.substr(host.find('\\') - 1)), std::string::npos)
+                << e.what();
         }
     }
     EXPECT_EQ(rt::Dir("C:\\x*"), "");

@@ -59,7 +59,8 @@ TEST_F(RegistrySharedTest, AChangeByAnotherProgramIsSeenAndKept) {
     ASSERT_TRUE(RegSetText(HKEY_CURRENT_USER, kKey, "Mine", "1"));
     ASSERT_TRUE(Succeeded(StartProgram(prefix(), [] {
         return Text(HKEY_CURRENT_USER, kKey, "Mine") == "1\0"s &&
-               RegSetText(HKEY_CURRENT_USER, kKey, "Theirs", "2") && RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Made");
+               RegSetText(HKEY_CURRENT_USER, kKey, "Theirs", "2") &&
+               RegCreateKey(HKEY_LOCAL_MACHINE, "Software\\Made");
     })));
     EXPECT_EQ(Text(HKEY_CURRENT_USER, kKey, "Theirs"), "2\0"s);
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, "Software\\Made"));
@@ -77,12 +78,15 @@ TEST_F(RegistrySharedTest, ProgramsWritingTogetherLoseNothing) {
     constexpr int kValues = 25;
     auto writeAll = [](int program) {
         bool ok = true;
-        for (int i = 0; i < kValues; ++i)
-            ok = RegSetDword(HKEY_CURRENT_USER, kKey, "P" + std::to_string(program) + "V" + std::to_string(i), i) && ok;
+        for (int i = 0; i < kValues; ++i) {
+            const std::string name = "P" + std::to_string(program) + "V" + std::to_string(i);
+            ok = RegSetDword(HKEY_CURRENT_USER, kKey, name, i) && ok;
+        }
         return ok;
     };
     std::vector<pid_t> programs;
-    for (int p = 1; p < kPrograms; ++p) programs.push_back(StartProgram(prefix(), [&] { return writeAll(p); }));
+    for (int p = 1; p < kPrograms; ++p)
+        programs.push_back(StartProgram(prefix(), [&] { return writeAll(p); }));
     EXPECT_TRUE(writeAll(0));
     for (pid_t pid : programs) EXPECT_TRUE(Succeeded(pid));
     EXPECT_EQ(RegEnumValueList(HKEY_CURRENT_USER, kKey).value().size(), std::size_t{kPrograms * kValues});
@@ -90,7 +94,8 @@ TEST_F(RegistrySharedTest, ProgramsWritingTogetherLoseNothing) {
 
 TEST_F(RegistrySharedTest, AFileChangedBehindTheMachinesBackIsReadAgain) {
     ASSERT_TRUE(RegSetText(HKEY_CURRENT_USER, kKey, "Old", "1"));
-    WriteHostFile(prefix() + "/HKCU.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kelto\\Shared]\r\n\"New\"=\"2\"\r\n");
+    WriteHostFile(prefix() + "/HKCU.reg",
+                  "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Kelto\\Shared]\r\n\"New\"=\"2\"\r\n");
     EXPECT_EQ(Text(HKEY_CURRENT_USER, kKey, "New"), "2\0"s);
     EXPECT_EQ(Text(HKEY_CURRENT_USER, kKey, "Old"), "(none)");
 
@@ -121,7 +126,8 @@ TEST_F(RegistrySharedTest, AFailedWriteLeavesTheOldValueEverywhere) {
     EXPECT_FALSE(WithFullDisk([] { return RegSetText(HKEY_CURRENT_USER, kKey, "Added", "x"); }));
     EXPECT_FALSE(WithFullDisk([] { return RegDeleteKey(HKEY_CURRENT_USER, "Software"); }));
     EXPECT_FALSE(WithFullDisk([] {
-        return RegImportText("REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\Kelto\\Shared]\r\n\"Path\"=\"imported\"\r\n");
+        return RegImportText(
+            "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software\\Kelto\\Shared]\r\n\"Path\"=\"imported\"\r\n");
     }));
     EXPECT_EQ(ReadHostFile(prefix() + "/HKCU.reg"), before);
     EXPECT_EQ(Text(HKEY_CURRENT_USER, kKey, "Path"), "old\0"s);
@@ -204,10 +210,37 @@ TEST_F(RegistrySharedTest, AFileWithKeysNestedTooDeepKeepsTheRest) {
 // Damaged hive files, made from pieces of the format: whatever is read from one is written
 // back as a file that reads back the same.
 TEST_F(RegistrySharedTest, RandomHiveFilesAreReadAndWrittenBackTheSame) {
-    const std::vector<std::string> pieces = {
-        "REGEDIT4\r\n", "\r\n", "\n", "\r", "[HKEY_CURRENT_USER\\Software", "\\Kelto", "\\", "]", "[-", "[",
-        "HKEY_LOCAL_MACHINE\\x", "\"Name\"=", "@=", "\"", "text", "\\\\", "\\\"", "dword:", "0000002a",
-        "hex:", "hex(7):", "00,", "ff", ",\\\r\n  ", "=-", ";", " ", "\t", "\xEF\xBB\xBF", "\x01", "\0"};
+    const std::vector<std::string> pieces = {"REGEDIT4\r\n",
+                                             "\r\n",
+                                             "\n",
+                                             "\r",
+                                             "[HKEY_CURRENT_USER\\Software",
+                                             "\\Kelto",
+                                             "\\",
+                                             "]",
+                                             "[-",
+                                             "[",
+                                             "HKEY_LOCAL_MACHINE\\x",
+                                             "\"Name\"=",
+                                             "@=",
+                                             "\"",
+                                             "text",
+                                             "\\\\",
+                                             "\\\"",
+                                             "dword:",
+                                             "0000002a",
+                                             "hex:",
+                                             "hex(7):",
+                                             "00,",
+                                             "ff",
+                                             ",\\\r\n  ",
+                                             "=-",
+                                             ";",
+                                             " ",
+                                             "\t",
+                                             "\xEF\xBB\xBF",
+                                             "\x01",
+                                             "\0"s};
     std::mt19937 random(7);
     for (int i = 0; i < 200; ++i) {
         std::string text = i % 2 ? "REGEDIT4\r\n" : "";
