@@ -19,6 +19,7 @@
 #include "platform/forms/session.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "platform/system/app.h"
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 
@@ -57,6 +58,8 @@ int main() {
         std::cerr << "keltowiz: cannot read the session script " << session << ": " << why << "\n";
         return 1;
     }
+    // The program's folder is where the installer recorded it (its App Paths entry).
+    sys::SetAppExeName("KeltoWiz");
     const std::string prefix = sys::DefaultPrefix();
     try {
         sys::MachineOpen(prefix);

@@ -6,6 +6,7 @@
 
 #include "platform/forms/picture.h"
 #include "platform/runtime/error.h"
+#include "tests/support/run_error.h"
 #include "tests/support/test_machine.h"
 
 namespace {

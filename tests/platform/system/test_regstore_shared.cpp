@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/system/machine.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 #include "tests/support/test_machine.h"
 
 namespace {
