@@ -5,6 +5,7 @@
 #include "platform/system/app.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/clock.h"
+#include "platform/system/codelib.h"
 #include "platform/system/drives.h"
 #include "platform/system/eventloop.h"
 #include "platform/system/helpviewer.h"
@@ -28,6 +29,7 @@ void ResetSystemState() {
     ResetClipboardState();
     ResetLocaleState();
     ResetLangLibState();
+    ResetCodeLibState();
     ResetAppState();  // releases the instance lock
 }
 
