@@ -8,6 +8,7 @@
 #include "platform/system/codelib.h"
 #include "platform/system/drives.h"
 #include "platform/system/eventloop.h"
+#include "platform/system/fileapi.h"
 #include "platform/system/helpviewer.h"
 #include "platform/system/langlib.h"
 #include "platform/system/locale.h"
@@ -21,6 +22,7 @@ namespace sys {
 void ResetSystemState() {
     RegistryReset();
     ResetDriveState();
+    ResetFileApiState();
     ResetProcessState();
     ResetHelpState();  // before the windows: it closes its window
     ResetWindowsState();
