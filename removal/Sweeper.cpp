@@ -38,8 +38,8 @@ bool IsCleanableFolder(const std::string& folder) {
 int SweeperInitialize() {
     try {
         std::string folder;
-        if (ReadRegistryString(sys::HKEY_LOCAL_MACHINE, kSweeperAppPathsKey, "Path", folder, kSweeperMaxPath) !=
-            kRegDone)
+        if (ReadRegistryString(sys::HKEY_LOCAL_MACHINE, kSweeperAppPathsKey, "Path", folder,
+                               kSweeperMaxPath) != kRegDone)
             return 0;
         if (folder.empty()) return 0;  // no program folder recorded
         if (folder.back() != '\\') folder += '\\';

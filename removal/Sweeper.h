@@ -30,7 +30,8 @@ namespace kelto {
 constexpr std::size_t kSweeperMaxPath = 260;
 
 // The App Paths entry that records the program folder (its value "Path").
-constexpr const char* kSweeperAppPathsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\KeltoWiz.exe";
+constexpr const char* kSweeperAppPathsKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\KeltoWiz.exe";
 
 // Results of ReadRegistryString.
 constexpr int kRegDone = 0;

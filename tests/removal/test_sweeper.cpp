@@ -39,15 +39,18 @@ TEST_F(SweeperRoutines, ReadRegistryStringTakesAnyTypeAndSkipsWhatWouldNotFit) {
         {"NoRoomForNul", sys::REG_BINARY, std::string(260, 'n'), kelto::kRegReadFailed, ""},
         {"NulInside", sys::REG_BINARY, std::string("C:\\X\0junk", 9), kelto::kRegDone, "C:\\X"},
     };
-    for (const auto& c : cases) ASSERT_TRUE(sys::RegSetValue(sys::HKEY_LOCAL_MACHINE, key, c.name, c.type, c.data));
+    for (const auto& c : cases)
+        ASSERT_TRUE(sys::RegSetValue(sys::HKEY_LOCAL_MACHINE, key, c.name, c.type, c.data));
     for (const auto& c : cases) {
         std::string text = "stale";
-        EXPECT_EQ(kelto::ReadRegistryString(sys::HKEY_LOCAL_MACHINE, key, c.name, text, kSweeperMaxPath), c.code)
+        EXPECT_EQ(kelto::ReadRegistryString(sys::HKEY_LOCAL_MACHINE, key, c.name, text, kSweeperMaxPath),
+                  c.code)
             << c.name;
         EXPECT_EQ(text, c.text) << c.name;
     }
     std::string text;
-    EXPECT_EQ(kelto::ReadRegistryString(sys::HKEY_LOCAL_MACHINE, key, "Missing", text, 260), kelto::kRegReadFailed);
+    EXPECT_EQ(kelto::ReadRegistryString(sys::HKEY_LOCAL_MACHINE, key, "Missing", text, 260),
+              kelto::kRegReadFailed);
     EXPECT_EQ(kelto::ReadRegistryString(sys::HKEY_LOCAL_MACHINE, "Software\\None", "Path", text, 260),
               kelto::kRegOpenFailed);
 }
@@ -92,7 +95,8 @@ TEST_F(SweeperRoutines, ReadIniSectionReadsALargeSectionWhole) {
     testsupport::WriteMachineFile(file, "");
     std::vector<std::string> expected;
     for (int i = 0; i < 8; ++i) {  // about 360 bytes: buffers of 200 and 400
-        const std::string folder = "C:\\Users\\user" + std::to_string(i) + "\\Application Data\\Templates\\Kelto";
+        const std::string folder =
+            "C:\\Users\\user" + std::to_string(i) + "\\Application Data\\Templates\\Kelto";
         ASSERT_TRUE(sys::WritePrivateProfileString("Users", "user" + std::to_string(i), folder, file));
         expected.push_back(folder);
     }
@@ -115,7 +119,8 @@ TEST_F(SweeperRoutines, DeleteMatchingFilesGoesOnPastAFileItCannotDelete) {
         testsupport::WriteMachineFile(std::string("C:\\D\\") + name, "x");
     fs::create_directories(testsupport::MachineHostPath("C:\\D") + "/sub.wiz");
     // "B.WIZ" cannot be deleted (read-only); the files after it in the search still go.
-    fs::permissions(testsupport::MachineHostPath("C:\\D\\B.WIZ"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(testsupport::MachineHostPath("C:\\D\\B.WIZ"),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
 
     EXPECT_EQ(kelto::DeleteMatchingFiles("C:\\D", "\\*.wiz"), kelto::kDeleteFailed);
@@ -125,7 +130,8 @@ TEST_F(SweeperRoutines, DeleteMatchingFilesGoesOnPastAFileItCannotDelete) {
     EXPECT_TRUE(Exists("C:\\D\\sub.wiz"));
     EXPECT_TRUE(Exists("C:\\D\\keep.doc"));
 
-    fs::permissions(testsupport::MachineHostPath("C:\\D\\B.WIZ"), fs::perms::owner_write, fs::perm_options::add);
+    fs::permissions(testsupport::MachineHostPath("C:\\D\\B.WIZ"), fs::perms::owner_write,
+                    fs::perm_options::add);
     EXPECT_EQ(kelto::DeleteMatchingFiles("C:\\D", "\\*.wiz"), kelto::kDeleteDone);
     EXPECT_FALSE(Exists("C:\\D\\B.WIZ"));
     // Only a folder matches now; a missing folder matches nothing.

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/system/profile.h"
 #include "platform/system/regstore.h"
 #include "removal/Sweeper.h"
+#include "tests/support/host_listing.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 
@@ -30,44 +30,13 @@ using Export = std::int32_t(std::int32_t, std::int32_t, std::int32_t);
 constexpr const char* kProgramFolder = "C:\\Program Files\\Kelto\\";
 constexpr const char* kRegistration = "C:\\Program Files\\Kelto\\ver.dat";
 
-// Every entry under a host folder: relative path -> "folder", "link to <target>" or the bytes.
-std::map<std::string, std::string> Listing(const std::string& hostRoot) {
-    std::map<std::string, std::string> listing;
-    for (const auto& entry : fs::recursive_directory_iterator(hostRoot)) {
-        const std::string relative = fs::relative(entry.path(), hostRoot).string();
-        if (entry.is_symlink()) {
-            listing[relative] = "link to " + fs::read_symlink(entry.path()).string();
-        } else if (entry.is_directory()) {
-            listing[relative] = "folder";
-        } else {
-            listing[relative] = testsupport::ReadHostFile(entry.path().string());
-        }
-    }
-    return listing;
-}
-
-// What differs between two listings, one line per entry.
-std::vector<std::string> Changes(const std::map<std::string, std::string>& expected,
-                                 const std::map<std::string, std::string>& actual) {
-    std::vector<std::string> changes;
-    for (const auto& [path, what] : expected) {
-        const auto it = actual.find(path);
-        if (it == actual.end()) changes.push_back("gone: " + path);
-        else if (it->second != what) changes.push_back("changed: " + path);
-    }
-    for (const auto& [path, what] : actual) {
-        if (!expected.count(path)) changes.push_back("added: " + path);
-    }
-    return changes;
-}
-
 // How a case's machine differs from one where the wizard is installed and three users ran it.
 struct Variation {
     const char* what;
-    const char* path;          // the App Paths entry's "Path"; nullptr: no entry
-    const char* fileName;      // the registration file's name in the program folder; nullptr: none
-    const char* section;       // the section the users are recorded in
-    bool cleaned;              // whether the hook is to clean the recorded folders
+    const char* path;      // the App Paths entry's "Path"; nullptr: no entry
+    const char* fileName;  // the registration file's name in the program folder; nullptr: none
+    const char* section;   // the section the users are recorded in
+    bool cleaned;          // whether the hook is to clean the recorded folders
 };
 
 // A machine where the per-user setup ran for "Default" and the users "anna" and "ben" (ben's
@@ -83,32 +52,37 @@ public:
         if (v.path) sys::RegSetText(sys::HKEY_LOCAL_MACHINE, kelto::kSweeperAppPathsKey, "Path", v.path);
 
         // Where a folder that is not a full path, or a drive root, or a cut name would lead.
-        for (const char* trap : {"C:\\a.wiz", "C:\\KeltoWz1.DAT", "C:\\Kelto\\a.wiz", "C:\\Outside\\target.wiz"})
+        for (const char* trap :
+             {"C:\\a.wiz", "C:\\KeltoWz1.DAT", "C:\\Kelto\\a.wiz", "C:\\Outside\\target.wiz"})
             Make(trap);
 
         const std::string def = "C:\\Windows\\Application Data\\Microsoft\\Templates\\Kelto";
-        for (const char* name : {"KeltoWz1.DAT", "keltowz2.dat", "KELTOWZ3.DAT", "KeltoWz4.dat", "kELTOwZ5.Dat",
-                                 "a.wiz", "Kelto.dot", "Letter.doc", "KeltoWz10.DAT", "notes.wizard",
-                                 "old.wiz\\inner.wiz"})
+        for (const char* name :
+             {"KeltoWz1.DAT", "keltowz2.dat", "KELTOWZ3.DAT", "KeltoWz4.dat", "kELTOwZ5.Dat", "a.wiz",
+              "Kelto.dot", "Letter.doc", "KeltoWz10.DAT", "notes.wizard", "old.wiz\\inner.wiz"})
             Make(def + "\\" + name);
         fs::create_symlink(Host("C:\\Outside\\target.wiz"), Host(def) + "/linked.wiz");
-        Expect(def, {"KeltoWz1.DAT", "keltowz2.dat", "KELTOWZ3.DAT", "KeltoWz4.dat", "kELTOwZ5.Dat", "a.wiz"});
+        Expect(def,
+               {"KeltoWz1.DAT", "keltowz2.dat", "KELTOWZ3.DAT", "KeltoWz4.dat", "kELTOwZ5.Dat", "a.wiz"});
 
         // anna's template copy ends in ".wiz", so nothing keeps her folder.
         const std::string anna = "C:\\Users\\anna\\Templates\\Kelto";
-        for (const char* name : {"KeltoWz2.DAT", "KeltoWz5.DAT", "a.wiz", "Kelto.wiz"}) Make(anna + "\\" + name);
+        for (const char* name : {"KeltoWz2.DAT", "KeltoWz5.DAT", "a.wiz", "Kelto.wiz"})
+            Make(anna + "\\" + name);
         Expect(anna, {"KeltoWz2.DAT", "KeltoWz5.DAT", "a.wiz", "Kelto.wiz", ""});
 
         fs::create_directories(temp_.path() + "/zhome/ben/Templates/Kelto");
         const std::string ben = sys::ProgramPath(temp_.path() + "/zhome/ben/Templates/Kelto");
         EXPECT_EQ(ben.substr(0, 3), "Z:\\");
-        for (const char* name : {"KeltoWz1.DAT", "KeltoWz3.DAT", "b.WIZ", "Kelto.dot"}) Make(ben + "\\" + name);
+        for (const char* name : {"KeltoWz1.DAT", "KeltoWz3.DAT", "b.WIZ", "Kelto.dot"})
+            Make(ben + "\\" + name);
         Expect(ben, {"KeltoWz1.DAT", "KeltoWz3.DAT", "b.WIZ"});
 
         // A folder of 200 bytes, whose ".wiz" file's full name would not fit in 260 bytes (cut, it
         // would name the file of 58 "x").
         const std::string longFolder = "C:\\Long\\" + std::string(192, 'L');
-        for (const std::string& name : {std::string(66, 'x') + ".wiz", std::string(58, 'x'), std::string("KeltoWz2.DAT")})
+        for (const std::string& name :
+             {std::string(66, 'x') + ".wiz", std::string(58, 'x'), std::string("KeltoWz2.DAT")})
             Make(longFolder + "\\" + name);
         Expect(longFolder, {"KeltoWz2.DAT"});
 
@@ -126,7 +100,8 @@ public:
                                          {"Long", longFolder}})
             EXPECT_TRUE(sys::WritePrivateProfileString(v.section, key, value, file));
         const std::string host = Host(file);
-        testsupport::WriteHostFile(host, testsupport::ReadHostFile(host) + "NoEquals\r\nLast=" + def + "\r\n");
+        testsupport::WriteHostFile(host,
+                                   testsupport::ReadHostFile(host) + "NoEquals\r\nLast=" + def + "\r\n");
     }
     ~RecordedUsersMachine() { sys::MachineClose(); }
 
@@ -163,7 +138,7 @@ TEST(SweeperLibrary, CleansEveryRecordedFolderAndNothingElse) {
     for (const Variation& v : variations) {
         SCOPED_TRACE(v.what);
         RecordedUsersMachine machine(v);
-        std::map<std::string, std::string> expected = Listing(machine.prefix());
+        testsupport::HostListing expected = testsupport::ListHostTree(machine.prefix());
         if (v.cleaned) {
             for (const std::string& gone : machine.removed()) {
                 ASSERT_EQ(expected.count(gone), 1u) << gone;
@@ -178,10 +153,12 @@ TEST(SweeperLibrary, CleansEveryRecordedFolderAndNothingElse) {
         ASSERT_TRUE(initialize.Bind());
         ASSERT_TRUE(uninitialize.Bind());
         EXPECT_EQ(initialize(0, 0, 0), 0);
-        EXPECT_EQ(Changes(expected, Listing(machine.prefix())), std::vector<std::string>{});
+        EXPECT_EQ(testsupport::ListingChanges(expected, testsupport::ListHostTree(machine.prefix())),
+                  std::vector<std::string>{});
         EXPECT_EQ(initialize(1, 2, 3), 0);  // a second call changes nothing
         EXPECT_EQ(uninitialize(0, 0, 0), 0);
-        EXPECT_EQ(Changes(expected, Listing(machine.prefix())), std::vector<std::string>{});
+        EXPECT_EQ(testsupport::ListingChanges(expected, testsupport::ListHostTree(machine.prefix())),
+                  std::vector<std::string>{});
         EXPECT_TRUE(sys::FreeCodeLibrary(library));
     }
 }

@@ -67,8 +67,8 @@ TEST_F(CodeLibTest, WhatCannotBeLoadedGivesZeroAndSaysWhy) {
         const char* why;  // a part of CodeLibraryError
     } cases[] = {
         {"Unserved.DLL", "KeltoNoProgramDefinesThis"},  // calls what the program does not carry
-        {"Text.DLL", ""},                                // not a shared library
-        {"Res.DLL", ""},                                 // a resource library is no code library
+        {"Text.DLL", ""},                               // not a shared library
+        {"Res.DLL", ""},                                // a resource library is no code library
         {"Missing.DLL", "not found"},
         {"C:\\Program Files\\Kelto\\", "not found"},
         {"", "not found"},
@@ -76,7 +76,8 @@ TEST_F(CodeLibTest, WhatCannotBeLoadedGivesZeroAndSaysWhy) {
     for (const auto& c : cases) {
         EXPECT_EQ(sys::LoadCodeLibrary(c.name), 0) << c.name;
         EXPECT_NE(sys::CodeLibraryError(), "") << c.name;
-        EXPECT_NE(sys::CodeLibraryError().find(c.why), std::string::npos) << c.name << ": " << sys::CodeLibraryError();
+        EXPECT_NE(sys::CodeLibraryError().find(c.why), std::string::npos)
+            << c.name << ": " << sys::CodeLibraryError();
     }
     // Freeing what was never loaded, and a resource library's handle, is refused.
     const sys::HMODULE res = sys::LoadLibrary("Res.DLL");

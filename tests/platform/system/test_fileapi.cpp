@@ -26,7 +26,8 @@ protected:
         testsupport::WriteMachineFile("C:\\T\\ro.wiz", "r");
         testsupport::WriteMachineFile("C:\\T\\b.txt", "t");
         testsupport::WriteMachineFile("C:\\Elsewhere\\target.doc", "kept");
-        fs::permissions(folder_ + "/ro.wiz", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+        fs::permissions(folder_ + "/ro.wiz",
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         fs::create_symlink(testsupport::MachineHostPath("C:\\Elsewhere\\target.doc"), folder_ + "/file.wiz");
         fs::create_directory_symlink(testsupport::MachineHostPath("C:\\Elsewhere"), folder_ + "/dir.wiz");
@@ -80,14 +81,13 @@ TEST_F(FileApiTest, DeleteTakesFilesAndLinksOnlyAndRemoveTakesEmptyFoldersOnly) 
         const char* path;
         bool deleted;
     } deletes[] = {
-        {"C:\\T\\a.wiz", true},       // any case
-        {"C:\\T\\.h.wiz", true},      // hidden
-        {"C:\\T\\file.wiz", true},    // the link, not the file it leads to
-        {"C:\\T\\ro.wiz", false},     // read-only
-        {"C:\\T\\old.wiz", false},    // a folder
-        {"C:\\T\\dir.wiz", true},     // a link to a folder is a link
-        {"C:\\T\\missing.wiz", false},
-        {"Q:\\a.wiz", false},
+        {"C:\\T\\a.wiz", true},     // any case
+        {"C:\\T\\.h.wiz", true},    // hidden
+        {"C:\\T\\file.wiz", true},  // the link, not the file it leads to
+        {"C:\\T\\ro.wiz", false},   // read-only
+        {"C:\\T\\old.wiz", false},  // a folder
+        {"C:\\T\\dir.wiz", true},   // a link to a folder is a link
+        {"C:\\T\\missing.wiz", false}, {"Q:\\a.wiz", false},
     };
     for (const auto& d : deletes) EXPECT_EQ(sys::DeleteFile(d.path), d.deleted) << d.path;
     EXPECT_EQ(testsupport::ReadMachineFile("C:\\Elsewhere\\target.doc"), "kept");
