@@ -34,8 +34,8 @@ using CodeLibraryProc = void (*)();
 // without a folder in the program folder, then the system folder; ".DLL" added to a name
 // without an extension. Loading the same file again gives the same handle and counts one more
 // use. Returns 0 when the file is not found, is not a shared library of the host, or calls
-// something the program does not carry. Handles of code libraries never equal those of
-// resource libraries.
+// something the program does not carry. Code-library handles lie in a range of their own, far
+// from the handles of resource libraries, and only the calls of this module take them.
 HMODULE LoadCodeLibrary(const std::string& name);
 // Counts one use less; the library is unloaded after its last use. False for an unknown handle.
 bool FreeCodeLibrary(HMODULE library);
