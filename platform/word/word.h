@@ -139,7 +139,6 @@ public:
     std::string QueryString() const;
 
 private:
-    friend class MailMerge;
     std::shared_ptr<detail::DocState> doc_;
 };
 
@@ -161,7 +160,6 @@ public:
     void Execute(std::optional<bool> Pause = std::nullopt);
 
 private:
-    friend class Document;
     std::shared_ptr<detail::DocState> doc_;
 };
 
@@ -176,7 +174,6 @@ public:
     int Count() const;
 
 private:
-    friend class Document;
     std::shared_ptr<detail::DocState> doc_;
 };
 
@@ -199,8 +196,6 @@ public:
     std::string Content() const;
 
 private:
-    friend class Documents;
-    friend class Application;
     std::shared_ptr<detail::DocState> doc_;
 };
 
