@@ -68,6 +68,21 @@ Description SplitDescription(std::string& sQuery) {
     return d;
 }
 
+word::OpenDataSourceArgs DataSourceArgs(const std::string& name, const Description& d) {
+    word::OpenDataSourceArgs args;
+    args.Name = name;
+    args.ConfirmConversions = false;
+    args.ReadOnly = false;
+    args.LinkToSource = true;
+    args.AddToRecentFiles = false;
+    args.Revert = false;
+    args.Format = 0;
+    args.Connection = d.connection;
+    args.SQLStatement = d.sql;
+    args.SQLStatement1 = d.sql1;
+    return args;
+}
+
 }  // namespace word8
 
 using namespace word8;
@@ -208,21 +223,11 @@ bool Word8DataSourceOpen(const std::string& sDataFile, std::string sQuery, std::
                 d.sql = gQuerySQL;
                 d.sql1 = gQuerySQL1;
             }
-            word::OpenDataSourceArgs args;
-            args.Name = source;
-            args.ConfirmConversions = false;
-            args.ReadOnly = false;
-            args.LinkToSource = true;
-            args.AddToRecentFiles = false;
+            word::OpenDataSourceArgs args = DataSourceArgs(source, d);
             args.PasswordDocument = "";
             args.PasswordTemplate = "";
             args.WritePasswordDocument = "";
             args.WritePasswordTemplate = "";
-            args.Revert = false;
-            args.Format = 0;
-            args.Connection = d.connection;
-            args.SQLStatement = d.sql;
-            args.SQLStatement1 = d.sql1;
             Call(proc, [&] { App().ActiveDocument().MailMerge().OpenDataSource(args); });
         }
         Call(proc, [] {

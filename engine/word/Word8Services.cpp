@@ -32,19 +32,7 @@ long Word8GetDataFields(std::string& sDataFile, std::string& sQuery) {
             args.Name = sDataFile;
             mm.OpenDataSource(args);
         } else {
-            const Description d = SplitDescription(sQuery);
-            word::OpenDataSourceArgs args;
-            args.Name = sDataFile;
-            args.ConfirmConversions = false;
-            args.ReadOnly = false;
-            args.LinkToSource = true;
-            args.AddToRecentFiles = false;
-            args.Revert = false;
-            args.Format = 0;
-            args.Connection = d.connection;
-            args.SQLStatement = d.sql;
-            args.SQLStatement1 = d.sql1;
-            mm.OpenDataSource(args);
+            mm.OpenDataSource(DataSourceArgs(sDataFile, SplitDescription(sQuery)));
         }
         word::MailMergeDataSource ds = mm.DataSource();
         const int n = ds.DataFieldsCount();

@@ -33,4 +33,9 @@ struct Description {
 };
 Description SplitDescription(std::string& sQuery);
 
+// OpenDataSource's ten named arguments of an attach without passwords: the source, not
+// confirmed, read-write, linked, not in the recent files, no revert, format 0, and the
+// description's connection and query.
+word::OpenDataSourceArgs DataSourceArgs(const std::string& name, const Description& d);
+
 }  // namespace kelto::word8
