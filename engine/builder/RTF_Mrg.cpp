@@ -126,6 +126,35 @@ void AppendAfterWord(std::string& out, bool& openWord, std::string_view rtfText,
     openWord = endsInOpenWord;
 }
 
+// What RTF_MrgWrite was given waits here and goes to the output file in large writes.
+constexpr std::size_t kMrgWriteSize = 1 << 20;
+std::string gMrgOutBuffer;
+
+// Writes what waits. A write that fails leaves a broken document: the run ends, and the
+// output file goes with it.
+void FlushOutput() {
+    if (gMrgOutFile == 0 || gMrgOutBuffer.empty()) return;
+    if (!rt::FileIsOpen(gMrgOutFile)) {
+        // Closed behind the merge's back (the end of the process): nothing left to write to.
+        gMrgOutFile = 0;
+        gMrgOutBuffer.clear();
+        return;
+    }
+    try {
+        rt::PrintText(gMrgOutFile, gMrgOutBuffer);
+        gMrgOutBuffer.clear();
+    } catch (const rt::RtError& e) {
+        int file = gMrgOutFile;
+        gMrgOutFile = 0;
+        try {
+            rt::FileClose(file);
+        } catch (const rt::RtError&) {
+        }
+        RTF_MrgDeleteOutput();
+        ShowError(e.number, "RTF_MrgWrite", true);
+    }
+}
+
 }  // namespace
 
 int RTF_MrgOpen(const std::string& sDataFile) {
@@ -298,23 +327,14 @@ std::string RTF_MrgSubstitute(const std::string& sBlock) {
 
 void RTF_MrgWrite(const std::string& sText) {
     if (gMrgOutFile == 0) return;
-    try {
-        rt::PrintLine(gMrgOutFile, sText);
-    } catch (const rt::RtError& e) {
-        // A sheet that cannot be written leaves a broken document: the run ends, and the
-        // output file goes with it.
-        int file = gMrgOutFile;
-        gMrgOutFile = 0;
-        try {
-            rt::FileClose(file);
-        } catch (const rt::RtError&) {
-        }
-        RTF_MrgDeleteOutput();
-        ShowError(e.number, "RTF_MrgWrite", true);
-    }
+    gMrgOutBuffer.append(sText);
+    gMrgOutBuffer.append("\r\n");
+    if (gMrgOutBuffer.size() >= kMrgWriteSize) FlushOutput();
 }
 
 void RTF_MrgCloseOutput() {
+    FlushOutput();
+    gMrgOutBuffer.clear();
     if (gMrgOutFile != 0) {
         try {
             rt::FileClose(gMrgOutFile);
@@ -330,14 +350,17 @@ bool RTF_MrgEndOfData() {
         std::int64_t position = rt::Seek(gMrgFile);
         std::int64_t length = rt::Lof(gMrgFile);
         if (position > length) return true;
-        // Only line ends left: there is no record to come.
+        // Only line ends left: there is no record to come. The next record usually starts
+        // right here, so the look ahead starts small.
         bool onlyLineEnds = true;
         std::int64_t at = position;
+        std::int64_t piece = 16;
         while (onlyLineEnds && at <= length) {
-            auto count = static_cast<std::size_t>(std::min<std::int64_t>(length - at + 1, 4096));
+            auto count = static_cast<std::size_t>(std::min<std::int64_t>(length - at + 1, piece));
             std::string rest = rt::InputBytes(gMrgFile, count);
             at += static_cast<std::int64_t>(count);
             onlyLineEnds = rest.find_first_not_of("\r\n") == std::string::npos;
+            piece = std::min<std::int64_t>(piece * 2, 4096);
         }
         rt::SeekTo(gMrgFile, position);
         return onlyLineEnds;
@@ -355,6 +378,7 @@ void RTF_MrgClose() {
 }
 
 void RTF_MrgDeleteOutput() {
+    gMrgOutBuffer.clear();  // what waits for the file goes with it
     if (gMrgOutPath.empty()) return;
     RTF_MrgCloseOutput();
     rtfTempFileDelete(gMrgOutPath);
@@ -362,12 +386,14 @@ void RTF_MrgDeleteOutput() {
 }
 
 void ResetRtfMrgState() {
+    gMrgOutBuffer.clear();  // nothing of an earlier run is written now
     RTF_MrgClose();
     RTF_MrgDeleteOutput();
     gMrgFields.clear();
     gMrgColumnMap.clear();
     gMarkers = FieldMarkersInRtf("\xAB", "\xBB");
     gCompiled = CompiledBlock{};
+    gMrgOutBuffer = std::string();
 }
 
 }  // namespace kelto

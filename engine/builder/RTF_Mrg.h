@@ -47,7 +47,10 @@ int RTF_MrgReadNext();
 // The block filled with the current record's values, escaped for RTF; "" when no record
 // is ready. One left-to-right pass: a value put in is never searched again.
 std::string RTF_MrgSubstitute(const std::string& sBlock);
+// Adds sText and a line end to the output. Pieces are gathered and written in large writes;
+// a write that fails ends the run (fatal report) and deletes the output.
 void RTF_MrgWrite(const std::string& sText);
+// Writes what is still gathered and closes the output file.
 void RTF_MrgCloseOutput();
 // A new temporary file opened for writing; its file number, 0 after an error report.
 int RTF_MrgOpenOutput();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
@@ -337,6 +340,32 @@ TEST_F(OwnMerge, OutputIsPrivateAndGoesAwayOnEveryWayOut) {
     RTF_MrgWrite("{\\rtf1 personal data");
     host = sys::ResolvePath(RTF_MrgOutputPath());
     EXPECT_THROW(rt::EndProcess(), rt::ProcessEnded);
+    EXPECT_FALSE(std::filesystem::exists(host));
+}
+
+// The output is gathered and written in large pieces; a write that fails, whenever it
+// happens, still ends the run and takes the output file with it.
+TEST_F(OwnMerge, AFailedWriteEndsTheRunAndDeletesTheOutput) {
+    ASSERT_NE(RTF_MrgOpen(Put("d.csv", DataFile(",", 3))), 0);
+    std::string host = sys::ResolvePath(RTF_MrgOutputPath());
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur <= 4096) GTEST_SKIP() << "file-size limit already low";
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit low = old;
+    low.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    op::QueueMsgBoxAnswer(1, "RTF_MrgWrite");
+    bool ended = false;
+    try {
+        for (int sheet = 0; sheet < 100; ++sheet) RTF_MrgWrite(std::string(2000, 'x'));
+        RTF_MrgCloseOutput();
+    } catch (const rt::ProcessEnded&) {
+        ended = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_TRUE(ended);
     EXPECT_FALSE(std::filesystem::exists(host));
 }
 
