@@ -12,6 +12,7 @@
 
 #include "engine/builder/RTF.h"
 #include "engine/builder/RTF_Internal.h"
+#include "engine/Fields.h"
 #include "engine/Registry.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
@@ -175,17 +176,6 @@ std::vector<RunningFormat> gFormatStack;
 const std::string kNul(1, '\0');
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The marker pair of merge fields as the editor RTF holds them.
-void FieldMarkers(std::string& open, std::string& close) {
-    if (gFieldOpen == "<") {
-        open = gFieldOpen;
-        close = gFieldClose;
-    } else {
-        open = "\\'ab";
-        close = "\\'bb";
-    }
-}
 
 std::string MergeField(const std::string& name, const std::string& open, const std::string& close) {
     return "{\\field{\\*\\fldinst { MERGEFIELD " + name + " }}{\\fldrslt {\\lang1024 " + open + name + close +
@@ -538,8 +528,7 @@ void RTF_TextUpdateColor(const std::string& sColorTbl, std::string& sBody) {
 }
 
 std::string RTF_TextCvtToWordMrgCodes(const std::string& sRTF, int bPostnet) {
-    std::string open, close;
-    FieldMarkers(open, close);
+    const auto [open, close] = FieldMarkersInRtf(gFieldOpen, gFieldClose);
     std::string out = kNextRecordField;
     if (bPostnet != 0) {
         std::string zip = ReadProgramSetting("Postnet Fields");
