@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/builder/RTF_Internal.h"
+#include "engine/Length.h"
 #include "engine/builder/RTF_Mrg.h"
 #include "engine/Registry.h"
 #include "engine/frmMain.h"
@@ -32,31 +33,6 @@ const std::string kFixedColorTable =
     "\\red0\\green0\\blue128;\\red0\\green128\\blue128;\\red0\\green128\\blue0;\\red128\\green0\\blue128;"
     "\\red128\\green0\\blue0;\\red128\\green128\\blue0;\\red128\\green128\\blue128;"
     "\\red192\\green192\\blue192;}";
-
-// Inches to twips: Int(x * 1440 + 0.5), the product in single precision. Kept within a range
-// no sheet reaches, so that no value can overflow.
-long Twips(float inches) {
-    double t = std::floor(static_cast<double>(inches * 1440.0f) + 0.5);
-    if (!(t > -1e8)) return -100000000L;
-    if (t > 1e8) return 100000000L;
-    return static_cast<long>(t);
-}
-
-// Inches to twips, rounded to the nearest whole number with halves to even.
-long TwipsEven(float inches) {
-    double t = static_cast<double>(inches * 1440.0f);
-    if (!(t > -1e8)) return -100000000L;
-    if (t > 1e8) return 100000000L;
-    return static_cast<long>(rt::RoundEven(t));
-}
-
-// Int(x) of a single-precision value.
-long IntOf(float x) {
-    double t = std::floor(static_cast<double>(x));
-    if (!(t > -1e8)) return -100000000L;
-    if (t > 1e8) return 100000000L;
-    return static_cast<long>(t);
-}
 
 std::string N(long v) { return std::to_string(v); }
 
@@ -430,8 +406,8 @@ std::string RTF_Header(int iPaperCode, bool bLandscape, float sngMargL, float sn
     s += kFixedColorTable;
     s += "{\\stylesheet{\\nowidctlpar\\widctlpar\\adjustright \\f0\\fs20\\cgrid \\snext0 Normal;}"
          "{\\*\\cs10 \\additive Default Paragraph Font;}";
-    s += "{\\s1\\sl" + N(IntOf(sngFontSize * 20)) + "\\slmult1\\nowidctlpar\\widctlpar\\adjustright \\fs" +
-         N(IntOf(sngFontSize * 2)) + "\\cgrid \\sbasedon0 \\snext1 " + styleName + ";}}";
+    s += "{\\s1\\sl" + N(FloorClamped(sngFontSize * 20)) + "\\slmult1\\nowidctlpar\\widctlpar\\adjustright \\fs" +
+         N(FloorClamped(sngFontSize * 2)) + "\\cgrid \\sbasedon0 \\snext1 " + styleName + ";}}";
     s += "\\psz" + N(iPaperCode);
     const long paperW = iPaperCode == 9 ? 11909 : 12240;
     const long paperH = iPaperCode == 9 ? 16834 : 15840;
@@ -499,7 +475,7 @@ std::string RTF_RowCells(int iRow, int iCells, const std::string& sTexts, const 
                          float sngFontSize) {
     const std::string paragraph = "\\pard\\plain \\s1\\intbl" + sPrefix;
     std::string s = paragraph;
-    if (iRow == 1) s += "\\fs" + N(IntOf(sngFontSize * 2)) + "\\cgrid ";
+    if (iRow == 1) s += "\\fs" + N(FloorClamped(sngFontSize * 2)) + "\\cgrid ";
     std::string rest = sTexts;
     for (int i = 1; i <= iCells; ++i) {
         if (i % 2 == 1) {
