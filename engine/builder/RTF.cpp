@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/builder/RTF_Internal.h"
@@ -14,6 +16,9 @@
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/forms/msgbox.h"
+#include "platform/rtf/escape.h"
+#include "platform/rtf/token.h"
+#include "platform/rtf/writer.h"
 #include "platform/runtime/conv.h"
 #include "platform/system/locale.h"
 
@@ -36,6 +41,12 @@ const std::string kFixedColorTable =
 
 std::string N(long v) { return std::to_string(v); }
 
+// Program text inside RTF: "\", "{" and "}" escaped, bytes above 0x7F and control characters
+// (line breaks and tabs too) as "\'hh".
+std::string EscapeText(std::string_view text) {
+    return rtf::Escape(text, {.lineBreak = std::nullopt, .tab = std::nullopt});
+}
+
 void PaperCodeFor(float paperWidth, int& code, bool& landscape) {
     code = 1;
     landscape = false;
@@ -52,18 +63,6 @@ void PaperCodeFor(float paperWidth, int& code, bool& landscape) {
     }
 }
 
-// The first text of a list, with its Chr(0).
-std::string FirstText(const std::string& list) {
-    auto at = list.find('\0');
-    return (at == std::string::npos ? list : list.substr(0, at)) + kNul;
-}
-
-// The next text of a list being worked through; an empty text once the list is used up.
-std::string NextText(std::string& list) {
-    if (list.empty()) return kNul;
-    return CutToken(list, kNul) + kNul;
-}
-
 // Centring digits of the k-th label row of a kind: the row's own digits for many different
 // labels, else the first digit for every label.
 std::string RowCentring(const std::string& digits, int across, int k, bool multi) {
@@ -74,25 +73,90 @@ std::string RowCentring(const std::string& digits, int across, int k, bool multi
     return digits.empty() ? std::string() : std::string(static_cast<std::size_t>(across), digits[0]);
 }
 
-std::string PrepareTexts(const std::string& input) {
-    std::string rest = input;
-    std::string list;
-    while (!rest.empty()) {
-        std::string text = CutToken(rest, kNul);
-        std::string body;
-        if (!text.empty()) {
-            std::string fonts, colors;
-            RTF_TextSplit(text, fonts, colors, body);
-            RTF_TextUpdateFont(fonts, body);
-            RTF_TextUpdateColor(colors, body);
-        }
-        list += body;
-        list += kNul;
-    }
-    return list;
+void AppendRowStart(std::string& out, long twips) {
+    out += "\\trowd \\trgaph0\\trrh-";
+    out += N(twips);
+    out += "\\trkeep ";
 }
 
-std::string RowStartTwips(long twips) { return "\\trowd \\trgaph0\\trrh-" + N(twips) + "\\trkeep "; }
+// The cells every row of a table shares.
+struct TableCells {
+    int count = 0;          // label and gap cells: odd cells are labels, even cells gaps
+    float labelWidth = 0;   // inches
+    float gapWidth = 0;     // between two labels of a row
+    float gap2Width = 0;    // every fourth cell when above 0 (between tent cards)
+    std::string prefix;     // frame-position words of every paragraph ("" outside the frame layout)
+    float fontSize = 0;     // points: the first row sets it
+};
+
+// One row of a table.
+struct RowSpec {
+    int number = 1;                        // from 1
+    float height = 0;                      // inches
+    bool gap = false;                      // a gap row: left out when it has no height
+    std::string_view centring;             // a digit a label cell: "1" centres it vertically
+    std::vector<std::string_view> texts;   // the label cells' texts in order (fewer: empty cells)
+};
+
+void AppendCellDefs(std::string& out, const TableCells& cells, std::string_view centring) {
+    const long lw = Twips(cells.labelWidth), gw = Twips(cells.gapWidth), g2w = Twips(cells.gap2Width);
+    long edge = 0;
+    int label = 0;
+    for (int i = 1; i <= cells.count; ++i) {
+        char align = 'c';
+        if (i % 2 == 1) {
+            edge += lw;
+            ++label;
+            align = static_cast<std::size_t>(label) <= centring.size() &&
+                            centring[static_cast<std::size_t>(label) - 1] == '1'
+                        ? 'c'
+                        : 't';
+        } else {
+            edge += (i % 4 == 0 && cells.gap2Width > 0) ? g2w : gw;
+        }
+        out += "\\clvertal";
+        out += align;
+        if (gTentCard) out += i % 2 == 0 ? "\\cltxlrtb " : i % 4 == 1 ? "\\cltxtbrl " : "\\cltxbtlr ";
+        out += "\\cellx";
+        out += N(edge);
+    }
+}
+
+// The paragraphs of one row: label cells take the texts in turn, each written so that its
+// groups close inside its cell whatever it holds; the first row also sets the font size.
+void AppendRowCells(std::string& out, const TableCells& cells, int rowNumber,
+                    const std::vector<std::string_view>& texts) {
+    const std::string paragraph = "\\pard\\plain \\s1\\intbl" + cells.prefix;
+    std::string first = paragraph;
+    if (rowNumber == 1) first += "\\fs" + N(FloorClamped(cells.fontSize * 2)) + "\\cgrid ";
+    if (cells.count < 1) out += first;
+    std::size_t next = 0;
+    for (int i = 1; i <= cells.count; ++i) {
+        if (i % 2 == 1) {
+            const std::string_view text = next < texts.size() ? texts[next++] : std::string_view();
+            rtf::Writer cell(out);
+            if (i == 1) cell.Raw(first);  // text right after its last word is kept apart from it
+            cell.Raw(text);
+        } else {
+            out += paragraph;
+        }
+        out += "{\\cell }";
+    }
+}
+
+// One row: a gap row of no height is left out (a height of 0 means "automatic" to a word
+// processor); a text row keeps at least one twip.
+void AppendRow(std::string& out, const TableCells& cells, const RowSpec& row) {
+    long twips = Twips(row.height);
+    if (twips <= 0) {
+        if (row.gap) return;
+        twips = 1;
+    }
+    AppendRowStart(out, twips);
+    AppendCellDefs(out, cells, row.centring);
+    AppendRowCells(out, cells, row.number, row.texts);
+    out += RTF_RowEnd();
+}
 
 // The data labels of the own merge: the first uses the record the merge opened with, every
 // later one reads the next record first; a repeated label takes the current record again.
@@ -110,23 +174,9 @@ struct OwnMerge {
         }
         std::string text = RTF_MrgSubstitute(block);
         while (!text.empty() && text.back() == '\0') text.pop_back();
-        return text + kNul;
+        return text;
     }
 };
-
-// One row: a gap row of no height is left out (a height of 0 means "automatic" to a word
-// processor); a text row keeps at least one twip.
-std::string Row(int iRow, float height, bool gapRow, int cells, float lw, float gw, float g2w,
-                const std::string& centring, const std::string& texts, const std::string& prefix,
-                float fontSize) {
-    long twips = Twips(height);
-    if (twips <= 0) {
-        if (gapRow) return "";
-        twips = 1;
-    }
-    return RowStartTwips(twips) + RTF_CellDefs(cells, lw, gw, g2w, centring) +
-           RTF_RowCells(iRow, cells, texts, prefix, fontSize) + RTF_RowEnd();
-}
 
 // After a sheet of the own merge: hand it over; true when another sheet follows. A sheet after
 // a section break also breaks the page before its first paragraph: the section break starts
@@ -135,9 +185,9 @@ std::string Row(int iRow, float height, bool gapRow, int cells, float lw, float 
 // the top of a page the break adds no page.
 bool HandOverSheet(std::string& sheet, OwnMerge& merge) {
     if (merge.afterBreak) {
-        const std::string firstParagraph = "\\intbl";
-        auto at = sheet.find(firstParagraph);
-        if (at != std::string::npos) sheet.insert(at + firstParagraph.size(), "\\pagebb");
+        const std::string_view firstParagraph = "intbl";
+        const std::size_t at = rtf::FindWord(sheet, firstParagraph);
+        if (at != rtf::npos) sheet.insert(at + 1 + firstParagraph.size(), "\\pagebb");
     }
     RTF_MrgWrite(sheet);
     sheet.clear();
@@ -148,25 +198,45 @@ bool HandOverSheet(std::string& sheet, OwnMerge& merge) {
     return true;
 }
 
+// The sheet's geometry in inches.
 struct SheetGeometry {
-    float W, G, H, R;
-    int sheets;
+    float labelCellWidth = 0;  // a label's text cell: the label less its inner left and right margins
+    float gapCellWidth = 0;    // between two labels of a row, inner margins included
+    float labelRowHeight = 0;  // a label's text row (half of what is left with a return address)
+    float gapRowHeight = 0;    // between two label rows, inner margins included
+    float left = 0, top = 0;   // the first text cell's edges on the page
+    int sheets = 1;            // label grids on the page: 2 with mini sheets
+};
+
+// What the label cells of a sheet hold, and how each label takes its text.
+struct SheetTexts {
+    std::string_view from, to;    // prepared lists: return addresses, labels
+    std::string_view first;       // the word processor's merge: the sheet's first label
+    std::string_view fromCentring, toCentring;
+    bool multi = false;           // many different labels: each label takes the next text
+    bool merge = false;           // a data source is given
+    OwnMerge* own = nullptr;      // the own merge, while it runs
 };
 
 // The label table of one sheet (or, during the own merge, of every sheet, handed over as
 // each is done).
-std::string LabelTable(const LabelLayout& rec, const SheetGeometry& g, const std::string& fromTexts,
-                       const std::string& toTexts, const std::string& fromVertCtr,
-                       const std::string& toVertCtr, bool multi, bool merge, bool own,
-                       const std::string& firstTexts, OwnMerge& ownMerge) {
+std::string LabelTable(const LabelLayout& rec, const SheetGeometry& g, const SheetTexts& t) {
     const int across = std::max<int>(rec.Across, 0);
-    const int cells = 2 * across - 1;
+    TableCells cells;
+    cells.count = 2 * across - 1;
+    cells.labelWidth = g.labelCellWidth;
+    cells.gapWidth = g.gapCellWidth;
+    cells.prefix = gFramePrefix;
+    cells.fontSize = rec.FontSize;
     const int rows = gRALabel ? 4 * rec.Down * g.sheets - 1 : 2 * rec.Down * g.sheets - 1;
     const int middleGap = gRALabel ? 2 * rec.Down * g.sheets : rec.Down * g.sheets;
     const float middleHeight = 2 * rec.TopMargin + rec.InnerTop + rec.InnerBottom;
     const std::string gapCentring(static_cast<std::size_t>(across), '1');
+    const std::string_view fromFirst = TextList::First(t.from), toFirst = TextList::First(t.to);
+    const std::string_view firstFirst = TextList::First(t.first);
 
-    std::string fromList = fromTexts, toList = toTexts;
+    TextList fromList(t.from), toList(t.to);
+    std::vector<std::string> merged;  // the own merge's texts of a row
     std::string doc;
     do {
         int kFrom = 0, kTo = 0;
@@ -178,40 +248,55 @@ std::string LabelTable(const LabelLayout& rec, const SheetGeometry& g, const std
             } else {
                 kind = r % 2 == 1 ? AddressRow : GapRow;
             }
+            RowSpec row;
+            row.number = r;
             if (kind == GapRow || kind == PartGapRow) {
-                float h =
-                    kind == PartGapRow ? rec.PartGap : (g.sheets == 2 && r == middleGap ? middleHeight : g.R);
-                doc += Row(r, h, true, cells, g.W, g.G, 0, gapCentring, "", gFramePrefix, rec.FontSize);
+                row.gap = true;
+                row.height = kind == PartGapRow ? rec.PartGap
+                                                : (g.sheets == 2 && r == middleGap ? middleHeight : g.gapRowHeight);
+                row.centring = gapCentring;
+                AppendRow(doc, cells, row);
                 continue;
             }
-            std::string texts, centring;
+            row.height = g.labelRowHeight;
+            std::string centring;
+            std::string rowTexts;  // the word processor's merge: the row's texts, for NEXT removal
             if (kind == ReturnRow) {
                 ++kFrom;
-                centring = RowCentring(fromVertCtr, across, kFrom, multi);
-                for (int c = 1; c <= across; ++c) texts += multi ? NextText(fromList) : FirstText(fromTexts);
+                centring = RowCentring(std::string(t.fromCentring), across, kFrom, t.multi);
+                for (int c = 1; c <= across; ++c) row.texts.push_back(t.multi ? fromList.Next() : fromFirst);
             } else {
                 ++kTo;
-                centring = RowCentring(toVertCtr, across, kTo, multi);
+                centring = RowCentring(std::string(t.toCentring), across, kTo, t.multi);
+                merged.clear();
+                merged.reserve(static_cast<std::size_t>(across));
                 for (int c = 1; c <= across; ++c) {
                     bool repeat = gDuplicateLabels && c % 2 == 0;
-                    if (multi) {
-                        texts += NextText(toList);
-                    } else if (!merge) {
-                        texts += FirstText(toTexts);
-                    } else if (own) {
-                        texts += ownMerge.Label(repeat && !gRALabel);
+                    if (t.multi) {
+                        row.texts.push_back(toList.Next());
+                    } else if (!t.merge) {
+                        row.texts.push_back(toFirst);
+                    } else if (t.own) {
+                        merged.push_back(t.own->Label(repeat && !gRALabel));
+                        row.texts.push_back(merged.back());
                     } else if (gRALabel) {
-                        texts += FirstText(toTexts);
+                        row.texts.push_back(toFirst);
                     } else {
-                        texts += (r == 1 && c == 1) || repeat ? FirstText(firstTexts) : FirstText(toTexts);
+                        row.texts.push_back((r == 1 && c == 1) || repeat ? firstFirst : toFirst);
                     }
                 }
                 // The sheet's first address row of the word processor's merge starts without NEXT.
-                if (merge && !own && !multi && gRALabel && r == 3) RTF_TextDelNextRecord(texts);
+                if (t.merge && !t.own && !t.multi && gRALabel && r == 3) {
+                    for (std::string_view text : row.texts) rowTexts.append(text).push_back('\0');
+                    RTF_TextDelNextRecord(rowTexts);
+                    TextList cut(rowTexts);
+                    for (auto& text : row.texts) text = cut.Next();
+                }
             }
-            doc += Row(r, g.H, false, cells, g.W, g.G, 0, centring, texts, gFramePrefix, rec.FontSize);
+            row.centring = centring;
+            AppendRow(doc, cells, row);
         }
-    } while (own && HandOverSheet(doc, ownMerge));
+    } while (t.own && HandOverSheet(doc, *t.own));
     return doc;
 }
 
@@ -242,79 +327,87 @@ std::string RTF_MakeLabel(LabelLayout rec, const std::string& sFromRTF, const st
         feedOffset = gFeedOffset > 0 && free > 0 ? free / 2 : 0;
     }
 
-    SheetGeometry g{};
+    SheetGeometry g;
     g.sheets = sheets;
-    g.W = rec.LabelWidth - (rec.InnerLeft + rec.InnerRight);
-    g.G = (rec.HorzPitch - rec.LabelWidth) + (rec.InnerLeft + rec.InnerRight);
-    float L0 = rec.LeftMargin + rec.InnerLeft;
-    float T0 = rec.TopMargin + rec.InnerTop;
+    g.labelCellWidth = rec.LabelWidth - (rec.InnerLeft + rec.InnerRight);
+    g.gapCellWidth = (rec.HorzPitch - rec.LabelWidth) + (rec.InnerLeft + rec.InnerRight);
+    g.left = rec.LeftMargin + rec.InnerLeft;
+    g.top = rec.TopMargin + rec.InnerTop;
     if (gRALabel) {
-        g.H = (rec.LabelHeight - (rec.InnerBottom + rec.InnerTop + rec.PartGap)) / 2.0f;
+        g.labelRowHeight = (rec.LabelHeight - (rec.InnerBottom + rec.InnerTop + rec.PartGap)) / 2.0f;
     } else {
-        g.H = rec.LabelHeight - (rec.InnerBottom + rec.InnerTop);
+        g.labelRowHeight = rec.LabelHeight - (rec.InnerBottom + rec.InnerTop);
     }
     // Every label, also one with a return-address part, starts one pitch below the last.
-    g.R = (rec.VertPitch - rec.LabelHeight) + (rec.InnerBottom + rec.InnerTop);
-    if (gTentCard) L0 = rec.LeftMargin + ((rec.Flags & kFlagLandscape) != 0 ? rec.InnerLeft : rec.InnerRight);
+    g.gapRowHeight = (rec.VertPitch - rec.LabelHeight) + (rec.InnerBottom + rec.InnerTop);
+    if (gTentCard) g.left = rec.LeftMargin + ((rec.Flags & kFlagLandscape) != 0 ? rec.InnerLeft : rec.InnerRight);
 
     if (!landscape) {
-        L0 += feedOffset;
+        g.left += feedOffset;
     } else {
-        T0 += feedOffset;
-        L0 += feedWidthDiff;
+        g.top += feedOffset;
+        g.left += feedWidthDiff;
     }
 
-    float margL = L0, margR = 0, margT = T0, margB = 0;
+    float margL = g.left, margR = 0, margT = g.top, margB = 0;
     if (gTabMode) {
         margL = 2.75f, margR = 2.75f, margT = 1.0f, margB = 1.0f;
     } else if (gFrameLayout) {
-        RTF_FramePosition(L0, T0);
+        gFramePrefix = RTF_FramePosition(g.left, g.top);
         margL = 1.25f, margR = 1.25f, margT = 1.0f, margB = 1.0f;
     }
 
     gSheetFontTable = RTF_FontTable(rec);
-    std::string fromTexts = PrepareTexts(sFromRTF);
-    std::string toTexts = PrepareTexts(sToRTF);
+    const std::string fromTexts = RTF_PrepareTexts(sFromRTF);
+    std::string toTexts = RTF_PrepareTexts(sToRTF);
 
     const int bin = rec.ManualFeed != 0 ? 4 : 0;
     const std::string header = RTF_Header(code, landscape, margL, margR, margT, margB, bin, rec.FontSize);
 
     if (gTabMode) {
         if (!landscape) {
-            T0 -= 0.02f;
-            g.H += 0.04f;
+            g.top -= 0.02f;
+            g.labelRowHeight += 0.04f;
         } else {
-            L0 -= 0.02f;
-            g.W += 0.04f;
+            g.left -= 0.02f;
+            g.labelCellWidth += 0.04f;
         }
-        std::string doc = header + RTF_MakeTextBoxPage(rec, L0, T0, g.W, g.H, landscape, toTexts);
+        std::string doc = header + RTF_MakeTextBoxPage(rec, g.left, g.top, g.labelCellWidth, g.labelRowHeight,
+                                                       landscape, toTexts);
         forms::SetMousePointer(forms::vbDefault);
         return doc;
     }
 
-    bool own = false;
     std::string firstTexts;
     OwnMerge ownMerge;
+    SheetTexts texts;
+    texts.multi = multi;
+    texts.merge = bMerge;
     if (bMerge) {
         const int postnet = rt::Val(ReadProgramSetting("Use Postnet")) != 0 ? 1 : 0;
         if (RTF_MrgHandle() != 0) {
             toTexts = RTF_TextCvtToMrgBlock(toTexts, postnet);
             ownMerge.block = toTexts;
-            own = true;
+            texts.own = &ownMerge;
         } else {
             toTexts = RTF_TextCvtToWordMrgCodes(toTexts, postnet);
             firstTexts = toTexts;
             RTF_TextDelNextRecord(firstTexts);
         }
     }
+    texts.from = fromTexts;
+    texts.to = toTexts;
+    texts.first = firstTexts;
+    texts.fromCentring = sFromVertCtr;
+    texts.toCentring = sToVertCtr;
 
+    const bool own = texts.own != nullptr;
     std::string doc = own ? std::string() : header;
     if (own) RTF_MrgWrite(header);
     if (gTentCard) {
         doc += RTF_MakeAltLayout(rec, landscape, toTexts, sToVertCtr, multi, bMerge);
     } else {
-        doc += LabelTable(rec, g, fromTexts, toTexts, sFromVertCtr, sToVertCtr, multi, bMerge, own,
-                          firstTexts, ownMerge);
+        doc += LabelTable(rec, g, texts);
     }
     doc += RTF_DocEnd();
     if (own) {
@@ -340,7 +433,6 @@ std::string RTF_MakeAltLayout(const LabelLayout& rec, bool bLandscape, const std
     const float H = rec.LabelHeight - (rec.InnerTop + rec.InnerBottom);
     const float R = (rec.VertPitch - rec.LabelHeight) + (rec.InnerTop + rec.InnerBottom);
     const int across = std::max<int>(rec.Across, 0);
-    const int cells = 4 * across - 1;
     const int rows = 2 * rec.Down - 1;
 
     const bool own = bMerge && RTF_MrgHandle() != 0;
@@ -353,14 +445,27 @@ std::string RTF_MakeAltLayout(const LabelLayout& rec, bool bLandscape, const std
     ownMerge.block = sToTexts;
     const std::string gapCentring(static_cast<std::size_t>(across), '1');
     const std::string oneDigit = std::to_string(std::abs(gToVertCtr)).substr(0, 1);
+    const std::string_view toFirst = TextList::First(sToTexts), firstFirst = TextList::First(firstTexts);
 
-    std::string toList = sToTexts;
+    TableCells table;
+    table.count = 4 * across - 1;
+    table.labelWidth = W0;
+    table.gapWidth = G;
+    table.gap2Width = G2;
+    table.fontSize = rec.FontSize;
+    TextList toList(sToTexts);
+    std::vector<std::string> merged;  // the own merge's texts of a row
     std::string doc;
     do {
         int k = 0;
         for (int r = 1; r <= rows; ++r) {
+            RowSpec row;
+            row.number = r;
             if (r % 2 == 0) {
-                doc += Row(r, R, true, cells, W0, G, G2, gapCentring, "", "", rec.FontSize);
+                row.height = R;
+                row.gap = true;
+                row.centring = gapCentring;
+                AppendRow(doc, table, row);
                 continue;
             }
             ++k;
@@ -371,24 +476,31 @@ std::string RTF_MakeAltLayout(const LabelLayout& rec, bool bLandscape, const std
             } else {
                 for (int i = 0; i < 2 * across; ++i) centring += oneDigit;
             }
-            std::string texts;
+            merged.clear();
+            merged.reserve(static_cast<std::size_t>(across));
+            // Each card's text twice, one for each half.
+            auto twice = [&row](std::string_view text, std::string_view second) {
+                row.texts.push_back(text);
+                row.texts.push_back(second);
+            };
             for (int c = 1; c <= across; ++c) {
                 if (bMultiText) {
-                    std::string t = NextText(toList);
-                    texts += t + t;
+                    const std::string_view text = toList.Next();
+                    twice(text, text);
                 } else if (!bMerge) {
-                    std::string t = FirstText(sToTexts);
-                    texts += t + t;
+                    twice(toFirst, toFirst);
                 } else if (own) {
-                    std::string t = ownMerge.Label(false);
-                    texts += t + t;
+                    merged.push_back(ownMerge.Label(false));
+                    twice(merged.back(), merged.back());
                 } else if (r == 1 && c == 1) {
-                    texts += FirstText(firstTexts) + FirstText(firstTexts);
+                    twice(firstFirst, firstFirst);
                 } else {
-                    texts += FirstText(sToTexts) + FirstText(firstTexts);
+                    twice(toFirst, firstFirst);
                 }
             }
-            doc += Row(r, H, false, cells, W0, G, G2, centring, texts, "", rec.FontSize);
+            row.height = H;
+            row.centring = centring;
+            AppendRow(doc, table, row);
         }
     } while (own && HandOverSheet(doc, ownMerge));
     return doc;
@@ -399,7 +511,7 @@ std::string RTF_Header(int iPaperCode, bool bLandscape, float sngMargL, float sn
     int codePage = 1252, lcid = 1033;
     RTF_GetCodePageLocale(codePage, lcid);
     // The style's display name ends at a semicolon, so the name can hold none.
-    const std::string styleName = RTF_Escape(ReplaceAll(GetResString(1010), ";", ""));
+    const std::string styleName = EscapeText(ReplaceAll(GetResString(1010), ";", ""));
     std::string s =
         "{\\rtf1\\ansi\\ansicpg" + N(codePage) + "\\uc1 \\deff0 \\lang" + N(lcid) + "\\deflang" + N(lcid);
     s += gSheetFontTable;
@@ -433,7 +545,7 @@ std::string RTF_FontTable(const LabelLayout& record) {
     if (face == "Times New Roman") return "{\\fonttbl{\\f0\\froman Times New Roman;}}";
     // Any other face starts the table too, so that the label fonts have a table to join.
     // A semicolon would end the entry early.
-    return "{\\fonttbl{\\f0\\fnil " + RTF_Escape(ReplaceAll(face, ";", "")) + ";}}";
+    return "{\\fonttbl{\\f0\\fnil " + EscapeText(ReplaceAll(face, ";", "")) + ";}}";
 }
 
 void GetPaperCode(int& iPaperCode, bool& bLandscape) { PaperCodeFor(gPaperWidth, iPaperCode, bLandscape); }
@@ -443,62 +555,43 @@ void RTF_GetCodePageLocale(int& iCodePage, int& iLCID) {
     iLCID = sys::UserLocaleId();
 }
 
-std::string RTF_RowStart(float sngHeight) { return RowStartTwips(Twips(sngHeight)); }
+std::string RTF_RowStart(float sngHeight) {
+    std::string s;
+    AppendRowStart(s, Twips(sngHeight));
+    return s;
+}
 
 std::string RTF_CellDefs(int iCells, float sngLabelWidth, float sngGapWidth, float sngGap2Width,
                          const std::string& sVertCtr) {
-    const long lw = Twips(sngLabelWidth), gw = Twips(sngGapWidth), g2w = Twips(sngGap2Width);
+    TableCells cells;
+    cells.count = iCells;
+    cells.labelWidth = sngLabelWidth;
+    cells.gapWidth = sngGapWidth;
+    cells.gap2Width = sngGap2Width;
     std::string s;
-    long edge = 0;
-    int label = 0;
-    for (int i = 1; i <= iCells; ++i) {
-        char align = 'c';
-        if (i % 2 == 1) {
-            edge += lw;
-            ++label;
-            align = static_cast<std::size_t>(label) <= sVertCtr.size() &&
-                            sVertCtr[static_cast<std::size_t>(label) - 1] == '1'
-                        ? 'c'
-                        : 't';
-        } else {
-            edge += (i % 4 == 0 && sngGap2Width > 0) ? g2w : gw;
-        }
-        s += "\\clvertal";
-        s += align;
-        if (gTentCard) s += i % 2 == 0 ? "\\cltxlrtb " : i % 4 == 1 ? "\\cltxtbrl " : "\\cltxbtlr ";
-        s += "\\cellx" + N(edge);
-    }
+    AppendCellDefs(s, cells, sVertCtr);
     return s;
 }
 
 std::string RTF_RowCells(int iRow, int iCells, const std::string& sTexts, const std::string& sPrefix,
                          float sngFontSize) {
-    const std::string paragraph = "\\pard\\plain \\s1\\intbl" + sPrefix;
-    std::string s = paragraph;
-    if (iRow == 1) s += "\\fs" + N(FloorClamped(sngFontSize * 2)) + "\\cgrid ";
-    std::string rest = sTexts;
-    for (int i = 1; i <= iCells; ++i) {
-        if (i % 2 == 1) {
-            std::string text = rest.empty() ? std::string() : CutToken(rest, kNul);
-            // Text right after a control word would join it: a blank keeps them apart.
-            if (!text.empty() && text[0] != '\\' && text[0] != '{' && text[0] != '}' && !s.empty() &&
-                (rtfscan::IsAlpha(s.back()) || rtfscan::IsDigit(s.back())))
-                s += ' ';
-            s += text;
-        } else {
-            s += paragraph;
-        }
-        s += "{\\cell }";
-    }
+    TableCells cells;
+    cells.count = iCells;
+    cells.prefix = sPrefix;
+    cells.fontSize = sngFontSize;
+    std::vector<std::string_view> texts;
+    TextList list(sTexts);
+    for (int i = 1; i <= iCells; i += 2) texts.push_back(list.Next());
+    std::string s;
+    AppendRowCells(s, cells, iRow, texts);
     return s;
 }
 
 std::string RTF_RowEnd() { return "\\pard\\plain \\intbl\\adjustright {\\row }"; }
 
 std::string RTF_FramePosition(float sngLeft, float sngTop) {
-    gFramePrefix = "\\pvpg\\phpg\\posx" + N(Twips(sngLeft)) + "\\posy" + N(Twips(sngTop)) +
-                   "\\abslock\\dxfrtext187\\dfrmtxtx187\\dfrmtxty0";
-    return gFramePrefix;
+    return "\\pvpg\\phpg\\posx" + N(Twips(sngLeft)) + "\\posy" + N(Twips(sngTop)) +
+           "\\abslock\\dxfrtext187\\dfrmtxtx187\\dfrmtxty0";
 }
 
 namespace {
@@ -543,9 +636,9 @@ std::string RTF_MakeTextBoxPage(const LabelLayout& record, float sngLeft, float 
                                 float sngHeight, bool bLandscape, const std::string& sTexts) {
     const long hb = TwipsEven(sngHeight), wb = TwipsEven(sngWidth);
     // The three notes are looked up in the order they stand on the page.
-    const std::string note1 = RTF_Escape(GetResString(1340));
-    const std::string note2 = RTF_Escape(GetResString(1341));
-    const std::string note3 = RTF_Escape(GetResString(1342));
+    const std::string note1 = EscapeText(GetResString(1340));
+    const std::string note2 = EscapeText(GetResString(1341));
+    const std::string note3 = EscapeText(GetResString(1342));
     std::string s = "\\pard\\plain \\nowidctlpar\\widctlpar\\adjustright {\\fs24\\cgrid0 \\qj \\b \\cf6 " + note1 +
                     "\\cf0\\b0 \\par " + note2 + "\\par \\par " + note3 + "\\par \\par \\par \\par \\par }";
     const int n = bLandscape ? record.Across : record.Down;
@@ -586,11 +679,8 @@ std::string RTF_MakeTextBoxPage(const LabelLayout& record, float sngLeft, float 
 
 std::vector<std::string> RTF_TextListToArray(const std::string& sList, int n) {
     std::vector<std::string> arr(static_cast<std::size_t>(n > 0 ? n : 0));
-    std::string rest = sList;
-    for (auto& item : arr) {
-        if (rest.empty()) break;
-        item = CutToken(rest, kNul);
-    }
+    TextList list(sList);
+    for (auto& item : arr) item = list.Next();
     return arr;
 }
 
