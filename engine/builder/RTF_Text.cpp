@@ -22,7 +22,6 @@
 #include "platform/forms/msgbox.h"
 #include "platform/rtf/token.h"
 #include "platform/rtf/writer.h"
-#include "platform/runtime/conv.h"
 
 namespace kelto {
 
@@ -810,9 +809,10 @@ void RTF_FormatScan(const std::string& sRTF) {
 
 void RTF_FormatApplyWord(const std::string& sWord, const std::string& sParam) {
     const std::string_view name = !sWord.empty() && sWord[0] == '\\' ? std::string_view(sWord).substr(1) : sWord;
-    const double v = sParam.empty() ? 0 : rt::Val(sParam);
-    const std::int32_t param = !(v > -2147483648.0) ? INT32_MIN : v > 2147483647.0 ? INT32_MAX : static_cast<std::int32_t>(v);
-    ApplyFormatWord(name, !sParam.empty(), param);
+    // The number read as RTF reads it: saturating, whatever its length.
+    const std::string word = "\\w" + sParam;
+    const Token t = rtf::TokenAt(word, 0);
+    ApplyFormatWord(name, !sParam.empty(), t.hasParam ? t.param : 0);
 }
 
 std::string RTF_FormatToRTF() { return FormatToRTF(nullptr, nullptr); }
