@@ -218,9 +218,9 @@ struct SheetTexts {
     OwnMerge* own = nullptr;      // the own merge, while it runs
 };
 
-// The label table of one sheet (or, during the own merge, of every sheet, handed over as
-// each is done).
-std::string LabelTable(const LabelLayout& rec, const SheetGeometry& g, const SheetTexts& t) {
+// The label table of one sheet appended to doc (or, during the own merge, of every sheet,
+// handed over as each is done).
+void LabelTable(std::string& doc, const LabelLayout& rec, const SheetGeometry& g, const SheetTexts& t) {
     const int across = std::max<int>(rec.Across, 0);
     TableCells cells;
     cells.count = 2 * across - 1;
@@ -237,7 +237,10 @@ std::string LabelTable(const LabelLayout& rec, const SheetGeometry& g, const She
 
     TextList fromList(t.from), toList(t.to);
     std::vector<std::string> merged;  // the own merge's texts of a row
-    std::string doc;
+    // Room for a sheet: the rows' words and the texts.
+    const std::size_t labels = static_cast<std::size_t>(across) * static_cast<std::size_t>(std::max<int>(rows, 0));
+    const std::size_t textBytes = t.multi ? t.from.size() + t.to.size() : labels * (fromFirst.size() + toFirst.size());
+    doc.reserve(doc.size() + textBytes + labels * (80 + cells.prefix.size()) + 200);
     do {
         int kFrom = 0, kTo = 0;
         for (int r = 1; r <= rows; ++r) {
@@ -297,7 +300,6 @@ std::string LabelTable(const LabelLayout& rec, const SheetGeometry& g, const She
             AppendRow(doc, cells, row);
         }
     } while (t.own && HandOverSheet(doc, *t.own));
-    return doc;
 }
 
 }  // namespace
@@ -407,7 +409,7 @@ std::string RTF_MakeLabel(LabelLayout rec, const std::string& sFromRTF, const st
     if (gTentCard) {
         doc += RTF_MakeAltLayout(rec, landscape, toTexts, sToVertCtr, multi, bMerge);
     } else {
-        doc += LabelTable(rec, g, texts);
+        LabelTable(doc, rec, g, texts);
     }
     doc += RTF_DocEnd();
     if (own) {

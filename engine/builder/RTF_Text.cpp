@@ -73,6 +73,7 @@ std::string MergeField(const std::string& name, const std::string& open, const s
 struct ReadText {
     std::string text;
     std::vector<Token> tokens;
+    std::vector<std::size_t> rawBegin;  // where each token starts in the text as it came
 
     std::string_view Bytes(std::size_t begin, std::size_t end) const {
         return std::string_view(text).substr(begin, end - begin);
@@ -95,6 +96,7 @@ struct ReadText {
 void Read(std::string_view raw, ReadText& r) {
     r.text.clear();
     r.tokens.clear();
+    r.rawBegin.clear();
     r.text.reserve(raw.size());  // the text never grows past raw, so the names stay valid
     // A word left without its blank where a token was dropped gets one: what follows it
     // cannot join it.
@@ -106,8 +108,9 @@ void Read(std::string_view raw, ReadText& r) {
         last.delimited = true;
         ++last.end;
     };
-    rtf::Tokenizer in(raw);
-    for (Token t = in.Next(); t.kind != TokenKind::End; t = in.Next()) {
+    for (std::size_t pos = 0; pos < raw.size();) {
+        const Token t = rtf::TokenAt(raw, pos);
+        pos = t.end;
         if (t.kind == TokenKind::LineEnd || t.kind == TokenKind::BadHex ||
             t.kind == TokenKind::TrailingBackslash) {
             delimitLastWord();
@@ -119,10 +122,17 @@ void Read(std::string_view raw, ReadText& r) {
             r.text[at + 2] = AsciiLower(r.text[at + 2]);
             r.text[at + 3] = AsciiLower(r.text[at + 3]);
         }
-        if (!t.name.empty()) t.name = std::string_view(r.text.data() + at + 1, t.name.size());
-        t.end = at + t.size();
-        t.begin = at;
-        r.tokens.push_back(t);
+        r.rawBegin.push_back(t.begin);
+        // Field by field: the token as returned is not copied whole.
+        Token& d = r.tokens.emplace_back();
+        d.kind = t.kind;
+        d.begin = at;
+        d.end = at + t.size();
+        if (!t.name.empty()) d.name = std::string_view(r.text.data() + at + 1, t.name.size());
+        d.hasParam = t.hasParam;
+        d.param = t.param;
+        d.delimited = t.delimited;
+        d.byte = t.byte;
     }
 }
 
@@ -631,16 +641,17 @@ BodyRules CellRules(const NumberMap* fonts, const NumberMap* colors) {
     return rules;
 }
 
-// The last font and colour tables read, with the maps they gave: the texts of one document
-// mostly share them.
-struct TableCache {
-    std::string fonts, sheet;  // the font table's contents and the sheet's table after the merge
-    NumberMap fontMap;
-    std::string colors;
-    NumberMap colorMap;
+// The last text's head (everything before its body, the font and colour tables in it) and
+// the maps its tables gave: the texts of one document mostly share their heads, and a text
+// that starts with the same head while the sheet's font table is as that head left it is
+// read from its body on.
+struct HeadCache {
+    std::string head;   // the text as it came, up to its body
+    std::string sheet;  // gSheetFontTable after the head's fonts joined it
+    NumberMap fontMap, colorMap;
     bool valid = false;
 };
-TableCache gTableCache;
+HeadCache gHeadCache;
 
 std::string RTrimBlanks(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -654,20 +665,23 @@ std::string_view TokensBytes(const ReadText& r, std::size_t b, std::size_t e) {
 
 // One text prepared for its cell, appended to list.
 void PrepareText(std::string_view text, ReadText& r, std::string& list) {
+    HeadCache& c = gHeadCache;
+    if (c.valid && text.substr(0, c.head.size()) == c.head && gSheetFontTable == c.sheet) {
+        Read(text.substr(c.head.size()), r);
+        BodySpan body;
+        body.e = r.tokens.size();
+        body.to = r.text.size();
+        if (body.e > 0 && r.tokens[0].kind == TokenKind::Text && r.text[0] == ' ') body.from = 1;
+        WriteBody(r, body, CellRules(&c.fontMap, &c.colorMap), list);
+        return;
+    }
     Read(text, r);
     const TextParts p = Locate(r);
-    const std::string_view fonts = TokensBytes(r, p.fontsBegin, p.fontsEnd);
-    const std::string_view colors = TokensBytes(r, p.colorsBegin, p.colorsEnd);
-    TableCache& c = gTableCache;
-    if (!c.valid || fonts != c.fonts || gSheetFontTable != c.sheet) {
-        c.fontMap = MergeFonts(FontEntries(r, p.fontsBegin, p.fontsEnd));
-        c.fonts = fonts;
-        c.sheet = gSheetFontTable;
-    }
-    if (!c.valid || colors != c.colors) {
-        c.colorMap = ColorMap(r, p.colorsBegin, p.colorsEnd);
-        c.colors = colors;
-    }
+    c.valid = false;
+    c.fontMap = MergeFonts(FontEntries(r, p.fontsBegin, p.fontsEnd));
+    c.colorMap = ColorMap(r, p.colorsBegin, p.colorsEnd);
+    c.head = text.substr(0, p.body.b < r.tokens.size() ? r.rawBegin[p.body.b] : text.size());
+    c.sheet = gSheetFontTable;
     c.valid = true;
     WriteBody(r, p.body, CellRules(&c.fontMap, &c.colorMap), list);
 }
@@ -880,7 +894,7 @@ void RTF_TextDelNextRecord(std::string& sRTF) {
 void ResetRtfTextState() {
     RTF_FormatReset();
     gSheetFonts = SheetFonts{};
-    gTableCache = TableCache{};
+    gHeadCache = HeadCache{};
 }
 
 }  // namespace kelto
