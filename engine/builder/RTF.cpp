@@ -96,6 +96,10 @@ struct RowSpec {
     bool gap = false;                      // a gap row: left out when it has no height
     std::string_view centring;             // a digit a label cell: "1" centres it vertically
     std::vector<std::string_view> texts;   // the label cells' texts in order (fewer: empty cells)
+    // The texts come from the builder's own writers (prepared lists, merge fields): balanced
+    // by construction, they are written as they stand; any other text is written through a
+    // Writer of its own cell, so its groups close inside the cell whatever it holds.
+    bool textsBalanced = false;
 };
 
 void AppendCellDefs(std::string& out, const TableCells& cells, std::string_view centring) {
@@ -122,21 +126,28 @@ void AppendCellDefs(std::string& out, const TableCells& cells, std::string_view 
     }
 }
 
-// The paragraphs of one row: label cells take the texts in turn, each written so that its
-// groups close inside its cell whatever it holds; the first row also sets the font size.
+// The paragraphs of one row: label cells take the texts in turn; the first row also sets the
+// font size. Text right after the paragraph's last word is kept apart from it.
 void AppendRowCells(std::string& out, const TableCells& cells, int rowNumber,
-                    const std::vector<std::string_view>& texts) {
+                    const std::vector<std::string_view>& texts, bool textsBalanced) {
     const std::string paragraph = "\\pard\\plain \\s1\\intbl" + cells.prefix;
     std::string first = paragraph;
     if (rowNumber == 1) first += "\\fs" + N(FloorClamped(cells.fontSize * 2)) + "\\cgrid ";
     if (cells.count < 1) out += first;
+    const bool firstOpen = textsBalanced && rtf::EndsInOpenWord(first);
     std::size_t next = 0;
     for (int i = 1; i <= cells.count; ++i) {
         if (i % 2 == 1) {
             const std::string_view text = next < texts.size() ? texts[next++] : std::string_view();
-            rtf::Writer cell(out);
-            if (i == 1) cell.Raw(first);  // text right after its last word is kept apart from it
-            cell.Raw(text);
+            if (textsBalanced) {
+                if (i == 1) out += first;
+                if (i == 1 && firstOpen && !text.empty() && rtf::JoinsWord(text[0])) out += ' ';
+                out += text;
+            } else {
+                rtf::Writer cell(out);
+                if (i == 1) cell.Raw(first);
+                cell.Raw(text);
+            }
         } else {
             out += paragraph;
         }
@@ -154,7 +165,7 @@ void AppendRow(std::string& out, const TableCells& cells, const RowSpec& row) {
     }
     AppendRowStart(out, twips);
     AppendCellDefs(out, cells, row.centring);
-    AppendRowCells(out, cells, row.number, row.texts);
+    AppendRowCells(out, cells, row.number, row.texts, row.textsBalanced);
     out += RTF_RowEnd();
 }
 
@@ -262,6 +273,7 @@ void LabelTable(std::string& doc, const LabelLayout& rec, const SheetGeometry& g
                 continue;
             }
             row.height = g.labelRowHeight;
+            row.textsBalanced = kind == ReturnRow || t.own == nullptr;
             std::string centring;
             std::string rowTexts;  // the word processor's merge: the row's texts, for NEXT removal
             if (kind == ReturnRow) {
@@ -502,6 +514,7 @@ std::string RTF_MakeAltLayout(const LabelLayout& rec, bool bLandscape, const std
             }
             row.height = H;
             row.centring = centring;
+            row.textsBalanced = !own;
             AppendRow(doc, table, row);
         }
     } while (own && HandOverSheet(doc, ownMerge));
@@ -585,7 +598,7 @@ std::string RTF_RowCells(int iRow, int iCells, const std::string& sTexts, const 
     TextList list(sTexts);
     for (int i = 1; i <= iCells; i += 2) texts.push_back(list.Next());
     std::string s;
-    AppendRowCells(s, cells, iRow, texts);
+    AppendRowCells(s, cells, iRow, texts, false);
     return s;
 }
 

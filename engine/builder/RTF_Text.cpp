@@ -393,7 +393,10 @@ struct BodyRules {
     std::string_view frame;             // words after every "\intbl" (the frame layout)
 };
 
-// Writes tokens of a read text to a Writer, in runs of unchanged bytes.
+// Writes tokens of a read text: its braces through the Writer, which opens and closes every
+// group itself (a brace that would close more than is open is dropped), everything else as
+// it was read, in runs of unchanged bytes. A control word left without its blank gets one
+// before what would join it.
 class BodyWriter {
 public:
     BodyWriter(const ReadText& r, rtf::Writer& w, const BodyRules& rules) : r_(r), w_(w), rules_(rules) {}
@@ -401,28 +404,61 @@ public:
     // Token i's bytes within [from, to).
     void Token(std::size_t i, std::size_t from = 0, std::size_t to = npos) {
         const rtf::Token& t = r_.tokens[i];
+        if (t.kind == TokenKind::GroupOpen) {
+            Open();
+            return;
+        }
+        if (t.kind == TokenKind::GroupClose) {
+            Flush();
+            if (w_.Depth() > 0) {
+                w_.CloseGroup();
+                pending_ = false;
+            }
+            return;
+        }
         const std::size_t b = std::max(t.begin, from), e = std::min(t.end, to);
         if (b >= e) return;
         const bool whole = b == t.begin && e == t.end;
         if (whole && t.kind == TokenKind::Word && Rewrite(t)) return;
-        Copy(b, e);
+        Copy(b, e, t.kind == TokenKind::Word && (e < t.end || !t.delimited));
     }
-    void Put(std::string_view rtf) {
+    // RTF of the builder's own; openWord: it ends in a control word without its blank.
+    void Put(std::string_view rtf, bool openWord) {
         Flush();
-        w_.Raw(rtf);
+        Append(rtf, openWord);
+    }
+    void Open() {
+        Flush();
+        w_.OpenGroup();
+        pending_ = false;
+    }
+    // Closes every group still open.
+    void Finish() {
+        Flush();
+        if (w_.Depth() == 0) return;
+        w_.Finish();
+        pending_ = false;
     }
     void Flush() {
-        if (runEnd_ > runBegin_) w_.Raw(r_.Bytes(runBegin_, runEnd_));
+        if (runEnd_ > runBegin_) Append(r_.Bytes(runBegin_, runEnd_), runOpenWord_);
         runBegin_ = runEnd_ = 0;
     }
 
 private:
-    void Copy(std::size_t b, std::size_t e) {
+    void Append(std::string_view bytes, bool openWord) {
+        if (bytes.empty()) return;
+        std::string& out = w_.Out();
+        if (pending_ && rtf::JoinsWord(bytes[0])) out += ' ';
+        out.append(bytes);
+        pending_ = openWord;
+    }
+    void Copy(std::size_t b, std::size_t e, bool openWord) {
         if (runEnd_ != b || runEnd_ == runBegin_) {
             Flush();
             runBegin_ = b;
         }
         runEnd_ = e;
+        runOpenWord_ = openWord;
     }
     bool Rewrite(const rtf::Token& t) {
         std::string& s = scratch_;
@@ -442,7 +478,7 @@ private:
         } else {
             return false;
         }
-        Put(s);
+        Put(s, !t.delimited);
         return true;
     }
 
@@ -450,6 +486,8 @@ private:
     rtf::Writer& w_;
     const BodyRules& rules_;
     std::size_t runBegin_ = 0, runEnd_ = 0;
+    bool runOpenWord_ = false;
+    bool pending_ = false;  // what was written last is a control word without its blank
     std::string scratch_;
 };
 
@@ -511,22 +549,21 @@ void WriteBody(const ReadText& r, BodySpan s, const BodyRules& rules, std::strin
     }
     if (par == npos) {
         for (std::size_t i = s.b; i < s.e; ++i) body.Token(i, s.from, s.to);
-        body.Flush();
+        body.Finish();
         return;
     }
 
     // The head: its groups closed where it ends (braces that close nothing dropped).
     RTF_FormatReset();
     gFormatStack.push_back(gFormat);  // the body's opening brace
-    w.OpenGroup();
+    body.Open();
     for (std::size_t i = s.b; i < par; ++i) {
         ScanToken(r.tokens[i]);
         body.Token(i, s.from, s.to);
     }
     const Token& parWord = r.tokens[par];
     body.Token(par, 0, parWord.end - parWord.delimited);
-    body.Flush();
-    w.Finish();
+    body.Finish();
 
     // The tail, after the blank of "\par", trimmed.
     BodySpan tail{par + 1, s.e, par + 1 < s.e ? r.tokens[par + 1].begin : 0, s.to};
@@ -550,7 +587,7 @@ void WriteBody(const ReadText& r, BodySpan s, const BodyRules& rules, std::strin
         closeHeadGroup();
         ++i;
     }
-    body.Put(FormatToRTF(rules.fonts, rules.colors));
+    body.Put(FormatToRTF(rules.fonts, rules.colors), false);
     int depth = 0;  // groups opened in the tail itself
     bool restate = false;
     for (; i < tail.e; ++i) {
@@ -560,7 +597,7 @@ void WriteBody(const ReadText& r, BodySpan s, const BodyRules& rules, std::strin
             continue;
         }
         if (restate) {
-            body.Put(FormatToRTF(rules.fonts, rules.colors));
+            body.Put(FormatToRTF(rules.fonts, rules.colors), false);
             restate = false;
         }
         if (t.kind == TokenKind::GroupOpen) {
@@ -575,8 +612,7 @@ void WriteBody(const ReadText& r, BodySpan s, const BodyRules& rules, std::strin
         }
         body.Token(i, tail.from, tail.to);
     }
-    body.Flush();
-    w.Finish();
+    body.Finish();
 }
 
 // ---- Cutting a text apart ----
