@@ -126,48 +126,70 @@ void AppendCellDefs(std::string& out, const TableCells& cells, std::string_view 
     }
 }
 
-// The paragraphs of one row: label cells take the texts in turn; the first row also sets the
-// font size. Text right after the paragraph's last word is kept apart from it.
-void AppendRowCells(std::string& out, const TableCells& cells, int rowNumber,
-                    const std::vector<std::string_view>& texts, bool textsBalanced) {
-    const std::string paragraph = "\\pard\\plain \\s1\\intbl" + cells.prefix;
-    std::string first = paragraph;
-    if (rowNumber == 1) first += "\\fs" + N(FloorClamped(cells.fontSize * 2)) + "\\cgrid ";
-    if (cells.count < 1) out += first;
-    const bool firstOpen = textsBalanced && rtf::EndsInOpenWord(first);
-    std::size_t next = 0;
-    for (int i = 1; i <= cells.count; ++i) {
-        if (i % 2 == 1) {
-            const std::string_view text = next < texts.size() ? texts[next++] : std::string_view();
-            if (textsBalanced) {
-                if (i == 1) out += first;
-                if (i == 1 && firstOpen && !text.empty() && rtf::JoinsWord(text[0])) out += ' ';
-                out += text;
-            } else {
-                rtf::Writer cell(out);
-                if (i == 1) cell.Raw(first);
-                cell.Raw(text);
-            }
-        } else {
-            out += paragraph;
-        }
-        out += "{\\cell }";
+// Writes the rows of one table. The paragraph words and the cell definitions of each centring
+// are formatted once and used again by every row that shares them.
+class TableWriter {
+public:
+    explicit TableWriter(TableCells cells) : cells_(std::move(cells)) {
+        paragraph_ = "\\pard\\plain \\s1\\intbl" + cells_.prefix;
+        firstRow_ = paragraph_ + "\\fs" + N(FloorClamped(cells_.fontSize * 2)) + "\\cgrid ";
     }
-}
 
-// One row: a gap row of no height is left out (a height of 0 means "automatic" to a word
-// processor); a text row keeps at least one twip.
-void AppendRow(std::string& out, const TableCells& cells, const RowSpec& row) {
-    long twips = Twips(row.height);
-    if (twips <= 0) {
-        if (row.gap) return;
-        twips = 1;
+    // One row: a gap row of no height is left out (a height of 0 means "automatic" to a word
+    // processor); a text row keeps at least one twip.
+    void Row(std::string& out, const RowSpec& row) {
+        long twips = Twips(row.height);
+        if (twips <= 0) {
+            if (row.gap) return;
+            twips = 1;
+        }
+        AppendRowStart(out, twips);
+        out += CellDefs(row.centring);
+        Cells(out, row.number, row.texts, row.textsBalanced);
+        out += RTF_RowEnd();
     }
-    AppendRowStart(out, twips);
-    AppendCellDefs(out, cells, row.centring);
-    AppendRowCells(out, cells, row.number, row.texts, row.textsBalanced);
-    out += RTF_RowEnd();
-}
+
+    // The paragraphs of one row: label cells take the texts in turn; the first row also sets
+    // the font size. Text right after the paragraph's last word is kept apart from it.
+    void Cells(std::string& out, int rowNumber, const std::vector<std::string_view>& texts, bool textsBalanced) {
+        const std::string& first = rowNumber == 1 ? firstRow_ : paragraph_;
+        if (cells_.count < 1) out += first;
+        std::size_t next = 0;
+        for (int i = 1; i <= cells_.count; ++i) {
+            if (i % 2 == 1) {
+                const std::string_view text = next < texts.size() ? texts[next++] : std::string_view();
+                if (textsBalanced) {
+                    if (i == 1) out += first;
+                    if (i == 1 && !text.empty() && rtf::JoinsWord(text[0]) && rtf::EndsInOpenWord(first))
+                        out += ' ';
+                    out += text;
+                } else {
+                    rtf::Writer cell(out);
+                    if (i == 1) cell.Raw(first);
+                    cell.Raw(text);
+                }
+            } else {
+                out += paragraph_;
+            }
+            out += "{\\cell }";
+        }
+    }
+
+    const std::string& CellDefs(std::string_view centring) {
+        for (const auto& [c, defs] : defs_)
+            if (c == centring) return defs;
+        if (defs_.size() >= 8) defs_.clear();  // rows of many different centrings: no reuse
+        std::string defs;
+        AppendCellDefs(defs, cells_, centring);
+        defs_.emplace_back(std::string(centring), std::move(defs));
+        return defs_.back().second;
+    }
+
+private:
+    TableCells cells_;
+    std::string paragraph_, firstRow_;
+    std::vector<std::pair<std::string, std::string>> defs_;  // centring and its cell definitions
+};
 
 // The data labels of the own merge: the first uses the record the merge opened with, every
 // later one reads the next record first; a repeated label takes the current record again.
@@ -246,12 +268,14 @@ void LabelTable(std::string& doc, const LabelLayout& rec, const SheetGeometry& g
     const std::string_view fromFirst = TextList::First(t.from), toFirst = TextList::First(t.to);
     const std::string_view firstFirst = TextList::First(t.first);
 
+    TableWriter table(cells);
     TextList fromList(t.from), toList(t.to);
     std::vector<std::string> merged;  // the own merge's texts of a row
     // Room for a sheet: the rows' words and the texts.
     const std::size_t labels = static_cast<std::size_t>(across) * static_cast<std::size_t>(std::max<int>(rows, 0));
     const std::size_t textBytes = t.multi ? t.from.size() + t.to.size() : labels * (fromFirst.size() + toFirst.size());
     doc.reserve(doc.size() + textBytes + labels * (80 + cells.prefix.size()) + 200);
+    RowSpec row;  // one row after the other, its list of texts used again
     do {
         int kFrom = 0, kTo = 0;
         for (int r = 1; r <= rows; ++r) {
@@ -262,14 +286,16 @@ void LabelTable(std::string& doc, const LabelLayout& rec, const SheetGeometry& g
             } else {
                 kind = r % 2 == 1 ? AddressRow : GapRow;
             }
-            RowSpec row;
             row.number = r;
+            row.gap = false;
+            row.textsBalanced = false;
+            row.texts.clear();
             if (kind == GapRow || kind == PartGapRow) {
                 row.gap = true;
                 row.height = kind == PartGapRow ? rec.PartGap
                                                 : (g.sheets == 2 && r == middleGap ? middleHeight : g.gapRowHeight);
                 row.centring = gapCentring;
-                AppendRow(doc, cells, row);
+                table.Row(doc, row);
                 continue;
             }
             row.height = g.labelRowHeight;
@@ -309,7 +335,7 @@ void LabelTable(std::string& doc, const LabelLayout& rec, const SheetGeometry& g
                 }
             }
             row.centring = centring;
-            AppendRow(doc, cells, row);
+            table.Row(doc, row);
         }
     } while (t.own && HandOverSheet(doc, *t.own));
 }
@@ -461,25 +487,29 @@ std::string RTF_MakeAltLayout(const LabelLayout& rec, bool bLandscape, const std
     const std::string oneDigit = std::to_string(std::abs(gToVertCtr)).substr(0, 1);
     const std::string_view toFirst = TextList::First(sToTexts), firstFirst = TextList::First(firstTexts);
 
-    TableCells table;
-    table.count = 4 * across - 1;
-    table.labelWidth = W0;
-    table.gapWidth = G;
-    table.gap2Width = G2;
-    table.fontSize = rec.FontSize;
+    TableCells cells;
+    cells.count = 4 * across - 1;
+    cells.labelWidth = W0;
+    cells.gapWidth = G;
+    cells.gap2Width = G2;
+    cells.fontSize = rec.FontSize;
+    TableWriter table(cells);
     TextList toList(sToTexts);
     std::vector<std::string> merged;  // the own merge's texts of a row
     std::string doc;
+    RowSpec row;  // one row after the other, its list of texts used again
     do {
         int k = 0;
         for (int r = 1; r <= rows; ++r) {
-            RowSpec row;
             row.number = r;
+            row.gap = false;
+            row.textsBalanced = false;
+            row.texts.clear();
             if (r % 2 == 0) {
                 row.height = R;
                 row.gap = true;
                 row.centring = gapCentring;
-                AppendRow(doc, table, row);
+                table.Row(doc, row);
                 continue;
             }
             ++k;
@@ -515,7 +545,7 @@ std::string RTF_MakeAltLayout(const LabelLayout& rec, bool bLandscape, const std
             row.height = H;
             row.centring = centring;
             row.textsBalanced = !own;
-            AppendRow(doc, table, row);
+            table.Row(doc, row);
         }
     } while (own && HandOverSheet(doc, ownMerge));
     return doc;
@@ -598,7 +628,7 @@ std::string RTF_RowCells(int iRow, int iCells, const std::string& sTexts, const 
     TextList list(sTexts);
     for (int i = 1; i <= iCells; i += 2) texts.push_back(list.Next());
     std::string s;
-    AppendRowCells(s, cells, iRow, texts, false);
+    TableWriter(cells).Cells(s, iRow, texts, false);
     return s;
 }
 

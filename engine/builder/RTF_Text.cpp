@@ -9,6 +9,7 @@
 // once: its parts are found, its numbers renumbered and its body written in passes over its
 // tokens, and the body is written through an rtf::Writer, so it is balanced by construction.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -108,17 +109,26 @@ void Read(std::string_view raw, ReadText& r) {
         last.delimited = true;
         ++last.end;
     };
+    // Kept tokens are copied in runs: raw[runBegin, runEnd) is still to be appended.
+    std::size_t runBegin = 0, runEnd = 0;
+    auto flush = [&] {
+        r.text.append(raw.data() + runBegin, runEnd - runBegin);
+        runBegin = runEnd;
+    };
     for (std::size_t pos = 0; pos < raw.size();) {
         const Token t = rtf::TokenAt(raw, pos);
         pos = t.end;
         if (t.kind == TokenKind::LineEnd || t.kind == TokenKind::BadHex ||
             t.kind == TokenKind::TrailingBackslash) {
+            flush();
+            runBegin = runEnd = t.end;
             delimitLastWord();
             continue;
         }
-        const std::size_t at = r.text.size();
-        r.text.append(raw.data() + t.begin, t.size());
+        const std::size_t at = r.text.size() + (t.begin - runBegin);
+        runEnd = t.end;
         if (t.kind == TokenKind::HexByte) {
+            flush();
             r.text[at + 2] = AsciiLower(r.text[at + 2]);
             r.text[at + 3] = AsciiLower(r.text[at + 3]);
         }
@@ -134,6 +144,7 @@ void Read(std::string_view raw, ReadText& r) {
         d.delimited = t.delimited;
         d.byte = t.byte;
     }
+    flush();
 }
 
 // The number of a control word as a font, size or colour number: 0 to 32767, whatever the
@@ -153,10 +164,16 @@ struct NumberMap {
 };
 
 // A control word written with a new number, its blank kept.
+void AppendNumber(std::string& out, long number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
+}
+
 void AppendWord(std::string& out, std::string_view name, int number, bool delimited) {
     out += '\\';
     out += name;
-    out += std::to_string(number);
+    AppendNumber(out, number);
     if (delimited) out += ' ';
 }
 
@@ -325,6 +342,7 @@ NumberMap ColorMap(const ReadText& r, std::size_t b, std::size_t e) {
 
 // sName without its backslash; the number only when hasParam.
 void ApplyFormatWord(std::string_view name, bool hasParam, std::int32_t param) {
+    if (name.empty() || std::string_view("pfcbiuq").find(name[0]) == std::string_view::npos) return;
     const bool on = !hasParam || param != 0;
     const int number = hasParam ? SmallNumber(param) : 0;
     if (name == "plain") {
@@ -370,17 +388,28 @@ void ScanToken(const Token& t) {
     }
 }
 
-// The running format as RTF; font and colour numbers through the maps when given.
-std::string FormatToRTF(const NumberMap* fonts, const NumberMap* colors) {
-    const int font = fonts ? (*fonts)(gFormat.font) : gFormat.font;
-    std::string s = "\\plain \\f" + std::to_string(font) + " \\fs" + std::to_string(gFormat.size) + " \\sl" +
-                    std::to_string(gFormat.size) + "0 ";
-    if (gFormat.bold) s += "\\b ";
-    if (gFormat.italic) s += "\\i ";
-    if (gFormat.underline) s += "\\ul ";
-    if (gFormat.color != 0) s += "\\cf" + std::to_string(colors ? (*colors)(gFormat.color) : gFormat.color) + " ";
-    if (!gFormat.align.empty()) s += gFormat.align + " ";
-    return s;
+// The running format as RTF, appended to out; font and colour numbers through the maps when
+// given.
+void AppendFormat(std::string& out, const NumberMap* fonts, const NumberMap* colors) {
+    out += "\\plain \\f";
+    AppendNumber(out, fonts ? (*fonts)(gFormat.font) : gFormat.font);
+    out += " \\fs";
+    AppendNumber(out, gFormat.size);
+    out += " \\sl";
+    AppendNumber(out, gFormat.size);
+    out += "0 ";
+    if (gFormat.bold) out += "\\b ";
+    if (gFormat.italic) out += "\\i ";
+    if (gFormat.underline) out += "\\ul ";
+    if (gFormat.color != 0) {
+        out += "\\cf";
+        AppendNumber(out, colors ? (*colors)(gFormat.color) : gFormat.color);
+        out += ' ';
+    }
+    if (!gFormat.align.empty()) {
+        out += gFormat.align;
+        out += ' ';
+    }
 }
 
 // ---- Writing a body ----
@@ -427,6 +456,12 @@ public:
         Flush();
         Append(rtf, openWord);
     }
+    // The running format restated.
+    void PutFormat() {
+        format_.clear();
+        AppendFormat(format_, rules_.fonts, rules_.colors);
+        Put(format_, false);
+    }
     void Open() {
         Flush();
         w_.OpenGroup();
@@ -461,6 +496,7 @@ private:
         runOpenWord_ = openWord;
     }
     bool Rewrite(const rtf::Token& t) {
+        if (t.name.empty() || std::string_view("fcpi").find(t.name[0]) == std::string_view::npos) return false;
         std::string& s = scratch_;
         s.clear();
         if (rules_.fonts && t.IsWord("f") && t.hasParam) {
@@ -488,7 +524,7 @@ private:
     std::size_t runBegin_ = 0, runEnd_ = 0;
     bool runOpenWord_ = false;
     bool pending_ = false;  // what was written last is a control word without its blank
-    std::string scratch_;
+    std::string scratch_, format_;
 };
 
 // A body: tokens [b, e) of a read text after its opening "{", the first token from byte
@@ -587,7 +623,7 @@ void WriteBody(const ReadText& r, BodySpan s, const BodyRules& rules, std::strin
         closeHeadGroup();
         ++i;
     }
-    body.Put(FormatToRTF(rules.fonts, rules.colors), false);
+    body.PutFormat();
     int depth = 0;  // groups opened in the tail itself
     bool restate = false;
     for (; i < tail.e; ++i) {
@@ -597,7 +633,7 @@ void WriteBody(const ReadText& r, BodySpan s, const BodyRules& rules, std::strin
             continue;
         }
         if (restate) {
-            body.Put(FormatToRTF(rules.fonts, rules.colors), false);
+            body.PutFormat();
             restate = false;
         }
         if (t.kind == TokenKind::GroupOpen) {
@@ -865,7 +901,11 @@ void RTF_FormatApplyWord(const std::string& sWord, const std::string& sParam) {
     ApplyFormatWord(name, !sParam.empty(), t.hasParam ? t.param : 0);
 }
 
-std::string RTF_FormatToRTF() { return FormatToRTF(nullptr, nullptr); }
+std::string RTF_FormatToRTF() {
+    std::string s;
+    AppendFormat(s, nullptr, nullptr);
+    return s;
+}
 
 void RTF_TextUpdateFont(const std::string& sFontTbl, std::string& sBody) {
     ReadText r;
