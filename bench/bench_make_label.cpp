@@ -56,7 +56,8 @@ void Prepare(int down) {
 // The time of one copy of n bytes, from enough copies to measure.
 double CopySeconds(std::size_t n) {
     std::string from(n, 'x'), to(n, ' ');
-    const int copies = static_cast<int>(std::max<std::size_t>(16, (std::size_t{256} << 20) / std::max<std::size_t>(n, 1)));
+    const int copies =
+        static_cast<int>(std::max<std::size_t>(16, (std::size_t{256} << 20) / std::max<std::size_t>(n, 1)));
     const auto t0 = Clock::now();
     for (int i = 0; i < copies; ++i) {
         std::memcpy(to.data(), from.data(), n);

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/builder/RTF_Internal.h"
 #include "engine/Length.h"
-#include "engine/builder/RTF_Mrg.h"
 #include "engine/Registry.h"
+#include "engine/builder/RTF_Internal.h"
+#include "engine/builder/RTF_Mrg.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/forms/msgbox.h"
@@ -81,21 +81,21 @@ void AppendRowStart(std::string& out, long twips) {
 
 // The cells every row of a table shares.
 struct TableCells {
-    int count = 0;          // label and gap cells: odd cells are labels, even cells gaps
-    float labelWidth = 0;   // inches
-    float gapWidth = 0;     // between two labels of a row
-    float gap2Width = 0;    // every fourth cell when above 0 (between tent cards)
-    std::string prefix;     // frame-position words of every paragraph ("" outside the frame layout)
-    float fontSize = 0;     // points: the first row sets it
+    int count = 0;         // label and gap cells: odd cells are labels, even cells gaps
+    float labelWidth = 0;  // inches
+    float gapWidth = 0;    // between two labels of a row
+    float gap2Width = 0;   // every fourth cell when above 0 (between tent cards)
+    std::string prefix;    // frame-position words of every paragraph ("" outside the frame layout)
+    float fontSize = 0;    // points: the first row sets it
 };
 
 // One row of a table.
 struct RowSpec {
-    int number = 1;                        // from 1
-    float height = 0;                      // inches
-    bool gap = false;                      // a gap row: left out when it has no height
-    std::string_view centring;             // a digit a label cell: "1" centres it vertically
-    std::vector<std::string_view> texts;   // the label cells' texts in order (fewer: empty cells)
+    int number = 1;                       // from 1
+    float height = 0;                     // inches
+    bool gap = false;                     // a gap row: left out when it has no height
+    std::string_view centring;            // a digit a label cell: "1" centres it vertically
+    std::vector<std::string_view> texts;  // the label cells' texts in order (fewer: empty cells)
     // The texts come from the builder's own writers (prepared lists, merge fields): balanced
     // by construction, they are written as they stand; any other text is written through a
     // Writer of its own cell, so its groups close inside the cell whatever it holds.
@@ -151,7 +151,8 @@ public:
 
     // The paragraphs of one row: label cells take the texts in turn; the first row also sets
     // the font size. Text right after the paragraph's last word is kept apart from it.
-    void Cells(std::string& out, int rowNumber, const std::vector<std::string_view>& texts, bool textsBalanced) {
+    void Cells(std::string& out, int rowNumber, const std::vector<std::string_view>& texts,
+               bool textsBalanced) {
         const std::string& first = rowNumber == 1 ? firstRow_ : paragraph_;
         if (cells_.count < 1) out += first;
         std::size_t next = 0;
@@ -243,12 +244,12 @@ struct SheetGeometry {
 
 // What the label cells of a sheet hold, and how each label takes its text.
 struct SheetTexts {
-    std::string_view from, to;    // prepared lists: return addresses, labels
-    std::string_view first;       // the word processor's merge: the sheet's first label
+    std::string_view from, to;  // prepared lists: return addresses, labels
+    std::string_view first;     // the word processor's merge: the sheet's first label
     std::string_view fromCentring, toCentring;
-    bool multi = false;           // many different labels: each label takes the next text
-    bool merge = false;           // a data source is given
-    OwnMerge* own = nullptr;      // the own merge, while it runs
+    bool multi = false;       // many different labels: each label takes the next text
+    bool merge = false;       // a data source is given
+    OwnMerge* own = nullptr;  // the own merge, while it runs
 };
 
 // The label table of one sheet appended to doc (or, during the own merge, of every sheet,
@@ -272,8 +273,10 @@ void LabelTable(std::string& doc, const LabelLayout& rec, const SheetGeometry& g
     TextList fromList(t.from), toList(t.to);
     std::vector<std::string> merged;  // the own merge's texts of a row
     // Room for a sheet: the rows' words and the texts.
-    const std::size_t labels = static_cast<std::size_t>(across) * static_cast<std::size_t>(std::max<int>(rows, 0));
-    const std::size_t textBytes = t.multi ? t.from.size() + t.to.size() : labels * (fromFirst.size() + toFirst.size());
+    const std::size_t labels =
+        static_cast<std::size_t>(across) * static_cast<std::size_t>(std::max<int>(rows, 0));
+    const std::size_t textBytes =
+        t.multi ? t.from.size() + t.to.size() : labels * (fromFirst.size() + toFirst.size());
     doc.reserve(doc.size() + textBytes + labels * (80 + cells.prefix.size()) + 200);
     RowSpec row;  // one row after the other, its list of texts used again
     do {
@@ -292,8 +295,9 @@ void LabelTable(std::string& doc, const LabelLayout& rec, const SheetGeometry& g
             row.texts.clear();
             if (kind == GapRow || kind == PartGapRow) {
                 row.gap = true;
-                row.height = kind == PartGapRow ? rec.PartGap
-                                                : (g.sheets == 2 && r == middleGap ? middleHeight : g.gapRowHeight);
+                row.height = kind == PartGapRow
+                                 ? rec.PartGap
+                                 : (g.sheets == 2 && r == middleGap ? middleHeight : g.gapRowHeight);
                 row.centring = gapCentring;
                 table.Row(doc, row);
                 continue;
@@ -380,7 +384,8 @@ std::string RTF_MakeLabel(LabelLayout rec, const std::string& sFromRTF, const st
     }
     // Every label, also one with a return-address part, starts one pitch below the last.
     g.gapRowHeight = (rec.VertPitch - rec.LabelHeight) + (rec.InnerBottom + rec.InnerTop);
-    if (gTentCard) g.left = rec.LeftMargin + ((rec.Flags & kFlagLandscape) != 0 ? rec.InnerLeft : rec.InnerRight);
+    if (gTentCard)
+        g.left = rec.LeftMargin + ((rec.Flags & kFlagLandscape) != 0 ? rec.InnerLeft : rec.InnerRight);
 
     if (!landscape) {
         g.left += feedOffset;
@@ -563,8 +568,9 @@ std::string RTF_Header(int iPaperCode, bool bLandscape, float sngMargL, float sn
     s += kFixedColorTable;
     s += "{\\stylesheet{\\nowidctlpar\\widctlpar\\adjustright \\f0\\fs20\\cgrid \\snext0 Normal;}"
          "{\\*\\cs10 \\additive Default Paragraph Font;}";
-    s += "{\\s1\\sl" + N(FloorClamped(sngFontSize * 20)) + "\\slmult1\\nowidctlpar\\widctlpar\\adjustright \\fs" +
-         N(FloorClamped(sngFontSize * 2)) + "\\cgrid \\sbasedon0 \\snext1 " + styleName + ";}}";
+    s += "{\\s1\\sl" + N(FloorClamped(sngFontSize * 20)) +
+         "\\slmult1\\nowidctlpar\\widctlpar\\adjustright \\fs" + N(FloorClamped(sngFontSize * 2)) +
+         "\\cgrid \\sbasedon0 \\snext1 " + styleName + ";}}";
     s += "\\psz" + N(iPaperCode);
     const long paperW = iPaperCode == 9 ? 11909 : 12240;
     const long paperH = iPaperCode == 9 ? 16834 : 15840;
@@ -684,8 +690,9 @@ std::string RTF_MakeTextBoxPage(const LabelLayout& record, float sngLeft, float 
     const std::string note1 = EscapeText(GetResString(1340));
     const std::string note2 = EscapeText(GetResString(1341));
     const std::string note3 = EscapeText(GetResString(1342));
-    std::string s = "\\pard\\plain \\nowidctlpar\\widctlpar\\adjustright {\\fs24\\cgrid0 \\qj \\b \\cf6 " + note1 +
-                    "\\cf0\\b0 \\par " + note2 + "\\par \\par " + note3 + "\\par \\par \\par \\par \\par }";
+    std::string s = "\\pard\\plain \\nowidctlpar\\widctlpar\\adjustright {\\fs24\\cgrid0 \\qj \\b \\cf6 " +
+                    note1 + "\\cf0\\b0 \\par " + note2 + "\\par \\par " + note3 +
+                    "\\par \\par \\par \\par \\par }";
     const int n = bLandscape ? record.Across : record.Down;
     const auto texts = RTF_TextListToArray(sTexts, n);
     TextBox box{};

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Registry.h"
 #include "engine/builder/RTF.h"
 #include "engine/builder/RTF_Internal.h"
-#include "engine/Registry.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/forms/msgbox.h"
@@ -324,7 +324,8 @@ NumberMap ColorMap(const ReadText& r, std::size_t b, std::size_t e) {
                 if (c != ';') continue;
                 int index = 0;
                 for (int f = 0; any && f < 16; ++f) {
-                    if (kFixedColors[f][0] == rgb[0] && kFixedColors[f][1] == rgb[1] && kFixedColors[f][2] == rgb[2]) {
+                    if (kFixedColors[f][0] == rgb[0] && kFixedColors[f][1] == rgb[1] &&
+                        kFixedColors[f][2] == rgb[2]) {
                         index = f;
                         break;
                     }
@@ -342,7 +343,18 @@ NumberMap ColorMap(const ReadText& r, std::size_t b, std::size_t e) {
 
 // sName without its backslash; the number only when hasParam.
 void ApplyFormatWord(std::string_view name, bool hasParam, std::int32_t param) {
-    if (name.empty() || std::string_view("pfcbiuq").find(name[0]) == std::string_view::npos) return;
+    switch (name.empty() ? '\0' : name[0]) {  // most words mean nothing here
+        case 'p':
+        case 'f':
+        case 'c':
+        case 'b':
+        case 'i':
+        case 'u':
+        case 'q':
+            break;
+        default:
+            return;
+    }
     const bool on = !hasParam || param != 0;
     const int number = hasParam ? SmallNumber(param) : 0;
     if (name == "plain") {
@@ -496,7 +508,15 @@ private:
         runOpenWord_ = openWord;
     }
     bool Rewrite(const rtf::Token& t) {
-        if (t.name.empty() || std::string_view("fcpi").find(t.name[0]) == std::string_view::npos) return false;
+        switch (t.name.empty() ? '\0' : t.name[0]) {  // most words stay as they are
+            case 'f':
+            case 'c':
+            case 'p':
+            case 'i':
+                break;
+            default:
+                return false;
+        }
         std::string& s = scratch_;
         s.clear();
         if (rules_.fonts && t.IsWord("f") && t.hasParam) {
@@ -700,7 +720,8 @@ TextParts Locate(const ReadText& r) {
     p.body.e = n;
     p.body.from = p.body.b < n ? r.tokens[p.body.b].begin : r.text.size();
     p.body.to = n > 0 ? r.tokens[n - 1].end : 0;
-    if (p.body.b < n && r.tokens[p.body.b].kind == TokenKind::Text && r.text[p.body.from] == ' ') ++p.body.from;
+    if (p.body.b < n && r.tokens[p.body.b].kind == TokenKind::Text && r.text[p.body.from] == ' ')
+        ++p.body.from;
     return p;
 }
 
@@ -813,7 +834,8 @@ MarkedName ReadMarkedName(std::string_view s, std::size_t from, std::size_t to) 
                 m.name.append(s.data() + t.begin, t.size());
                 break;
             case TokenKind::Symbol:
-                if (t.name == "\\" || t.name == "{" || t.name == "}") m.name.append(s.data() + t.begin, t.size());
+                if (t.name == "\\" || t.name == "{" || t.name == "}")
+                    m.name.append(s.data() + t.begin, t.size());
                 break;
             case TokenKind::GroupOpen:
                 open.push_back(kept.size());
@@ -894,7 +916,8 @@ void RTF_FormatScan(const std::string& sRTF) {
 }
 
 void RTF_FormatApplyWord(const std::string& sWord, const std::string& sParam) {
-    const std::string_view name = !sWord.empty() && sWord[0] == '\\' ? std::string_view(sWord).substr(1) : sWord;
+    const std::string_view name =
+        !sWord.empty() && sWord[0] == '\\' ? std::string_view(sWord).substr(1) : sWord;
     // The number read as RTF reads it: saturating, whatever its length.
     const std::string word = "\\w" + sParam;
     const Token t = rtf::TokenAt(word, 0);

@@ -3,9 +3,9 @@
 #include <random>
 #include <regex>
 
+#include "engine/Registry.h"
 #include "engine/builder/RTF.h"
 #include "engine/builder/RTF_Mrg.h"
-#include "engine/Registry.h"
 #include "platform/operator/operator.h"
 #include "platform/rtf/token.h"
 #include "platform/system/clipboard.h"
@@ -471,14 +471,16 @@ TEST_F(Rtf, AnUnclosedFontEntryStaysOutOfTheSheet) {
 // beyond the text's tables becomes 0.
 TEST_F(Rtf, HugeNumbersInALabelText) {
     const std::string huge(400, '9');
-    const std::string text = "{\\rtf1{\\fonttbl{\\f" + huge + "\\fswiss Arial;}{\\f0\\fswiss Arial;}}{\\colortbl\\red" +
-                             huge + ";\\red255\\green0\\blue0;}\\pard\\f" + huge + "\\fs" + huge + "\\cf" + huge +
+    const std::string text = "{\\rtf1{\\fonttbl{\\f" + huge +
+                             "\\fswiss Arial;}{\\f0\\fswiss Arial;}}{\\colortbl\\red" + huge +
+                             ";\\red255\\green0\\blue0;}\\pard\\f" + huge + "\\fs" + huge + "\\cf" + huge +
                              "\\b" + huge + " Big\\par\\cf-" + huge + " Next\\par}";
     LabelLayout l = Choose(Layout(8.5f, 11, 0.5f, 0.5f, 4, 2, 4, 2, 1, 1));
     std::string doc;
     ASSERT_NO_THROW(doc = RTF_MakeLabel(l, "", text, "", "0", false));
     EXPECT_TRUE(BracesMatch(doc));
-    EXPECT_NE(doc.find("{\\f0\\fs" + huge + "\\cf0\\b" + huge + " Big\\par}\\plain \\f0 \\fs32767 \\sl327670 \\b "
+    EXPECT_NE(doc.find("{\\f0\\fs" + huge + "\\cf0\\b" + huge +
+                       " Big\\par}\\plain \\f0 \\fs32767 \\sl327670 \\b "
                        "\\cf0 \\cf0 Next{\\cell }"),
               std::string::npos);
     ASSERT_NO_THROW(RTF_FormatApplyWord("\\fs", huge));
@@ -500,9 +502,32 @@ TEST_F(Rtf, DamagedLabelTextsNeverUnbalanceTheDocument) {
         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1{\\*\\panose 0}Odd;}}{\\colortbl "
         ";\\red255\\green0\\blue0;}\r\n\\pard\\f1\\cf1 \\'abTown\\'bb, {\\b \\'abNa}me\\'bb\\par\r\n}",
     };
-    const std::string pieces[] = {"{", "}", "\\", "\\'", "\\'a", "\\}", "\\{", "\\\\", "\\ ", "\\par", "\\pard",
-                                  "\\f", "\\fs9999999999999", "\\cf-3", "\\fonttbl", "\\colortbl", ";", " ", "\r\n",
-                                  "\\'ab", "\\'bb", "<", ">", "\xE9", std::string(1, '\0'), "x"};
+    const std::string pieces[] = {"{",
+                                  "}",
+                                  "\\",
+                                  "\\'",
+                                  "\\'a",
+                                  "\\}",
+                                  "\\{",
+                                  "\\\\",
+                                  "\\ ",
+                                  "\\par",
+                                  "\\pard",
+                                  "\\f",
+                                  "\\fs9999999999999",
+                                  "\\cf-3",
+                                  "\\fonttbl",
+                                  "\\colortbl",
+                                  ";",
+                                  " ",
+                                  "\r\n",
+                                  "\\'ab",
+                                  "\\'bb",
+                                  "<",
+                                  ">",
+                                  "\xE9",
+                                  std::string(1, '\0'),
+                                  "x"};
     LabelLayout l = Choose(Layout(8.5f, 11, 0.5f, 0.5f, 2, 1, 2, 1, 2, 2));
     std::mt19937 random(20261214);
     auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
@@ -610,7 +635,8 @@ TEST_F(Rtf, MergeFieldNamesAreTheirTextWithoutFormatting) {
         {"\\'ab{\\b}\\'bb", "\\'ab{\\b}\\'bb"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RTF_TextCvtToWordMrgCodes(c.text + kNul, 0), kNextRecordField + c.converted + kNul) << c.text;
+        EXPECT_EQ(RTF_TextCvtToWordMrgCodes(c.text + kNul, 0), kNextRecordField + c.converted + kNul)
+            << c.text;
     }
     // Half a field made bold in the editor, through the whole document.
     LabelLayout l = Choose(Layout(8.5f, 11, 0.5f, 0.5f, 4, 2, 4, 2, 1, 1));
