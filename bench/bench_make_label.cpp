@@ -1,14 +1,14 @@
 // The document builder: sheets of 80, 100 and 1,000 different labels and a whole sheet of merge
-// labels. Each benchmark also times copying as many bytes as its document holds (the floor any
-// builder of that output meets) and reports: "label" (labels per second), "x_copy" (one build's
-// time in copies of its output) and "ratio_to_limit" (x_copy over the limit of 50 copies: at
-// most 1 is within it). The time of the 1,000-label sheet over ten times the 100-label sheet
-// shows whether the work is linear in the number of labels.
+// labels. Each benchmark also times (in its thread's CPU time) copying as many bytes as its document holds
+// (the floor any builder of that output meets) and reports: "label" (labels per second), "x_copy" (one
+// build's time in copies of its output) and "ratio_to_limit" (x_copy over the limit of 50 copies: at most 1
+// is within it). The time of the 1,000-label sheet over ten times the 100-label sheet shows whether the work
+// is linear in the number of labels.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "engine/Products.h"
@@ -20,7 +20,12 @@
 namespace {
 
 using namespace kelto;
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time, in seconds: a busy machine's other work does not count.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 constexpr double kCopyLimit = 50;  // a build may take at most this many copies of its output
 
@@ -58,13 +63,13 @@ double CopySeconds(std::size_t n) {
     std::string from(n, 'x'), to(n, ' ');
     const int copies =
         static_cast<int>(std::max<std::size_t>(16, (std::size_t{256} << 20) / std::max<std::size_t>(n, 1)));
-    const auto t0 = Clock::now();
+    const double t0 = CpuSeconds();
     for (int i = 0; i < copies; ++i) {
         std::memcpy(to.data(), from.data(), n);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    return std::chrono::duration<double>(Clock::now() - t0).count() / copies;
+    return (CpuSeconds() - t0) / copies;
 }
 
 // Builds the document again and again; reports the counters named at the top.
@@ -73,9 +78,9 @@ void Measure(benchmark::State& state, int labels, Build build) {
     std::size_t bytes = 0;
     double seconds = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = CpuSeconds();
         std::string doc = build();
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        seconds += CpuSeconds() - t0;
         bytes = doc.size();
         benchmark::DoNotOptimize(doc.data());
     }
