@@ -3,19 +3,51 @@
 // (docs/session-scripts.md). The program has no command line.
 //
 // Exit code: 0 when the script ran to its end (or the wizard ended as the script expected),
-// 1 when a line failed (the line and what failed are written to the standard error), 2 when
-// the session could not start.
+// 1 when a line failed or the script cannot be read (what failed is written to the standard
+// error), 2 when the session could not start.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "app/StartWizard.h"
+#include "engine/word/Dispatch.h"
 #include "platform/forms/session.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 #include "platform/system/app.h"
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
+#include "platform/word/word.h"
+
+namespace {
+
+// Why the session script cannot be read, or "" when it is a file the program can read.
+std::string UnreadableScript(const std::string& hostPath) {
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st;
+    std::string why;
+    char byte;
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        why = "it is a folder";
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "it is not a plain file";
+    } else if (::read(fd, &byte, 1) < 0) {
+        why = std::strerror(errno);
+    }
+    ::close(fd);
+    return why;
+}
+
+}  // namespace
 
 int main() {
     const char* session = std::getenv("KELTO_SESSION");
@@ -23,6 +55,10 @@ int main() {
         std::cerr
             << "keltowiz: set KELTO_SESSION to the session script to replay (see docs/session-scripts.md)\n";
         return 2;
+    }
+    if (const std::string why = UnreadableScript(session); !why.empty()) {
+        std::cerr << "keltowiz: cannot read the session script " << session << ": " << why << "\n";
+        return 1;
     }
     // The program's folder is where the installer recorded it (its App Paths entry).
     sys::SetAppExeName("KeltoWiz");
@@ -36,6 +72,10 @@ int main() {
     // Time in a replay is simulated: it moves 50 ms at every round of the event loop and by the
     // script's waits, so that the wizard's timed waits pass at once.
     sys::UseFakeClock(sys::Now(), 0.05);
+    // The word processor beside the wizard: its program in the machine's program table, and the
+    // calls of start-up and shutdown going to the word processor's modules.
+    word::RegisterWordProgram();
+    kelto::InstallWordDispatch();
 
     const forms::SessionResult result = forms::RunSessionFile(session, kelto::StartWizard);
     const std::string report = rt::ToUtf8(result.Describe());

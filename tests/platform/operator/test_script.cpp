@@ -109,6 +109,27 @@ TEST(ScriptParse, MalformedLinesAreReportedWithTheirNumber) {
     }
 }
 
+TEST(ScriptParse, MessagesShowControlCharactersAndCutLongWords) {
+    const std::string longWord(5000, 'x');
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"cl\x01ick a.b\n", "unknown action \"cl\\x01ick\""},
+        {"answer Y\x1B[2Jes\n", "unknown button \"Y\\x1B[2Jes\""},
+        {"click a\x7F.b\n", "\"a\\x7F.b\" is not a form"},
+        {"expect \x0B\f\n", "unknown expectation \"\\x0B\\x0C\""},
+        {longWord + "\n", "unknown action \"" + longWord.substr(0, 80) + "...\""},
+    };
+    for (const Case& c : cases) {
+        op::ParsedScript p = op::ParseScript(c.text);
+        ASSERT_TRUE(p.error.has_value()) << c.says;
+        EXPECT_NE(p.error->message.find(c.says), std::string::npos) << p.error->message;
+        EXPECT_LT(p.error->message.size(), 200u);
+    }
+}
+
 TEST(ScriptParse, ButtonNames) {
     EXPECT_EQ(op::ButtonNumber("OK"), 1);
     EXPECT_EQ(op::ButtonNumber("retry"), 4);
