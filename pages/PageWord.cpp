@@ -1,25 +1,39 @@
 #include "pages/PageWord.h"
 
-#include "engine/WordLink.h"
+#include "engine/word/Dispatch.h"
+#include "engine/word/Word8.h"
+#include "platform/word/word.h"
 
 namespace kelto {
 
 namespace {
 
+std::string ActiveDocName() {
+    try {
+        if (gWordApp && gWordApp->Documents().Count() > 0) return gWordApp->ActiveDocument().Name();
+    } catch (const word::AutomationError&) {
+    }
+    return "";
+}
+
+bool IsDocumentOpen(const std::string& name) {
+    try {
+        if (!gWordApp || name.empty()) return false;
+        gWordApp->Documents().Item(name);
+        return true;
+    } catch (const word::AutomationError&) {
+        return false;
+    }
+}
+
 PageWordLink Defaults() {
     PageWordLink link;
-    link.dispTargetIndex = [] {
-        const std::string target = WordCalls().dispGetTarget ? WordCalls().dispGetTarget() : "";
-        if (target.size() == 7 && target.rfind("MSWord", 0) == 0 && target[6] >= '6' && target[6] <= '9')
-            return 12 + (target[6] - '6');
-        return 0;
-    };
-    link.dispLabelMakeRTF = [](const LabelLayout&, std::string&, std::string&, std::string&, std::string&,
-                               std::string&, std::string&) { return false; };
-    link.dispPrintPreview = [](forms::Form&) {};
-    link.dispCloseNoSave = [] {};
-    link.dispActiveDocName = [] { return std::string(); };
-    link.dispIsDocumentOpen = [](const std::string&) { return false; };
+    link.dispTargetIndex = dispTargetIndex;
+    link.dispLabelMakeRTF = dispLabelMakeRTF;
+    link.dispPrintPreview = dispPrintPreview;
+    link.dispCloseNoSave = dispCloseNoSave;
+    link.dispActiveDocName = ActiveDocName;
+    link.dispIsDocumentOpen = IsDocumentOpen;
     return link;
 }
 

@@ -1,12 +1,11 @@
 // The calls into the word processor that the pages make (the welcome page's word target, the
-// finish page's build, preview and close). They belong to the dispatch layer (disp...); this
-// table is where that layer plugs in, and where tests put stand-ins of their own. Every entry
-// starts out as the default below; ResetPageWordState puts the defaults back.
+// finish page's build, preview and close). This table is where tests put stand-ins of their
+// own; every entry starts out as the dispatch layer's routine of the same name
+// (engine/word/Dispatch.h), and ResetPageWordState puts them back.
 //
-// Defaults while no dispatch layer is linked in: dispTargetIndex maps the engine's
-// dispGetTarget ("MSWord6" to "MSWord9" give 12 to 15, anything else 0); dispLabelMakeRTF
-// builds nothing and returns False; dispPrintPreview and dispCloseNoSave do nothing;
-// dispActiveDocName is "" and dispIsDocumentOpen False.
+// dispActiveDocName and dispIsDocumentOpen are two small calls the dispatch layer does not
+// offer yet; until it does, their defaults here ask the word processor's documents, catching
+// its failures as every dispatch routine does ("" and False on a failure).
 #pragma once
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Registry.h"
-#include "engine/WordLink.h"
+#include "engine/word/Dispatch.h"
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
 #include "install/reslib_compile.h"
@@ -85,7 +85,7 @@ void PagesTest::SetUp() {
     spec.threadId = 77;
     spec.processId = 77;
     word = sys::CreateWindow(spec);
-    WordCalls().dispGetTarget = [] { return std::string("MSWord9"); };
+    gWordTarget = "MSWord9";  // as dispSelectTarget leaves it
     InstallWizardPages();
 }
 
