@@ -8,6 +8,7 @@
 #include "engine/PageState.h"
 #include "engine/Products.h"
 #include "engine/Registry.h"
+#include "engine/frmMain.h"
 #include "pages/PageProtocol.h"
 #include "pages/WizardPages.h"
 #include "tests/pages/pages_test_support.h"
@@ -63,6 +64,26 @@ TEST_F(Walks, TabDividersGoStraightToTheTabTitles) {
     WalkFile("tabs.txt");
     EXPECT_EQ(gWizPath, 4);
     EXPECT_TRUE(gTabMode);  // set by the question; only another product's choice resets it
+}
+
+// Both product sets installed: switching to A4 while sorted by name refills the list from the A4
+// file in code order and chooses its first product.
+TEST_F(Walks, SwitchingTheProductSetRefillsTheListInCodeOrder) {
+    testsupport::WriteMachineFile(pagestest::kProgramFolder + "\\KTA4ENG.DAT",
+                                  testsupport::ReadHostFile(std::string(KELTO_PRODUCTS_DIR) + "/KTA4ENG.DAT"));
+    RegSetString(HKEY_CURRENT_USER, SettingsKey + "Products", "", "DUAL");
+    WriteProgramSetting("Product List Order", "1");
+    Walk(R"(
+        click frm01.cmdNext
+        expect visible frm02.optProductDB(1)
+        expect text frm02.optProductDB(1) "A4 sizes"
+        click frm02.optProductDB(1)
+        expect text frm02.List1 "KP-A3421	Address labels, 63.5 x 38.1 mm, 21 per sheet"
+    )");
+    EXPECT_EQ(gProductFile, "KTA4ENG.DAT");
+    EXPECT_EQ(ReadProgramSetting("Selected Product"), "A4");
+    EXPECT_EQ(ReadProgramSetting("Product List Order"), "0");
+    EXPECT_EQ(gProductRecNo, 2);
 }
 
 TEST_F(Walks, CancelAnsweredNoKeepsEveryPage) { WalkFile("cancel_no.txt"); }
