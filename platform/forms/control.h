@@ -165,6 +165,9 @@ protected:
     Control(Form* form, const std::string& name, Control* container, int index);
     // A detached control (a design copy).
     Control() = default;
+    // The array the control is an element of (nullptr when none): kinds with events of their
+    // own raise them on the array's handlers, index first.
+    ControlArrayBase* Array() const { return array_; }
 
     // The form was loaded or unloaded: windowed controls make or drop their window; timers
     // start or stop.
