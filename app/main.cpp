@@ -13,6 +13,7 @@
 #include "platform/forms/session.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "platform/system/app.h"
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 
@@ -23,6 +24,8 @@ int main() {
             << "keltowiz: set KELTO_SESSION to the session script to replay (see docs/session-scripts.md)\n";
         return 2;
     }
+    // The program's folder is where the installer recorded it (its App Paths entry).
+    sys::SetAppExeName("KeltoWiz");
     const std::string prefix = sys::DefaultPrefix();
     try {
         sys::MachineOpen(prefix);

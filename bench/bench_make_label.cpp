@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/Products.h"
-#include "engine/RTF.h"
-#include "engine/ResetAll.h"
+#include "engine/builder/RTF.h"
+#include "tests/support/reset_all.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "engine/RTF_Mrg.h"
 #include "engine/wz_Kelto.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
@@ -182,8 +181,6 @@ void tdbFileClose(int& fileNo) {
         } catch (const rt::RtError&) {
             // Already closed; nothing is left to release.
         }
-        // Closing the own merge's data file under any variable ends the merge.
-        if (fileNo == gMrgFile) gMrgFile = 0;
     }
     fileNo = 0;
 }

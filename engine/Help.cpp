@@ -7,7 +7,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/system/app.h"
 #include "platform/system/drives.h"
-#include "platform/system/help.h"
+#include "platform/system/helpviewer.h"
 #include "platform/system/windows.h"
 
 namespace kelto {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 
 namespace kelto {
 

@@ -8,7 +8,7 @@
 #include "platform/system/drives.h"
 #include "platform/system/machine.h"
 #include "platform/system/printers.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 
 namespace inst {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "install/installer.h"
+#include "platform/system/app.h"
 #include "platform/system/machine.h"
 
 namespace {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: keltoinst\n(installs into KELTO_PREFIX, default ~/.local/share/kelto)\n";
         return 2;
     }
+    sys::SetAppExeName("keltoinst");
     const std::string prefix = sys::DefaultPrefix();
     std::vector<std::string> report;
     const bool ok = inst::InstallMachine(prefix, OwnFolder(argv[0]), report);

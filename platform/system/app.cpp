@@ -11,14 +11,18 @@
 
 #include "platform/runtime/text.h"
 #include "platform/system/machine.h"
+#include "platform/system/regstore.h"
 
 namespace sys {
 namespace {
 
 constexpr std::size_t kLongestUserName = 254;  // a 255-character buffer with its NUL
 
-std::string g_path = kDefaultAppPath;
-std::string g_title = kAppExeName;
+constexpr const char* kAppPathsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+
+std::string g_exeName;
+std::optional<std::string> g_path;
+std::optional<std::string> g_title;
 std::string g_helpFile;
 std::optional<bool> g_prevInstance;
 int g_lockFd = -1;
@@ -36,8 +40,8 @@ void ReleaseLock() {
 // no lock to take.
 bool LockTakenByOther() {
     const std::string prefix = MachinePrefix();
-    if (prefix.empty()) return false;
-    const std::string lockPath = prefix + "/" + kAppExeName + ".lock";
+    if (prefix.empty() || g_exeName.empty()) return false;
+    const std::string lockPath = prefix + "/" + g_exeName + ".lock";
     const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;  // a lock that cannot be made is no sign of another instance
     int rc;
@@ -60,14 +64,35 @@ std::string HostLoginName() {
     return "";
 }
 
+std::string RegisteredText(const std::string& key, const std::string& name) {
+    const auto v = RegQueryValue(HKEY_LOCAL_MACHINE, key, name);
+    if (!v || (v->type != REG_SZ && v->type != REG_EXPAND_SZ)) return "";
+    return v->data.substr(0, v->data.find('\0'));
+}
+
+// The program's folder as the machine's App Paths entry records it; "" when it does not.
+std::string RegisteredAppPath() {
+    if (g_exeName.empty() || !MachineIsOpen()) return "";
+    const std::string key = kAppPathsKey + g_exeName + ".exe";
+    std::string folder = RegisteredText(key, "Path");
+    if (folder.empty()) {
+        const std::string exe = RegisteredText(key, "");
+        const std::size_t slash = exe.rfind('\\');
+        if (slash != std::string::npos) folder = exe.substr(0, slash);
+    }
+    while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
 }  // namespace
 
-std::string AppPath() { return g_path; }
+std::string AppExeName() { return g_exeName; }
+void SetAppExeName(const std::string& name) { g_exeName = name; }
+
+std::string AppPath() { return g_path ? *g_path : RegisteredAppPath(); }
 void SetAppPath(const std::string& path) { g_path = path; }
 
-std::string AppExeName() { return kAppExeName; }
-
-std::string AppTitle() { return g_title; }
+std::string AppTitle() { return g_title ? *g_title : g_exeName; }
 void SetAppTitle(const std::string& title) { g_title = title; }
 
 std::string AppHelpFile() { return g_helpFile; }
@@ -88,8 +113,8 @@ void SetNetworkUserName(const std::string& name) { g_userOverride = name; }
 void ResetAppState() {
     ReleaseLock();
     g_prevInstance.reset();
-    g_path = kDefaultAppPath;
-    g_title = kAppExeName;
+    g_path.reset();
+    g_title.reset();
     g_helpFile.clear();
     g_userOverride.reset();
 }

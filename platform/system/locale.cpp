@@ -1,6 +1,6 @@
 #include "platform/system/locale.h"
 
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 
 namespace sys {
 namespace {

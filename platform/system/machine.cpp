@@ -17,7 +17,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
 #include "platform/system/drives.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 
 namespace sys {
 namespace {

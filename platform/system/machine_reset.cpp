@@ -7,12 +7,12 @@
 #include "platform/system/clock.h"
 #include "platform/system/drives.h"
 #include "platform/system/eventloop.h"
-#include "platform/system/help.h"
+#include "platform/system/helpviewer.h"
 #include "platform/system/langlib.h"
 #include "platform/system/locale.h"
 #include "platform/system/machine.h"
 #include "platform/system/process.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 #include "platform/system/windows.h"
 
 namespace sys {

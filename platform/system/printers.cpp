@@ -1,7 +1,7 @@
 #include "platform/system/printers.h"
 
 #include "platform/runtime/text.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 
 namespace sys {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ResetAll.h"
+#include "tests/support/reset_all.h"
 #include "engine/frmMain.h"
 #include "platform/operator/operator.h"
 #include "platform/system/app.h"

@@ -1,7 +1,7 @@
-// Label documents rendered by a real word processor: every layout of the builder is built for
-// one installed product with a distinct word in every label, converted to PDF by LibreOffice,
-// and each word's box (pdftotext -bbox) must lie inside its label on the sheet, on the
-// expected page, with no page more than expected.
+// Label documents rendered by a real word processor: every layout of the builder, and own merges
+// of several sheets, is built for one installed product with a distinct word in every label,
+// converted to PDF by LibreOffice, and each word's box (pdftotext -bbox) must lie inside its
+// label on the sheet, on the expected page, with no page more than expected.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,8 @@
 #include <sstream>
 
 #include "engine/Products.h"
-#include "engine/RTF.h"
+#include "engine/builder/RTF.h"
+#include "engine/builder/RTF_Mrg.h"
 #include "tests/engine/test_rtf_support.h"
 
 using namespace kelto;
@@ -33,6 +34,9 @@ struct Expect {
     int page;  // 1-based
     std::vector<Rect> rects;
     bool anchored = true;
+    std::vector<int> pages = {};  // the page of each rectangle, when they are not all on `page`
+
+    int PageOf(std::size_t k) const { return pages.empty() ? page : pages[k]; }
 };
 
 struct Case {
@@ -165,6 +169,43 @@ protected:
         c.document = RTF_MakeLabel(l, "", texts, "", "", false);
         return c;
     }
+
+    // The own merge of `records` records (names M001, M002, ...) on the chosen product, every
+    // sheet on a page of its own: one record a label, or one a pair of neighbouring labels
+    // when each label is printed twice; with a return-address part, the same sender R
+    // above every address.
+    Case Merged(const std::string& name, const LabelLayout& l, int records) {
+        Case c{name, "", {}};
+        std::string csv = "Name\r\n";
+        for (int i = 1; i <= records; ++i) csv += Word3("M", i) + "\r\n";
+        testsupport::WriteMachineFile("C:\\data\\list.csv", csv);
+        EXPECT_NE(RTF_MrgOpen("C:\\data\\list.csv"), 0);
+        const std::string from = gRALabel ? LabelText("R") : "";
+        RTF_MakeLabel(l, from, LabelText("\\'abName\\'bb"), "", "", true);
+        c.document = testsupport::ReadMachineFile(RTF_MrgOutputPath());
+        RTF_MrgClose();
+
+        const int perLabel = gDuplicateLabels ? 2 : 1;
+        const int perSheet = l.Across * l.Down;
+        c.pages = (records * perLabel + perSheet - 1) / perSheet;
+        Expect sender{"R", 0, {}};
+        for (int k = 0; k < c.pages * perSheet; ++k) {  // every label of every sheet
+            const int page = k / perSheet + 1, at = k % perSheet;
+            Rect area = TextArea(l, at / l.Across + 1, at % l.Across + 1);
+            if (gRALabel) {  // the sender in the upper part, the address in the lower part
+                double part = (area.bottom - area.top - l.PartGap) / 2;
+                sender.rects.push_back({area.left, area.top, area.right, area.top + part});
+                sender.pages.push_back(page);
+                area.top = area.bottom - part;
+            }
+            const int record = k / perLabel;
+            if (record >= records) continue;
+            if (k % perLabel == 0) c.expects.push_back({Word3("M", record + 1), page, {}});
+            c.expects.back().rects.push_back(area);
+        }
+        if (gRALabel) c.expects.push_back(sender);
+        return c;
+    }
 };
 
 TEST_F(Render, EveryLabelLandsInItsRectangle) {
@@ -271,6 +312,28 @@ TEST_F(Render, EveryLabelLandsInItsRectangle) {
         cases.push_back(c);
     }
 
+    // The own merge: three sheets, the last one part filled, each on a page of its own.
+    {  // 3 x 10 labels filled down to the product's bottom margin.
+        ResetChoices();
+        gWizPath = 1;
+        LabelLayout l = Choose("KTUSENG.DAT", "KP-1030");
+        cases.push_back(Merged("merge", l, 2 * 30 + 7));
+    }
+    {  // Each record in two neighbouring labels.
+        ResetChoices();
+        gWizPath = 1;
+        LabelLayout l = Choose("KTUSENG.DAT", "KP-3610");
+        ASSERT_TRUE(gDuplicateLabels);
+        cases.push_back(Merged("merge, each label twice", l, 2 * 5 + 3));
+    }
+    {  // A return address above every merged address.
+        ResetChoices();
+        gWizPath = 1;
+        LabelLayout l = Choose("KTUSENG.DAT", "KP-1040");
+        gRALabel = true;
+        cases.push_back(Merged("merge, return address", l, 2 * 10 + 3));
+    }
+
     // One conversion for all documents.
     testsupport::TempDir dir;
     std::string files;
@@ -304,14 +367,14 @@ TEST_F(Render, EveryLabelLandsInItsRectangle) {
             for (const Word* w : found) {
                 bool placed = false;
                 for (std::size_t k = 0; k < e.rects.size() && !placed; ++k) {
-                    if (used[k] || !Inside(*w, e.rects[k]) || (e.anchored && !AtTopLeft(*w, e.rects[k])))
+                    if (used[k] || w->page != e.PageOf(k) || !Inside(*w, e.rects[k]) ||
+                        (e.anchored && !AtTopLeft(*w, e.rects[k])))
                         continue;
                     used[k] = placed = true;
                 }
-                EXPECT_TRUE(placed && w->page == e.page)
-                    << e.word << " is on " << Describe(*w) << ", expected on page " << e.page << " at ("
-                    << e.rects[0].left << ", " << e.rects[0].top << ")-(" << e.rects[0].right << ", "
-                    << e.rects[0].bottom << ")";
+                EXPECT_TRUE(placed) << e.word << " is on " << Describe(*w) << ", expected on page "
+                                    << e.PageOf(0) << " at (" << e.rects[0].left << ", " << e.rects[0].top
+                                    << ")-(" << e.rects[0].right << ", " << e.rects[0].bottom << ")";
             }
         }
     }

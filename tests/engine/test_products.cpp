@@ -290,6 +290,13 @@ TEST(InstalledProducts, EveryRecordIsSoundAndEveryRoadIsCovered) {
             EXPECT_TRUE(codes.insert(TrimFixed(p.Code)).second);
             EXPECT_LE(p.LeftMargin + (p.Across - 1) * p.HorzPitch + p.LabelWidth, p.SheetWidth + 0.002f);
             EXPECT_LE(p.TopMargin + (p.Down - 1) * p.VertPitch + p.LabelHeight, p.SheetHeight + 0.002f);
+            if (p.QuestionBits & kAskMiniSheets) {
+                // The document puts twice the top margin between the two grids: the grid is
+                // centred on its half sheet, or the second grid's labels move off their places.
+                const float below =
+                    p.SheetHeight / 2 - (p.TopMargin + (p.Down - 1) * p.VertPitch + p.LabelHeight);
+                EXPECT_NEAR(below, p.TopMargin, 0.001f) << "margin below the grid on the half sheet";
+            }
             kinds.insert(p.LabelKind);
             shapes.insert(p.Shape);
             for (int bit = 1; bit <= 16; bit *= 2) {

@@ -2,8 +2,8 @@
 
 #include <regex>
 
-#include "engine/RTF.h"
-#include "engine/RTF_Mrg.h"
+#include "engine/builder/RTF.h"
+#include "engine/builder/RTF_Mrg.h"
 #include "engine/Registry.h"
 #include "platform/operator/operator.h"
 #include "platform/system/clipboard.h"
@@ -546,6 +546,10 @@ TEST_F(RtfOwnMerge, FiveRecordsOnTwoByTwoSheets) {
     EXPECT_EQ(Count(sheets[1], "N5"), 1);
     EXPECT_EQ(Count(sheets[1], "\\trowd"), 3);  // the whole sheet, its last three labels empty
     EXPECT_EQ(Count(sheets[1], "N"), 1);
+    // A sheet after a section break also breaks the page before its first paragraph.
+    EXPECT_EQ(Count(sheets[0], "\\pagebb"), 0);
+    EXPECT_EQ(Count(sheets[1], "\\pagebb"), 1);
+    EXPECT_LT(sheets[1].find("\\intbl\\pagebb"), sheets[1].find("{\\cell }"));
     // The builder returns only the header and the end.
     EXPECT_EQ(returned.substr(returned.size() - RTF_DocEnd().size()), RTF_DocEnd());
     EXPECT_EQ(Count(returned, "\\trowd"), 0);

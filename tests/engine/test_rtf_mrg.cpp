@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/TextDB.h"
-#include "engine/RTF.h"
-#include "engine/RTF_Mrg.h"
+#include "engine/builder/RTF.h"
+#include "engine/builder/RTF_Mrg.h"
 #include "engine/Registry.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
@@ -241,6 +241,7 @@ TEST_F(OwnMerge, OutputIsPrivateAndGoesAwayOnEveryWayOut) {
     // Closing the data file under a copy of its number ends the merge too.
     tdbFileClose(file);
     EXPECT_EQ(RTF_MrgHandle(), 0);
+    EXPECT_EQ(RTF_MrgReadNext(), 0);
     RTF_MrgDeleteOutput();
     EXPECT_FALSE(std::filesystem::exists(host));
 

@@ -12,7 +12,7 @@
 #include "platform/system/app.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/clock.h"
-#include "platform/system/help.h"
+#include "platform/system/helpviewer.h"
 #include "platform/system/langlib.h"
 #include "platform/system/locale.h"
 #include "platform/system/windows.h"

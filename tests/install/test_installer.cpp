@@ -12,7 +12,7 @@
 #include "platform/system/langlib.h"
 #include "platform/system/machine.h"
 #include "platform/system/printers.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

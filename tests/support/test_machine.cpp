@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/system/app.h"
 #include "platform/system/clock.h"
 #include "platform/system/drives.h"
 #include "platform/system/machine.h"
@@ -26,6 +27,9 @@ void MachineTest::SetUp() {
     // Waits that let the event loop run ("retry for 3 seconds") end after a bounded number of
     // rounds: the fake clock moves a tenth of a second at every DoEvents.
     sys::UseFakeClock(sys::kFakeClockStart, 0.1);
+    // The program under test, installed where the installer puts it.
+    sys::SetAppExeName(kTestProgramName);
+    sys::SetAppPath(kTestProgramFolder);
 }
 
 void MachineTest::TearDown() { sys::MachineClose(); }

@@ -1,6 +1,7 @@
 // A fresh simulated machine for each test: MachineTest opens one in a temporary prefix before
 // the test and closes it (resetting all machine state) after. The clock is the fake one,
-// moving 0.1 s at every DoEvents.
+// moving 0.1 s at every DoEvents. The running program is the wizard, in its installed folder
+// (sys::AppExeName, sys::AppPath).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include "tests/support/temp_dir.h"
 
 namespace testsupport {
+
+inline constexpr const char* kTestProgramName = "KeltoWiz";
+inline constexpr const char* kTestProgramFolder = "C:\\Program Files\\Kelto";
 
 // Writes bytes to the file that a program path names on the open machine, making its missing
 // folders; returns the host path.

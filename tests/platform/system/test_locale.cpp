@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/system/locale.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 #include "tests/support/test_machine.h"
 
 namespace {

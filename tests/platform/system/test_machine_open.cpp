@@ -8,7 +8,7 @@
 #include "platform/system/drives.h"
 #include "platform/system/machine.h"
 #include "platform/system/process.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 #include "tests/support/test_machine.h"
 
 namespace {

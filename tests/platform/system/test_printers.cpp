@@ -5,7 +5,7 @@
 
 #include "platform/system/fonts.h"
 #include "platform/system/printers.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 #include "tests/support/test_machine.h"
 
 namespace {

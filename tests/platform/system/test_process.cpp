@@ -2,7 +2,7 @@
 
 #include "platform/runtime/error.h"
 #include "platform/system/process.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 #include "tests/support/test_machine.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/system/help.h"
+#include "platform/system/helpviewer.h"
 #include "tests/support/test_machine.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ResetAll.h"
+#include "tests/support/reset_all.h"
 
 #include "data/RTF_Data.h"
 #include "data/TextDB.h"
@@ -6,8 +6,8 @@
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
 #include "engine/Products.h"
-#include "engine/RTF.h"
-#include "engine/RTF_Mrg.h"
+#include "engine/builder/RTF.h"
+#include "engine/builder/RTF_Mrg.h"
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"

@@ -1,4 +1,4 @@
-#include "platform/system/help.h"
+#include "platform/system/helpviewer.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
 // The choices of the pages that the document builder reads.
-#include "engine/RTF.h"
-#include "engine/RTF_Internal.h"
+#include "engine/builder/RTF.h"
+#include "engine/builder/RTF_Internal.h"
 
 namespace kelto {
 

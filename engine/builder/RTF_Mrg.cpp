@@ -1,10 +1,10 @@
-#include "engine/RTF_Mrg.h"
+#include "engine/builder/RTF_Mrg.h"
 
 #include <algorithm>
 
 #include "data/RTF_Data.h"
 #include "data/TextDB.h"
-#include "engine/RTF.h"
+#include "engine/builder/RTF.h"
 #include "engine/Registry.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
@@ -174,7 +174,7 @@ std::string RTF_TextCvtToMrgBlock(const std::string& sRTF, int bPostnet) {
 }
 
 int RTF_MrgReadNext() {
-    if (gMrgFile == 0) {
+    if (RTF_MrgHandle() == 0) {
         gMrgReady = false;
         return 0;
     }

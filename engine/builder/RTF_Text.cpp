@@ -10,8 +10,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/RTF.h"
-#include "engine/RTF_Internal.h"
+#include "engine/builder/RTF.h"
+#include "engine/builder/RTF_Internal.h"
 #include "engine/Registry.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"

@@ -1,4 +1,4 @@
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,14 +1,14 @@
 // The label document: header, the sheet's geometry as table rows (label table, tent cards)
 // or text boxes (tab pages), the hand-over of finished sheets to the own merge, the end.
-#include "engine/RTF.h"
+#include "engine/builder/RTF.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
-#include "engine/RTF_Internal.h"
-#include "engine/RTF_Mrg.h"
+#include "engine/builder/RTF_Internal.h"
+#include "engine/builder/RTF_Mrg.h"
 #include "engine/Registry.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
@@ -124,6 +124,7 @@ struct OwnMerge {
     std::string block;
     bool firstLabel = true;
     bool readOnSheet = false;
+    bool afterBreak = false;  // the sheet being laid out follows a section break
 
     std::string Label(bool repeat) {
         if (!repeat) {
@@ -151,13 +152,23 @@ std::string Row(int iRow, float height, bool gapRow, int cells, float lw, float 
            RTF_RowCells(iRow, cells, texts, prefix, fontSize) + RTF_RowEnd();
 }
 
-// After a sheet of the own merge: hand it over; true when another sheet follows.
+// After a sheet of the own merge: hand it over; true when another sheet follows. A sheet after
+// a section break also breaks the page before its first paragraph: the section break starts
+// the new page, but LibreOffice hangs that page start on a paragraph in the last row of the
+// section's table instead of before the table, and runs the sheet on below the last one. At
+// the top of a page the break adds no page.
 bool HandOverSheet(std::string& sheet, OwnMerge& merge) {
+    if (merge.afterBreak) {
+        const std::string firstParagraph = "\\intbl";
+        auto at = sheet.find(firstParagraph);
+        if (at != std::string::npos) sheet.insert(at + firstParagraph.size(), "\\pagebb");
+    }
     RTF_MrgWrite(sheet);
     sheet.clear();
     if (RTF_MrgEndOfData() || !merge.readOnSheet) return false;
     RTF_MrgWrite(kMrgSectionBreak);
     merge.readOnSheet = false;
+    merge.afterBreak = true;
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "platform/system/machine.h"
-#include "platform/system/registry.h"
+#include "platform/system/regstore.h"
 #include "tests/support/test_machine.h"
 
 namespace {

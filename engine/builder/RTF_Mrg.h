@@ -38,6 +38,8 @@ extern int gMrgOutFile;                    // its file number while open for wri
 // Opens the data file, reads header and first record, opens the output file. Returns the
 // data file's number, 0 on failure (the data file is then closed again).
 int RTF_MrgOpen(const std::string& sDataFile);
+// The data file's number while the merge runs; 0 once it ended, also when the file was closed
+// under another variable holding its number (the merge then forgets it).
 int RTF_MrgHandle();
 std::string RTF_TextCvtToMrgBlock(const std::string& sRTF, int bPostnet);
 // Loads the next record: its field count, 0 when none (the label stays empty).
