@@ -60,9 +60,9 @@ void TerControl::SetData(const std::string& content) {
     kit_.doc.Clear(kit_.defaultFont);
     kit_.SetCaret(0);
     if (content.empty()) return;
-    if (dataFormat_ != kFormatText && GetRtfReader()) {
+    if (dataFormat_ != kFormatText) {
         Model m;
-        if (GetRtfReader()(content, m)) {
+        if (ReadRtf(content, m)) {
             kit_.InsertModel(m);
             // The last paragraph of the content is the editor's last paragraph.
             const Char& last = m.At(m.Size() - 1);

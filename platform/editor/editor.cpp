@@ -9,11 +9,6 @@ namespace {
 
 constexpr std::size_t kUndoDepth = 100;
 
-RtfReader& Reader() {
-    static RtfReader reader;
-    return reader;
-}
-
 // What the last copy put on the clipboard, so that a paste of the same text keeps its formats
 // even without an RTF reader.
 struct Copied {
@@ -27,9 +22,6 @@ Copied& LastCopy() {
 }
 
 }  // namespace
-
-void SetRtfReader(RtfReader reader) { Reader() = std::move(reader); }
-const RtfReader& GetRtfReader() { return Reader(); }
 
 Editor::Editor() { Clear(); }
 
@@ -414,8 +406,8 @@ bool Editor::Command(int id) {
             if (copied.valid && copied.text == text) {
                 from = copied.fragment;
                 haveModel = true;
-            } else if (Reader() && sys::ClipboardGetFormat(sys::CF_RTF)) {
-                haveModel = Reader()(sys::ClipboardGetText(sys::CF_RTF), from);
+            } else if (sys::ClipboardGetFormat(sys::CF_RTF)) {
+                haveModel = ReadRtf(sys::ClipboardGetText(sys::CF_RTF), from);
             }
             if (haveModel) return InsertModel(from);
             typing_ = false;

@@ -13,7 +13,7 @@
 //   kCmdUndo goes back one snapshot.
 // - The clipboard is the machine's (platform/system/clipboard.h), shared by every editor: a
 //   copy puts the selection there as plain text and as RTF; a paste takes the RTF when the
-//   clipboard holds it and an RTF reader is known (SetRtfReader), else the plain text.
+//   clipboard holds it, else the plain text.
 // - Layout metric (twips at zoom 100, from the top-left of the text): a line is 1.2 x the
 //   largest size on it high, each character 0.5 x its size wide, a picture as wide as it is;
 //   the lines of a cell stack inside the cell's column, a row is as high as its tallest cell
@@ -73,10 +73,9 @@ struct Margins {
 };
 
 // Reads RTF into a model of its own (the paragraphs, formats and pictures; tables reduced to
-// their text); false when the text is no RTF.
-using RtfReader = std::function<bool(const std::string& rtf, Model& out)>;
-void SetRtfReader(RtfReader reader);
-const RtfReader& GetRtfReader();
+// their text; rtf_reader.cpp says what it reads); false when the text is no RTF. The text
+// after the last paragraph mark is the model's last paragraph.
+bool ReadRtf(const std::string& rtf, Model& out);
 
 // Where a line lies, in twips at zoom 100.
 struct LineBox {

@@ -135,8 +135,7 @@ private:
         w_.Word("pichgoal", p->height);
         static const char* hex = "0123456789abcdef";
         std::string digits;
-        digits.reserve(p->data.size() * 2 + 1);
-        digits += ' ';
+        digits.reserve(p->data.size() * 2);
         for (unsigned char b : p->data) {
             digits += hex[b >> 4];
             digits += hex[b & 0xF];

@@ -45,7 +45,6 @@ int OpenBlocks() { return static_cast<int>(K().blocks.size()); }
 
 void ResetKitState() {
     K() = Kit();
-    SetRtfReader(nullptr);
 }
 
 // ---- Commands and flags ----
@@ -180,7 +179,7 @@ bool InsertRtfBuf(HWND w, const std::string& rtf, int length, int line, int colu
         const std::string text = length < 0 ? rtf : rtf.substr(0, static_cast<std::size_t>(length));
         if (line >= 0 || column >= 0) e.SetCaret(PosOf(e, line, column));
         Model m;
-        if (!GetRtfReader() || !GetRtfReader()(text, m)) return false;
+        if (!ReadRtf(text, m)) return false;
         return e.InsertModel(m);
     });
 }

@@ -212,6 +212,7 @@ TEST_F(EditorTest, TheClipboardIsSharedByTheEditorsAndTheMachine) {
     EXPECT_EQ(Shown(1), "bold|/");
     EXPECT_EQ(Kit(1).doc.Font(Kit(1).doc.At(0).font).style, kStyleBold);
     // Text another program put there is pasted as plain text.
+    sys::ClipboardClear();
     sys::ClipboardSetText("Name", sys::CF_TEXT);
     TerCommand(W(1), kCmdPaste);
     EXPECT_EQ(Shown(1), "boldName|/");
