@@ -83,6 +83,16 @@ void TerControl::SetCommand(int id) {
     kit_.Command(id);
 }
 
+bool TerControl::ScriptText(std::string& text) const {
+    text.clear();
+    for (const Char& ch : kit_.doc.Chars()) {
+        if (ch.c == kRowChar) continue;
+        text += Model::IsLineEnd(ch.c) ? std::string("\r\n") : std::string(1, ch.c);
+    }
+    if (text.size() >= 2) text.erase(text.size() - 2);
+    return true;
+}
+
 // ---- Notices and events ----
 
 bool TerControl::Notify(int kind, int value) {

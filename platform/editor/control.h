@@ -100,6 +100,9 @@ public:
     void DefaultKeyDown(int keyCode, int shift) override;
     void DefaultChar(int keyAscii) override;
     void AssignProps(const forms::Control& from) override;
+    // "expect text" in a session script: the lines of the text joined by CR LF (cell and row
+    // ends are line ends too), without the last one's.
+    bool ScriptText(std::string& text) const override;
 
 protected:
     void OnFormLoaded() override;

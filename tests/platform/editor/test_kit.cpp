@@ -34,6 +34,11 @@ TEST_F(EditorTest, TheEditorIsAControlWithAWindow) {
     forms::UserType("{Tab}");  // the editor takes Tab itself
     EXPECT_TRUE(f.TER[1].HasFocus());
     EXPECT_EQ(Shown(1), "Hi\t|/");
+    // Session scripts reach it as any control.
+    auto result = forms::RunSessionScript("click frmEdit.TER(0) 20 20\ntype \"ab{Left}{BS}\"\n"
+                                          "expect text frmEdit.TER(0) \"b\"\nexpect text frmEdit.TER(1) \"Hi\t\"\n",
+                                          nullptr);
+    EXPECT_TRUE(result.ok) << result.Describe();
     f.Unload();
     EXPECT_EQ(TerFromWindow(W(1)), nullptr);
     // A new load starts empty.
