@@ -10,8 +10,8 @@
 
 namespace sys {
 
-// The program's file name without folder or extension, "" until set. It stays
-// for the life of the process, across machines (ResetAppState keeps it).
+// The program's file name without folder or extension, "" until set. It stays for the life of
+// the process, across machines (ResetAppState keeps it).
 std::string AppExeName();
 void SetAppExeName(const std::string& name);
 

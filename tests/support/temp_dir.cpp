@@ -40,13 +40,4 @@ void WriteHostFile(const std::string& hostPath, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-int ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const rt::RtError& e) {
-        return e.number;
-    }
-    return 0;
-}
-
 }  // namespace testsupport

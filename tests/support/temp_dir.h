@@ -1,6 +1,5 @@
 // A temporary host folder for one test, removed with everything in it at the end.
 #pragma once
-#include <functional>
 #include <string>
 
 namespace testsupport {
@@ -25,8 +24,5 @@ std::string FixturePath(const std::string& relative);
 // Whole-file helpers on host paths.
 std::string ReadHostFile(const std::string& hostPath);
 void WriteHostFile(const std::string& hostPath, const std::string& bytes);
-
-// The run-time error number a call raises, 0 when it raises none.
-int ErrorOf(const std::function<void()>& call);
 
 }  // namespace testsupport

@@ -7,7 +7,9 @@
 #include "platform/system/clock.h"
 #include "platform/system/eventloop.h"
 #include "tests/platform/forms/forms_test_support.h"
+#include "tests/support/run_error.h"
 
+using testsupport::ErrorOf;
 using testsupport::TestDialog;
 using Strings = std::vector<std::string>;
 
@@ -19,14 +21,6 @@ protected:
         FormsTest::SetUp();
         dlg.Show();
         dlg.ClearLog();
-    }
-    int ErrorOf(const std::function<void()>& fn) {
-        try {
-            fn();
-        } catch (const rt::RtError& e) {
-            return e.number;
-        }
-        return 0;
     }
     TestDialog dlg;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/error.h"
 #include "tests/platform/forms/forms_test_support.h"
+#include "tests/support/run_error.h"
 
 using testsupport::TestDialog;
 using Strings = std::vector<std::string>;
@@ -57,14 +58,7 @@ TEST_F(KeysFocus, TabMovesAlongTheTabOrderSkippingWhatCannotTakeTheFocus) {
 }
 
 TEST_F(KeysFocus, SetFocusRefusesWhatCannotTakeIt) {
-    auto errorOf = [](forms::Control& c) {
-        try {
-            c.SetFocus();
-        } catch (const rt::RtError& e) {
-            return e.number;
-        }
-        return 0;
-    };
+    auto errorOf = [](forms::Control& c) { return testsupport::ErrorOf([&] { c.SetFocus(); }); };
     dlg.lst.SetEnabled(false);
     EXPECT_EQ(errorOf(dlg.lst), 5);
     EXPECT_EQ(errorOf(dlg.lbl(0)), 5);

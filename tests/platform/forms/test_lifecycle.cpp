@@ -5,6 +5,7 @@
 #include "platform/runtime/error.h"
 #include "platform/system/windows.h"
 #include "tests/platform/forms/forms_test_support.h"
+#include "tests/support/run_error.h"
 
 using testsupport::TestDialog;
 using Strings = std::vector<std::string>;
@@ -94,12 +95,7 @@ TEST_F(Lifecycle, UnloadAsksBothHandlersAndEitherMayCancel) {
 TEST_F(Lifecycle, AFormThatUnloadsItselfWhileLoadingMakesTheShowFail) {
     TestDialog dlg;
     dlg.onLoad = [&] { dlg.Unload(); };
-    try {
-        dlg.Show();
-        FAIL() << "the show did not fail";
-    } catch (const rt::RtError& e) {
-        EXPECT_EQ(e.number, 364);
-    }
+    EXPECT_EQ(testsupport::ErrorOf([&] { dlg.Show(); }), 364) << "the show did not fail";
     EXPECT_FALSE(dlg.Loaded());
     EXPECT_EQ(dlg.log, (Strings{"Form_Load", "Form_QueryUnload 1", "Form_Unload"}));
     EXPECT_TRUE(forms::Forms().empty());
@@ -253,11 +249,7 @@ TEST_F(Lifecycle, NoModelessShowWhileAModalFormIsUp) {
     int error = 0;
     dlg.onLoad = [&] {};
     dlg.onOK = [&] {
-        try {
-            other.Show();
-        } catch (const rt::RtError& e) {
-            error = e.number;
-        }
+        error = testsupport::ErrorOf([&] { other.Show(); });
         dlg.Unload();
     };
     ASSERT_TRUE(op::QueueScript("click frmDlg.cmdOK\n"));

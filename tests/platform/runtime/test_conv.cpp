@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/error.h"
+#include "tests/support/run_error.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ TEST(Val, ReadsTheNumberAtTheStart) {
 
 TEST(Val, OverflowRaises6) {
     for (const char* text : {"1e400", "-1e400", "&H100000000"}) {
-        try {
-            rt::Val(text);
-            ADD_FAILURE() << text << " did not raise";
-        } catch (const rt::RtError& e) {
-            EXPECT_EQ(e.number, 6) << text;
-        }
+        EXPECT_EQ(testsupport::ErrorOf([&] { rt::Val(text); }), 6) << text;
     }
 }
 

@@ -7,10 +7,12 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
+#include "tests/support/run_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using testsupport::ErrorOf;
 using testsupport::WriteHostFile;
 
 TEST(LikeWindowsPattern, WindowsWildcardRules) {
@@ -96,12 +98,7 @@ TEST_F(RuntimeDir, PatternsAndAttributes) {
 }
 
 TEST_F(RuntimeDir, ContinuingASearch) {
-    try {
-        rt::Dir();
-        FAIL() << "Dir() without a search";
-    } catch (const rt::RtError& e) {
-        EXPECT_EQ(e.number, 5);
-    }
+    EXPECT_EQ(ErrorOf([] { rt::Dir(); }), 5) << "Dir() without a search";
     EXPECT_EQ(rt::Dir(dir.path() + "/*.txt"), "c.txt");
     WriteHostFile(dir.file("d.txt"), "x");  // the search is a snapshot
     EXPECT_EQ(rt::Dir(), "");
@@ -110,12 +107,7 @@ TEST_F(RuntimeDir, ContinuingASearch) {
 
 TEST_F(RuntimeDir, MalformedPatternsRaise52) {
     for (std::string pattern : {dir.path() + "/a*/x.txt", dir.path() + "/a|b", dir.path() + "/a<b.txt"}) {
-        try {
-            rt::Dir(pattern);
-            ADD_FAILURE() << pattern;
-        } catch (const rt::RtError& e) {
-            EXPECT_EQ(e.number, 52) << pattern;
-        }
+        EXPECT_EQ(ErrorOf([&] { rt::Dir(pattern); }), 52) << pattern;
     }
 }
 
@@ -160,14 +152,7 @@ TEST_F(RuntimeDir, KillWithAPattern) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{".hidden.doc", "Sub.doc", "c.txt", "noext"}));
-    auto errorOf = [](const std::string& path) {
-        try {
-            rt::Kill(path);
-        } catch (const rt::RtError& e) {
-            return e.number;
-        }
-        return 0;
-    };
+    auto errorOf = [](const std::string& path) { return ErrorOf([&] { rt::Kill(path); }); };
     EXPECT_EQ(errorOf(dir.path() + "/*.doc"), 53);
     EXPECT_EQ(errorOf(dir.path() + "/missing/*.doc"), 76);
     EXPECT_EQ(errorOf(dir.path() + "/b.doc"), 53);

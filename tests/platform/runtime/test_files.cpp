@@ -12,6 +12,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
+#include "tests/support/run_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -21,16 +22,7 @@ using rt::OpenMode;
 using testsupport::ReadHostFile;
 using testsupport::WriteHostFile;
 
-// The run-time error number a call raises, or 0 when it raises none.
-template <typename F>
-int ErrorOf(F&& call) {
-    try {
-        call();
-    } catch (const rt::RtError& e) {
-        return e.number;
-    }
-    return 0;
-}
+using testsupport::ErrorOf;
 
 class RuntimeFiles : public ::testing::Test {
 protected:

@@ -58,7 +58,7 @@ TEST_F(AppTest, FolderFromTheAppPathsEntry) {
         {"C:\\Apps\\Kelto\\", "C:\\Apps\\Kelto\\KeltoWiz.exe", "C:\\Apps\\Kelto"},
         {"D:\\Kelto", nullptr, "D:\\Kelto"},
         {nullptr, "C:\\Other\\KeltoWiz.exe", "C:\\Other"},  // the program's own folder
-        {nullptr, "KeltoWiz.exe", ""},                          // no folder in it
+        {nullptr, "KeltoWiz.exe", ""},                      // no folder in it
         {nullptr, nullptr, ""},
     };
     for (const Case& c : cases) {

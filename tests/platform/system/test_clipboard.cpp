@@ -7,6 +7,7 @@
 #include "platform/runtime/error.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/clock.h"
+#include "tests/support/run_error.h"
 #include "tests/support/test_machine.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/runtime/text.h"
 #include "platform/system/drives.h"
 #include "platform/system/machine.h"
+#include "tests/support/run_error.h"
 #include "tests/support/test_machine.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "platform/runtime/error.h"
 #include "platform/system/process.h"
 #include "platform/system/regstore.h"
+#include "tests/support/run_error.h"
 #include "tests/support/test_machine.h"
 
 namespace {
