@@ -78,9 +78,22 @@ void TerControl::SetData(const std::string& content) {
     kit_.SetCaret(0);
 }
 
-void TerControl::SetCommand(int id) {
+void TerControl::SetCommand(int id) { RunCommand(id); }
+
+bool TerControl::RunCommand(int id) {
     Action action(*this);
-    kit_.Command(id);
+    const bool move = id == kCmdPageUp || id == kCmdPageDown || id == kCmdLineUp || id == kCmdLineDown ||
+                      id == kCmdLeft || id == kCmdRight || id == kCmdLineStart || id == kCmdLineEnd ||
+                      id == kCmdTextStart || id == kCmdTextEnd;
+    if (move && (forms::KeyboardShift() & forms::vbShiftMask) != 0) {
+        // Shift moves the caret and keeps the anchor.
+        const int anchor = kit_.Anchor();
+        kit_.Deselect();
+        const bool done = kit_.Command(id);
+        kit_.Select(anchor, kit_.Caret());
+        return done;
+    }
+    return kit_.Command(id);
 }
 
 bool TerControl::ScriptText(std::string& text) const {
@@ -184,7 +197,6 @@ void TerControl::UserClick(int button, int shift, float x, float y) {
 void TerControl::DefaultKeyDown(int keyCode, int shift) {
     if (!HasFocus()) return;
     const bool ctrl = (shift & forms::vbCtrlMask) != 0;
-    const bool extend = (shift & forms::vbShiftMask) != 0;
     int id = 0;
     switch (keyCode) {
         case forms::vbKeyLeft: id = kCmdLeft; break;
@@ -200,16 +212,7 @@ void TerControl::DefaultKeyDown(int keyCode, int shift) {
     }
     Action action(*this);
     if (!Notify(kNoticeCommand, id)) return;
-    if (extend && id != kCmdDelete) {
-        // Shift moves the caret and keeps the anchor.
-        const int anchor = kit_.Anchor();
-        kit_.Deselect();
-        kit_.Command(id);
-        const int caret = kit_.Caret();
-        kit_.Select(anchor, caret);
-        return;
-    }
-    kit_.Command(id);
+    RunCommand(id);
 }
 
 void TerControl::DefaultChar(int keyAscii) {

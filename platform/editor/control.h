@@ -76,6 +76,10 @@ public:
     Editor& Kit() { return kit_; }
     const Editor& Kit() const { return kit_; }
 
+    // Runs a kit command; a caret move while Shift is held (the keystroke being delivered)
+    // extends the selection from its anchor.
+    bool RunCommand(int id);
+
     // Asks the wrapper before the kit acts: true when the action goes ahead.
     bool Notify(int kind, int value);
     void IgnoreCommand() { ignored_ = true; }

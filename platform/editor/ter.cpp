@@ -50,7 +50,7 @@ void ResetKitState() {
 // ---- Commands and flags ----
 
 bool TerCommand(HWND w, int id) {
-    return With(w, false, [&](TerControl&, Editor& e) { return e.Command(id); });
+    return With(w, false, [&](TerControl& c, Editor&) { return c.RunCommand(id); });
 }
 
 int TerMenuEnable(HWND w, int id) {
