@@ -1,6 +1,8 @@
 #include "tests/support/reset_all.h"
 
 #include "data/RTF_Data.h"
+#include "design/modActBar.h"
+#include "design/modTer_KW.h"
 #include "data/TextDB.h"
 #include "engine/Fields.h"
 #include "engine/FontsFromRegistry.h"
@@ -11,6 +13,7 @@
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
+#include "platform/editor/ter.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
@@ -31,6 +34,9 @@ void ResetAllState() {
     ResetRtfDataState();
     ResetFieldsState();
     ResetFontsFromRegistryState();
+    ResetTerKwState();
+    ResetActBarState();
+    ter::ResetKitState();
     forms::ResetFormsState();
     forms::ResetMsgBoxState();
     op::ResetOperatorState();
