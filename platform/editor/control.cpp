@@ -180,6 +180,9 @@ void TerControl::RaiseAfter() {
 void TerControl::UserClick(int button, int shift, float x, float y) {
     Action action(*this);
     if (!HasFocus()) Control::SetFocus();
+    // A person moves the pointer there before pressing the button.
+    RaiseMouseMove(0, shift, x, y);
+    Notify(kNoticeMouseMove, 0);
     RaiseMouseDown(button, shift, x, y);
     const bool left = button == forms::vbLeftButton;
     if (left && Notify(kNoticeButtonDown, 0)) {

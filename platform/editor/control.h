@@ -20,6 +20,8 @@
 //   23 CommandNotice(kind, value): before the kit acts on a person's command (kind 1, the
 //      command number) or mouse message (kind 5 left button down, 7 up, 14 move);
 //      TerIgnoreCommand during it cancels that action.
+// A click is a move of the pointer to the point (MouseMove without a button, notice 14), then
+// the button down and up.
 // Key and mouse events come before the kit acts on the key or message; 17, 19 and 21 come
 // after the outermost kit action or call that changed the caret or the selection.
 #pragma once
