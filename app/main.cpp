@@ -3,9 +3,15 @@
 // (docs/session-scripts.md). The program has no command line.
 //
 // Exit code: 0 when the script ran to its end (or the wizard ended as the script expected),
-// 1 when a line failed (the line and what failed are written to the standard error), 2 when
-// the session could not start.
+// 1 when a line failed or the script cannot be read (what failed is written to the standard
+// error), 2 when the session could not start.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -17,12 +23,40 @@
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 
+namespace {
+
+// Why the session script cannot be read, or "" when it is a file the program can read.
+std::string UnreadableScript(const std::string& hostPath) {
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st;
+    std::string why;
+    char byte;
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        why = "it is a folder";
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "it is not a plain file";
+    } else if (::read(fd, &byte, 1) < 0) {
+        why = std::strerror(errno);
+    }
+    ::close(fd);
+    return why;
+}
+
+}  // namespace
+
 int main() {
     const char* session = std::getenv("KELTO_SESSION");
     if (session == nullptr || *session == '\0') {
         std::cerr
             << "keltowiz: set KELTO_SESSION to the session script to replay (see docs/session-scripts.md)\n";
         return 2;
+    }
+    if (const std::string why = UnreadableScript(session); !why.empty()) {
+        std::cerr << "keltowiz: cannot read the session script " << session << ": " << why << "\n";
+        return 1;
     }
     // The program's folder is where the installer recorded it (its App Paths entry).
     sys::SetAppExeName("KeltoWiz");

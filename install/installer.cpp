@@ -1,11 +1,14 @@
 #include "install/installer.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "platform/system/codelib.h"
 #include "platform/system/drives.h"
+#include "platform/system/fileapi.h"
 #include "platform/system/machine.h"
 #include "platform/system/printers.h"
 #include "platform/system/regstore.h"
@@ -13,7 +16,6 @@
 namespace inst {
 namespace {
 
-constexpr const char* kAppPathsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\KeltoWiz.exe";
 constexpr const char* kWordInstallRootKey = "Software\\Microsoft\\Office\\9.0\\Word\\InstallRoot";
 constexpr const char* kOdbcDriversKey = "Software\\ODBC\\ODBCINST.INI\\ODBC Drivers";
 constexpr const char* kOfficeGeneralKey = "Software\\Microsoft\\Office\\9.0\\Common\\General";
@@ -117,6 +119,67 @@ void RecordUserKeys(std::vector<std::string>& report) {
     }
 }
 
+// The removal hook's two exports, each with three 32-bit arguments and a 32-bit result.
+using HookExport = std::int32_t(std::int32_t, std::int32_t, std::int32_t);
+
+void RunRemovalHook(std::vector<std::string>& report) {
+    const std::string hook = std::string(kProgramFolder) + kRemovalHook;
+    const sys::HMODULE library = sys::LoadCodeLibrary(hook);
+    if (!library) {
+        report.push_back("note: the removal hook " + hook + " cannot be loaded: " + sys::CodeLibraryError());
+        return;
+    }
+    sys::CodeLibraryExport<HookExport> initialize(library, "SweeperInitialize");
+    sys::CodeLibraryExport<HookExport> uninitialize(library, "SweeperUnInitialize");
+    for (auto* hookExport : {&initialize, &uninitialize}) {
+        if (!hookExport->Bind()) {
+            report.push_back("note: the removal hook " + hook + " has no export " + hookExport->name());
+        }
+    }
+    if (initialize.Bind() && uninitialize.Bind()) {
+        initialize(0, 0, 0);
+        uninitialize(0, 0, 0);
+        report.push_back("ran the removal hook " + hook);
+    }
+    sys::FreeCodeLibrary(library);
+}
+
+// Deletes each installed file still there; false when one could not be deleted.
+bool RemoveInstalledFiles(std::vector<std::string>& report) {
+    bool removed = true;
+    for (const InstalledFile& file : InstalledFiles()) {
+        const std::string path = std::string(file.folder) + file.name;
+        if (!sys::ProgramFileExists(path)) continue;
+        if (sys::DeleteFile(path)) {
+            report.push_back("removed " + path);
+        } else {
+            report.push_back("cannot remove " + path);
+            removed = false;
+        }
+    }
+    return removed;
+}
+
+bool RemoveAppPathsEntry(std::vector<std::string>& report) {
+    if (!sys::RegKeyExists(sys::HKEY_LOCAL_MACHINE, kAppPathsKey)) return true;
+    if (!sys::RegDeleteKey(sys::HKEY_LOCAL_MACHINE, kAppPathsKey)) {
+        report.push_back(std::string("cannot remove the registry key ") + kAppPathsKey);
+        return false;
+    }
+    report.push_back(std::string("removed the registry key ") + kAppPathsKey);
+    return true;
+}
+
+void RemoveProgramFolder(std::vector<std::string>& report) {
+    if (!sys::ProgramFolderExists(kProgramFolder)) return;
+    if (sys::RemoveDirectory(kProgramFolder)) {
+        report.push_back(std::string("removed the folder ") + kProgramFolder);
+    } else {
+        report.push_back(std::string("kept the folder ") + kProgramFolder +
+                         ": it holds files the installer did not put there");
+    }
+}
+
 }  // namespace
 
 const std::vector<InstalledFile>& InstalledFiles() {
@@ -128,6 +191,7 @@ const std::vector<InstalledFile>& InstalledFiles() {
         {"SLNENG.doc", kProgramFolder},    // blank list of names
         {"KTUSENG.DAT", kProgramFolder},   // product data file, US letter products
         {"KTA4ENG.DAT", kProgramFolder},   // product data file, A4 products
+        {kRemovalHook, kProgramFolder},    // removal hook
     };
     return files;
 }
@@ -159,6 +223,26 @@ bool InstallMachine(const std::string& hostPrefix, const std::string& dataFolder
         return false;
     }
     return true;
+}
+
+bool RemoveMachine(const std::string& hostPrefix, std::vector<std::string>& report) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(hostPrefix) / "drive_c", ec)) {
+        report.push_back("no machine in " + hostPrefix + ": nothing to remove");
+        return true;
+    }
+    try {
+        MachineSession machine(hostPrefix);
+        report.push_back("machine " + hostPrefix);
+        RunRemovalHook(report);  // while the App Paths entry and "ver.dat" still name the folders
+        const bool filesRemoved = RemoveInstalledFiles(report);
+        const bool keyRemoved = RemoveAppPathsEntry(report);
+        RemoveProgramFolder(report);
+        return filesRemoved && keyRemoved;
+    } catch (const rt::RtError& e) {
+        report.push_back(std::string("the machine cannot be opened: ") + e.what());
+        return false;
+    }
 }
 
 }  // namespace inst

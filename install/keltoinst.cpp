@@ -1,5 +1,6 @@
 // keltoinst: makes or refreshes the simulated machine in KELTO_PREFIX (default
 // ~/.local/share/kelto) with the wizard's installed data, which lies beside this program.
+// keltoinst --remove removes the wizard from that machine again (installer.h).
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -23,14 +24,17 @@ std::string OwnFolder(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        std::cerr << "usage: keltoinst\n(installs into KELTO_PREFIX, default ~/.local/share/kelto)\n";
+    const bool remove = argc == 2 && std::string(argv[1]) == "--remove";
+    if (argc > 1 && !remove) {
+        std::cerr << "usage: keltoinst [--remove]\n(installs into KELTO_PREFIX, default ~/.local/share/kelto,"
+                     " or removes the wizard from it)\n";
         return 2;
     }
     sys::SetAppExeName("keltoinst");
     const std::string prefix = sys::DefaultPrefix();
     std::vector<std::string> report;
-    const bool ok = inst::InstallMachine(prefix, OwnFolder(argv[0]), report);
+    const bool ok = remove ? inst::RemoveMachine(prefix, report)
+                           : inst::InstallMachine(prefix, OwnFolder(argv[0]), report);
     for (const std::string& line : report) (ok ? std::cout : std::cerr) << "keltoinst: " << line << "\n";
     return ok ? 0 : 1;
 }

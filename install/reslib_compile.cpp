@@ -47,11 +47,17 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+// The words of a line, split at the same blanks that make a line blank (so a line that is not
+// blank has a first word; other control characters belong to the words).
 std::vector<std::string> Words(const std::string& s) {
     std::vector<std::string> words;
-    std::istringstream in(s);
-    std::string w;
-    while (in >> w) words.push_back(w);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && IsBlank(s[i])) ++i;
+        std::size_t start = i;
+        while (i < s.size() && !IsBlank(s[i])) ++i;
+        if (i > start) words.push_back(s.substr(start, i - start));
+    }
     return words;
 }
 

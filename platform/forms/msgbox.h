@@ -30,9 +30,15 @@ constexpr int vbIgnore = 5;
 constexpr int vbYes = 6;
 constexpr int vbNo = 7;
 
+// The window class of message boxes and of the system's other dialogs.
+constexpr const char* kDialogWindowClass = "#32770";
+
 // Shows prompt with the buttons, icon and default button given in style; the title defaults
 // to the application's title (sys::AppTitle). The operator answers (op::Ask, kind "MsgBox").
-// Returns the answer's button number.
+// While the box is up it is a top-level window of class "#32770" bearing the title; when the
+// answer comes after a while (op::Answer::afterSeconds), the event loop runs meanwhile, as it
+// does behind the system's message boxes, so timers tick and queued work runs. Returns the
+// answer's button number.
 int MsgBox(const std::string& prompt, int style = vbOKOnly, const std::string& title = "");
 
 // Beeps counted for tests.

@@ -21,6 +21,14 @@ int Le16(const std::string& b, std::size_t at) {
     return static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8);
 }
 
+// The largest side a picture may have, in pixels; a file declaring more is no picture we show
+// (and its size in twips would not fit the numbers the controls use).
+constexpr std::int64_t kMaxPictureSide = 65535;
+
+bool ShowableSide(std::int64_t pixels) { return pixels > 0 && pixels <= kMaxPictureSide; }
+
+float PixelsToTwips(std::int64_t pixels) { return static_cast<float>(pixels * kTwipsPerPixel); }
+
 }  // namespace
 
 Picture MakePicture(const std::string& name, float widthTwips, float heightTwips) {
@@ -40,19 +48,19 @@ Picture LoadPicture(const std::string& path) {
     // Windows bitmap: "BM", then the info header's width and height (height negative when the
     // rows run top-down).
     if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
-        const int headerSize = Le32(bytes, 14);
-        int w = 0, h = 0;
+        const std::int32_t headerSize = Le32(bytes, 14);
+        std::int64_t w = 0, h = 0;
         if (headerSize == 12) {
             w = Le16(bytes, 18);
             h = Le16(bytes, 20);
-        } else if (headerSize >= 40 && bytes.size() >= 26) {
+        } else if (headerSize >= 40) {
             w = Le32(bytes, 18);
-            h = std::abs(Le32(bytes, 22));
+            h = std::llabs(static_cast<std::int64_t>(Le32(bytes, 22)));
         }
-        if (w > 0 && h > 0) {
+        if (ShowableSide(w) && ShowableSide(h)) {
             p.Type = 1;
-            p.Width = static_cast<float>(w * kTwipsPerPixel);
-            p.Height = static_cast<float>(h * kTwipsPerPixel);
+            p.Width = PixelsToTwips(w);
+            p.Height = PixelsToTwips(h);
             return p;
         }
     }
@@ -61,8 +69,8 @@ Picture LoadPicture(const std::string& path) {
         int w = static_cast<std::uint8_t>(bytes[6]);
         int h = static_cast<std::uint8_t>(bytes[7]);
         p.Type = 3;
-        p.Width = static_cast<float>((w == 0 ? 256 : w) * kTwipsPerPixel);
-        p.Height = static_cast<float>((h == 0 ? 256 : h) * kTwipsPerPixel);
+        p.Width = PixelsToTwips(w == 0 ? 256 : w);
+        p.Height = PixelsToTwips(h == 0 ? 256 : h);
         return p;
     }
     rt::Raise(481);

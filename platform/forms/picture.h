@@ -19,7 +19,8 @@ struct Picture {
 Picture MakePicture(const std::string& name, float widthTwips, float heightTwips);
 
 // LoadPicture: "" gives the empty picture; a Windows bitmap (.bmp) or icon (.ico) file gives its
-// size. Raises RtError 53 for a missing file and 481 (invalid picture) for anything else.
+// size. Raises RtError 53 for a missing file and 481 (invalid picture) for anything else,
+// including a bitmap declaring a side of more than 65535 pixels.
 Picture LoadPicture(const std::string& path);
 
 }  // namespace forms

@@ -42,6 +42,9 @@ struct Answer {
     std::string expectText;
     std::string value;                          // for dialogs that return a text (a file name, ...)
     std::map<std::string, std::string> fields;  // further values a dialog returns
+    // How long the person takes before answering, in seconds. A message box stays up that long
+    // while the program's event loop runs behind it (its timers tick, queued work runs).
+    double afterSeconds = 0;
 };
 
 // Raised when a question arrives that no queued answer fits.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <string_view>
 
 #include "platform/operator/internal.h"
 #include "platform/runtime/text.h"
@@ -26,6 +27,38 @@ struct Token {
 struct LineError {
     std::string message;
 };
+
+// The longest piece of a script a message quotes whole.
+constexpr std::size_t kQuotedLength = 80;
+
+// A piece of a script as a message shows it: control characters written \t or \xNN, so that
+// the message stays on one line and shows what is there, and a long piece cut to its start
+// and "...".
+std::string Readable(std::string_view text) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    std::size_t shown = 0;
+    for (char ch : text) {
+        if (shown == kQuotedLength) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out += ch;
+        }
+        ++shown;
+    }
+    return out;
+}
+
+std::string Quote(std::string_view text) { return "\"" + Readable(text) + "\""; }
 
 // Splits a line into bare words and quoted texts ("" inside quotes is one quote); a # outside
 // quotes starts a comment.
@@ -116,22 +149,22 @@ void ParseTarget(const Token& t, Step& step, bool controlRequired) {
     const std::string& s = t.text;
     auto dot = s.find('.');
     std::string form = s.substr(0, dot);
-    if (!IsName(form)) throw LineError{"\"" + s + "\" is not a form or control name"};
+    if (!IsName(form)) throw LineError{Quote(s) + " is not a form or control name"};
     step.form = form;
     if (dot == std::string::npos) {
-        if (controlRequired) throw LineError{"\"" + s + "\" names no control (write form.control)"};
+        if (controlRequired) throw LineError{Quote(s) + " names no control (write form.control)"};
         return;
     }
     std::string rest = s.substr(dot + 1);
     auto paren = rest.find('(');
     std::string control = rest.substr(0, paren);
-    if (!IsName(control)) throw LineError{"\"" + s + "\" is not a form or control name"};
+    if (!IsName(control)) throw LineError{Quote(s) + " is not a form or control name"};
     step.control = control;
     if (paren != std::string::npos) {
-        if (rest.back() != ')') throw LineError{"\"" + s + "\": the index is not closed"};
+        if (rest.back() != ')') throw LineError{Quote(s) + ": the index is not closed"};
         int index = 0;
         if (!ParseInt(rest.substr(paren + 1, rest.size() - paren - 2), index) || index < 0)
-            throw LineError{"\"" + s + "\": the index is not a whole number from 0 to 32767"};
+            throw LineError{Quote(s) + ": the index is not a whole number from 0 to 32767"};
         step.index = index;
     }
 }
@@ -142,7 +175,7 @@ std::string NeedQuoted(const std::vector<Token>& tokens, std::size_t i, const st
 }
 
 void NoMore(const std::vector<Token>& tokens, std::size_t i) {
-    if (i < tokens.size()) throw LineError{"unexpected \"" + tokens[i].text + "\" at the end of the line"};
+    if (i < tokens.size()) throw LineError{"unexpected " + Quote(tokens[i].text) + " at the end of the line"};
 }
 
 void ParseExpect(const std::vector<Token>& t, Step& step) {
@@ -181,7 +214,7 @@ void ParseExpect(const std::vector<Token>& t, Step& step) {
     } else if (what == "ended") {
         NoMore(t, i);
     } else {
-        throw LineError{"unknown expectation \"" + t[1].text + "\""};
+        throw LineError{"unknown expectation " + Quote(t[1].text)};
     }
 }
 
@@ -241,9 +274,21 @@ Step ParseLine(const std::vector<Token>& t) {
             throw LineError{"answer with which button? (OK, Cancel, Yes, No, ...)"};
         step.answer.kind = "MsgBox";
         step.answer.result = ButtonNumber(t[1].text);
-        if (step.answer.result == 0) throw LineError{"unknown button \"" + t[1].text + "\""};
-        if (t.size() > 2) step.answer.expectText = NeedQuoted(t, 2, "the text of the message");
-        NoMore(t, 3);
+        if (step.answer.result == 0) throw LineError{"unknown button " + Quote(t[1].text)};
+        std::size_t next = 2;
+        if (t.size() > next && t[next].quoted)
+            step.answer.expectText = NeedQuoted(t, next++, "the text of the message");
+        // "after <seconds>": the person reads that long before answering; the program runs on.
+        if (t.size() > next && !t[next].quoted && rt::LCase(t[next].text) == "after") {
+            double& after = step.answer.afterSeconds;
+            if (t.size() < next + 2 || t[next + 1].quoted || !ParseNumber(t[next + 1].text, after) ||
+                after < 0 || after > kLongestWait)
+                throw LineError{
+                    "write: answer <button> [\"text\"] after <seconds> (a number from 0 to 3600)"};
+            next += 2;
+        }
+        if (t.size() > next && !t[next].quoted) throw LineError{"expected the text of the message in quotes"};
+        NoMore(t, next);
     } else if (v == "file" || v == "popup") {
         step.kind = StepKind::Answer;
         step.answer.kind = v == "file" ? "File" : "PopupMenu";
@@ -263,13 +308,13 @@ Step ParseLine(const std::vector<Token>& t) {
         step.answer.kind = t[1].text;
         if (step.answer.kind.empty()) throw LineError{"the dialog needs a name"};
         step.answer.result = ButtonNumber(t[2].text);
-        if (t[2].quoted || step.answer.result == 0) throw LineError{"unknown button \"" + t[2].text + "\""};
+        if (t[2].quoted || step.answer.result == 0) throw LineError{"unknown button " + Quote(t[2].text)};
         if (t.size() > 3) step.answer.value = NeedQuoted(t, 3, "the value");
         NoMore(t, 4);
     } else if (v == "expect") {
         ParseExpect(t, step);
     } else {
-        throw LineError{"unknown action \"" + t[0].text + "\""};
+        throw LineError{"unknown action " + Quote(t[0].text)};
     }
     return step;
 }
@@ -295,7 +340,8 @@ std::string ButtonList(int buttonSet) {
     return s;
 }
 
-std::string DescribeStep(const Step& s) { return s.source.empty() ? s.verb : s.source; }
+// The step's line as a failure quotes it (control characters shown, a long line cut).
+std::string DescribeStep(const Step& s) { return s.source.empty() ? s.verb : Readable(s.source); }
 
 bool KindFits(const Step& s, const Shown& q) {
     if (s.answer.kind == "File") return q.kind == "FileOpen" || q.kind == "FileSave";
@@ -434,8 +480,8 @@ bool TakeAnswerStep(const Shown& question, Answer& answer) {
         FailAt(step.line, what + ": expected " + KindWords(step.answer.kind) + ", but " + Describe(question) +
                               " was shown");
     if (!step.answer.expectText.empty() && !ContainsNoCase(question.text, step.answer.expectText))
-        FailAt(step.line, what + ": the message \"" + question.text + "\" does not contain \"" +
-                              step.answer.expectText + "\"");
+        FailAt(step.line, what + ": the message \"" + question.text + "\" does not contain " +
+                              Quote(step.answer.expectText));
     answer = step.answer;
     if (question.kind == "MsgBox") {
         const auto buttons = ButtonsOfSet(question.buttons);

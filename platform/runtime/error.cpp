@@ -55,6 +55,7 @@ const std::map<int, const char*>& ErrorTable() {
         {445, "Object doesn't support this action"},
         {449, "Argument not optional"},
         {450, "Wrong number of arguments or invalid property assignment"},
+        {453, "Specified DLL function not found"},
         {457, "This key is already associated with an element of this collection"},
         {462, "The remote server machine does not exist or is unavailable"},
         {481, "Invalid picture"},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -338,6 +339,8 @@ struct Match {
 // The entries of a folder that match a pattern and the wanted attributes, sorted the way
 // Dir returns them. An unreadable or missing folder gives none.
 std::vector<Match> ListMatches(const std::string& pattern, int attributes) {
+    if (pattern.size() > kMaxPathLength)
+        Raise(52, "The path is longer than " + std::to_string(kMaxPathLength) + " characters");
     CheckPathText(pattern, true);
     std::string full = FullProgramPath(pattern);
     std::size_t lastSep = full.find_last_of("\\/");
@@ -375,6 +378,8 @@ std::vector<Match> ListMatches(const std::string& pattern, int attributes) {
     while (dirent* entry = ::readdir(d)) {
         std::string hostName = entry->d_name;
         if (hostName == "." || hostName == "..") continue;
+        // A "\" (legal in a host name) would read as a folder in the program's path.
+        if (hostName.find('\\') != std::string::npos) continue;
         std::string name = FromUtf8(hostName);
         if (!LikeWindowsPattern(name, namePattern)) continue;
         struct stat st;
@@ -414,72 +419,73 @@ struct Token {
     char c;
 };
 
-std::vector<Token> Tokenize(std::string_view pattern) {
-    std::vector<Token> out;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        char c = pattern[i];
-        char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-        bool atEnd = i + 1 == pattern.size();
-        if (c == '?') {
-            out.push_back({Tok::Qm, c});
-        } else if (c == '*') {
-            out.push_back({next == '.' ? Tok::DosStar : Tok::Star, c});
-        } else if (c == '.' && (atEnd || next == '*' || next == '?')) {
-            out.push_back({Tok::DosDot, c});
-        } else {
-            out.push_back({Tok::Literal, c});
-        }
+Token TokenAt(std::string_view pattern, std::size_t i) {
+    char c = pattern[i];
+    char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+    bool atEnd = i + 1 == pattern.size();
+    if (c == '?') return {Tok::Qm, c};
+    if (c == '*') return {next == '.' ? Tok::DosStar : Tok::Star, c};
+    if (c == '.' && (atEnd || next == '*' || next == '?')) return {Tok::DosDot, c};
+    return {Tok::Literal, c};
+}
+
+// The pattern positions (0 to its length) a match can stand at, before one name character.
+using PatternStates = std::bitset<kMaxPathLength + 1>;
+
+// Adds the positions reached from those in states without taking a character at name
+// position j: past a star (which may take none), past a '?' or a Windows dot at a dot or at
+// the end of the name.
+void CloseOverEmpty(PatternStates& states, std::string_view pattern, std::string_view name, std::size_t j) {
+    bool atEnd = j == name.size();
+    for (std::size_t t = 0; t < pattern.size(); ++t) {
+        if (!states[t]) continue;
+        Token tok = TokenAt(pattern, t);
+        bool empty = tok.kind == Tok::Star || tok.kind == Tok::DosStar ||
+                     (tok.kind == Tok::Qm && (atEnd || name[j] == '.')) || (tok.kind == Tok::DosDot && atEnd);
+        if (empty) states[t + 1] = true;  // t + 1 > t: this pass visits it later
     }
-    return out;
 }
 
 }  // namespace
 
+// The pattern runs as a set of positions over the name, one character at a time: time grows
+// with pattern times name, memory is fixed, and no call nests.
 bool LikeWindowsPattern(std::string_view name, std::string_view pattern) {
-    std::vector<Token> toks = Tokenize(pattern);
-    const std::size_t n = name.size();
+    if (pattern.size() > kMaxPathLength) return false;
     const std::size_t lastDot = name.rfind('.');
-    // memo[t][j]: 0 unknown, 1 no match, 2 match of toks[t..] against name[j..].
-    std::vector<unsigned char> memo((toks.size() + 1) * (n + 1), 0);
-    std::function<bool(std::size_t, std::size_t)> match = [&](std::size_t t, std::size_t j) -> bool {
-        unsigned char& m = memo[t * (n + 1) + j];
-        if (m) return m == 2;
-        bool ok = false;
-        if (t == toks.size()) {
-            ok = j == n;
-        } else {
-            const Token& tok = toks[t];
+    PatternStates states;
+    states[0] = true;
+    for (std::size_t j = 0; j < name.size(); ++j) {
+        CloseOverEmpty(states, pattern, name, j);
+        PatternStates next;
+        const char c = name[j];
+        for (std::size_t t = 0; t < pattern.size(); ++t) {
+            if (!states[t]) continue;
+            Token tok = TokenAt(pattern, t);
             switch (tok.kind) {
                 case Tok::Literal:
-                    ok = j < n && LowerChar(name[j]) == LowerChar(tok.c) && match(t + 1, j + 1);
+                    if (LowerChar(c) == LowerChar(tok.c)) next[t + 1] = true;
                     break;
                 case Tok::Star:
-                    for (std::size_t k = j; k <= n && !ok; ++k) ok = match(t + 1, k);
+                    next[t] = true;
                     break;
-                case Tok::DosStar: {
+                case Tok::DosStar:
                     // Any run that does not take the name's last dot.
-                    std::size_t limit = (lastDot != std::string_view::npos && j <= lastDot) ? lastDot : n;
-                    for (std::size_t k = j; k <= limit && !ok; ++k) ok = match(t + 1, k);
+                    if (j != lastDot) next[t] = true;
                     break;
-                }
                 case Tok::Qm:
-                    if (j == n || name[j] == '.')
-                        ok = match(t + 1, j);
-                    else
-                        ok = match(t + 1, j + 1);
+                    if (c != '.') next[t + 1] = true;
                     break;
                 case Tok::DosDot:
-                    if (j == n)
-                        ok = match(t + 1, j);
-                    else
-                        ok = name[j] == '.' && match(t + 1, j + 1);
+                    if (c == '.') next[t + 1] = true;
                     break;
             }
         }
-        m = ok ? 2 : 1;
-        return ok;
-    };
-    return match(0, 0);
+        states = next;
+        if (states.none()) return false;
+    }
+    CloseOverEmpty(states, pattern, name, name.size());
+    return states[pattern.size()];
 }
 
 // ---- numbered files ---------------------------------------------------------------------

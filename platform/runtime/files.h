@@ -87,7 +87,8 @@ void SetAttr(const std::string& path, int attributes);
 // none; Dir() returns the next. The pattern's name part uses * and ? the Windows way (so
 // "*.*" matches names without a dot). Plain files are always found unless hidden or system;
 // vbHidden, vbSystem and vbDirectory add those kinds. Names come back in Windows-1252, in
-// an order sorted without regard to case. Raises 52 for a malformed path.
+// an order sorted without regard to case. Raises 52 for a malformed path or one longer than
+// kMaxPathLength. Host names that hold a backslash are never listed: no program path names them.
 // On the host, a name starting with "." is hidden. A search with vbDirectory in a folder other
 // than a root also finds "." and ".." first, as Windows does. A missing folder finds nothing.
 // The search is a snapshot taken by Dir(pattern); Dir() raises 5 when no search is going on,
@@ -95,10 +96,14 @@ void SetAttr(const std::string& path, int attributes);
 std::string Dir(const std::string& pattern, int attributes = vbNormal);
 std::string Dir();
 
+// The longest path the machine takes (MAX_PATH); Dir and Kill refuse a longer pattern with 52.
+constexpr std::size_t kMaxPathLength = 260;
+
 // True when name matches a Windows wildcard pattern, without regard to case. As on Windows,
 // '*' before a dot does not take the name's last dot ("*." matches names without extension),
 // a dot before '*', '?' or the end also matches the end of the name ("a.*" matches "a"), and
 // '?' matches one character but nothing at a dot or at the end ("a?.txt" matches "a.txt").
+// A pattern longer than kMaxPathLength matches nothing.
 bool LikeWindowsPattern(std::string_view name, std::string_view pattern);
 
 // The current directory, a program path without a trailing separator except at a root. With the

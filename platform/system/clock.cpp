@@ -13,6 +13,7 @@ constexpr double kSecondsPerDay = 86400.0;
 bool g_fake = false;
 double g_fakeNow = kFakeClockStart;
 double g_step = 0.0;
+double g_fakeMonotonic = 0.0;
 
 double HostLocalNow() {
     using namespace std::chrono;
@@ -28,6 +29,12 @@ double HostLocalNow() {
 
 double Now() { return g_fake ? g_fakeNow : HostLocalNow(); }
 
+double MonotonicSeconds() {
+    if (g_fake) return g_fakeMonotonic;
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count() / 1e6;
+}
+
 double Timer() {
     const double t = std::fmod(Now(), kSecondsPerDay);
     return t < 0 ? t + kSecondsPerDay : t;
@@ -37,6 +44,7 @@ void Sleep(int ms) {
     if (ms <= 0) return;
     if (g_fake) {
         g_fakeNow += ms / 1000.0;
+        g_fakeMonotonic += ms / 1000.0;
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
@@ -56,7 +64,10 @@ void UseHostClock() {
 bool ClockIsFake() { return g_fake; }
 
 void AdvanceClock(double seconds) {
-    if (g_fake && seconds > 0) g_fakeNow += seconds;
+    if (g_fake && seconds > 0) {
+        g_fakeNow += seconds;
+        g_fakeMonotonic += seconds;
+    }
 }
 
 void SetClock(double seconds) {
@@ -71,6 +82,7 @@ void ResetClockState() {
     g_fake = false;
     g_fakeNow = kFakeClockStart;
     g_step = 0.0;
+    g_fakeMonotonic = 0.0;
 }
 
 }  // namespace sys

@@ -15,6 +15,11 @@ double Now();
 // Seconds since local midnight, as the run-time's Timer gives them.
 double Timer();
 
+// Seconds on a clock that only moves forward, from an unspecified start: for measuring how long
+// something took, across midnight and changes of the wall clock. Under the fake clock it moves
+// with every move forward (AdvanceClock, Sleep, the step of DoEvents) and not with SetClock.
+double MonotonicSeconds();
+
 // Waits ms milliseconds: the host thread sleeps, the fake clock moves on at once.
 // Nothing else runs meanwhile (no timers, no queued work).
 void Sleep(int ms);

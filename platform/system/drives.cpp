@@ -153,8 +153,11 @@ char RootDrive(const std::string& root) {
     return AsciiUpper(root[0]);
 }
 
-// Host path to program text: "/" becomes "\", UTF-8 becomes Windows-1252.
+// Host path to program text: "/" becomes "\", UTF-8 becomes Windows-1252. A host name holding
+// a "\" has no program path (it would read as a folder and name another file): RtError 52.
 std::string HostToProgramNames(const std::string& hostRest) {
+    if (hostRest.find('\\') != std::string::npos)
+        rt::Raise(52, "The host file name " + hostRest + " holds a \\, which no Windows path can name");
     std::string out = rt::FromUtf8(hostRest);
     for (char& c : out) {
         if (c == '/') c = '\\';

@@ -20,6 +20,8 @@ constexpr int DRIVE_CDROM = 5;
 std::string ResolvePath(const std::string& programPath);
 
 // Program path of a host path: under the prefix's drive_c it is C:\..., otherwise Z:\...
+// Raises RtError 52 when a name in the host path holds a "\" (legal on the host), which a
+// program path would read as a separator and so name another file.
 std::string ProgramPath(const std::string& hostPath);
 
 // "C:\" style root of a path, or "" when it has none.

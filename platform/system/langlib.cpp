@@ -244,28 +244,32 @@ std::optional<ResourceSet> DecodeResourceLibrary(std::string_view bytes) {
 
 // ---- The loader ----
 
-HMODULE LoadLibrary(const std::string& name) {
-    if (name.empty()) return 0;
+std::string FindLibraryFile(const std::string& name) {
+    if (name.empty()) return "";
     std::string fileName = name;
     const std::size_t lastSep = fileName.find_last_of("\\/:");
     const std::string base = lastSep == std::string::npos ? fileName : fileName.substr(lastSep + 1);
-    if (base.empty()) return 0;
+    if (base.empty()) return "";
     if (base.find('.') == std::string::npos) fileName += ".DLL";  // the system's default extension
 
-    std::string host;
-    if (HasFolder(fileName)) {
-        host = ExistingHostFile(fileName);
-    } else {
-        for (const std::string& folder : LibrarySearchFolders()) {
-            host = ExistingHostFile(folder + fileName);
-            if (!host.empty()) break;
-        }
+    if (HasFolder(fileName)) return ExistingHostFile(fileName);
+    for (const std::string& folder : LibrarySearchFolders()) {
+        std::string host = ExistingHostFile(folder + fileName);
+        if (!host.empty()) return host;
     }
-    if (host.empty()) return 0;
+    return "";
+}
 
+std::string LibraryIdentity(const std::string& hostPath) {
     std::error_code ec;
-    std::string identity = std::filesystem::weakly_canonical(host, ec).string();
-    if (ec) identity = host;
+    std::string identity = std::filesystem::weakly_canonical(hostPath, ec).string();
+    return ec ? hostPath : identity;
+}
+
+HMODULE LoadLibrary(const std::string& name) {
+    const std::string host = FindLibraryFile(name);
+    if (host.empty()) return 0;
+    const std::string identity = LibraryIdentity(host);
     for (auto& [handle, lib] : g_libraries) {
         if (lib.hostPath == identity) {
             ++lib.uses;

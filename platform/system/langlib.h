@@ -82,6 +82,14 @@ HMODULE LoadLibrary(const std::string& name);
 // Counts one use less; the library is gone after its last use. False for an unknown handle.
 bool FreeLibrary(HMODULE library);
 
+// The host path of the file a library name names, found as LoadLibrary finds it (search order,
+// default extension); "" when there is none. The code-library loader (codelib.h) finds its
+// files the same way.
+std::string FindLibraryFile(const std::string& name);
+// One spelling for every path of the same file (its canonical host path), so that a library
+// loaded twice by different names is known as one.
+std::string LibraryIdentity(const std::string& hostPath);
+
 // The text with number id: copies at most bufferSize - 1 bytes into out and returns their
 // number; 0 (and out empty) when the library or the number is unknown.
 int LoadString(HMODULE library, std::int32_t id, std::string& out, int bufferSize = 256);

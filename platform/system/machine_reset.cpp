@@ -5,8 +5,10 @@
 #include "platform/system/app.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/clock.h"
+#include "platform/system/codelib.h"
 #include "platform/system/drives.h"
 #include "platform/system/eventloop.h"
+#include "platform/system/fileapi.h"
 #include "platform/system/helpviewer.h"
 #include "platform/system/langlib.h"
 #include "platform/system/locale.h"
@@ -20,6 +22,7 @@ namespace sys {
 void ResetSystemState() {
     RegistryReset();
     ResetDriveState();
+    ResetFileApiState();
     ResetProcessState();
     ResetHelpState();  // before the windows: it closes its window
     ResetWindowsState();
@@ -28,6 +31,7 @@ void ResetSystemState() {
     ResetClipboardState();
     ResetLocaleState();
     ResetLangLibState();
+    ResetCodeLibState();
     ResetAppState();  // releases the instance lock
 }
 

@@ -1,9 +1,16 @@
 #include "platform/system/regstore.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "platform/runtime/error.h"
 #include "platform/runtime/paths.h"
@@ -19,16 +26,41 @@ struct Key {
     std::vector<std::unique_ptr<Key>> subkeys;  // in the order they were made
 };
 
+// What a hive's file was when it was last read or written: a change by another program shows
+// in the file's identity, size or time, or in the hive's generation in the lock file.
+struct FileStamp {
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;  // ns
+    std::uint64_t generation = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 struct Hive {
     const char* rootName;  // as REGEDIT4 names it
     const char* fileName;  // in the prefix
-    Key root;
-    bool locked = false;  // its file exists but could not be read: never written over
+    int slot;              // of its generation in the lock file
+    Key root;              // as the file was at `stamp`
+    FileStamp stamp;
+    bool loaded = false;
+    bool locked = false;  // its file exists but cannot be read: never written over
 };
 
-Hive g_machine{"HKEY_LOCAL_MACHINE", "HKLM.reg", {}, false};
-Hive g_user{"HKEY_CURRENT_USER", "HKCU.reg", {}, false};
+Hive g_machine{"HKEY_LOCAL_MACHINE", "HKLM.reg", 0, {}, {}, false, false};
+Hive g_user{"HKEY_CURRENT_USER", "HKCU.reg", 1, {}, {}, false, false};
 std::string g_prefix;  // where the hives are written through; "" keeps them in memory only
+
+// Every program of the machine shares the hive files: a change takes this file's lock, reads
+// the hive again when another program changed it, and writes it whole. The file holds one
+// generation number per hive, counted up after every write.
+constexpr const char* kLockFile = "registry.lock";
+
+// Windows nests keys at most this deep; a deeper key cannot be made or read from a file.
+constexpr std::size_t kMaxKeyDepth = 512;
+// Nor can a key name be longer (it bounds the size of a written hive).
+constexpr std::size_t kMaxKeyName = 255;
 
 constexpr std::string_view kClassesRoot = "HKEY_CLASSES_ROOT";
 constexpr std::string_view kClassesPath = "Software\\Classes";
@@ -92,14 +124,16 @@ Key* OpenKey(Key& from, const std::vector<std::string>& path) {
     return key;
 }
 
-// Opens the key, making every missing level; nullptr when a name cannot be stored.
+// Opens the key, making every missing level; nullptr when a name cannot be stored or the key
+// would lie deeper than keys nest.
 Key* CreatePath(Key& from, const std::vector<std::string>& path, bool& made) {
     made = false;
+    if (path.size() > kMaxKeyDepth) return nullptr;
     Key* key = &from;
     for (const auto& name : path) {
         Key* sub = FindSubkey(*key, name);
         if (!sub) {
-            if (!StorableName(name)) return nullptr;
+            if (!StorableName(name) || name.size() > kMaxKeyName) return nullptr;
             key->subkeys.push_back(std::make_unique<Key>());
             sub = key->subkeys.back().get();
             sub->name = name;
@@ -211,30 +245,62 @@ void AppendValue(std::string& out, const RegValue& value) {
     out += "\r\n";
 }
 
-void AppendKey(std::string& out, const Key& key, const std::string& fullName, bool header) {
-    if (header) {
-        out += "[" + fullName + "]\r\n";
-        for (const auto& value : key.values) AppendValue(out, value);
-        out += "\r\n";
-    }
-    for (const auto& sub : key.subkeys) AppendKey(out, *sub, fullName + "\\" + sub->name, true);
+void AppendSection(std::string& out, const Key& key, const std::string& fullName) {
+    out += "[" + fullName + "]\r\n";
+    for (const auto& value : key.values) AppendValue(out, value);
+    out += "\r\n";
 }
 
-// The tree below key as REGEDIT4; the top key gets its own section only when it holds values
-// (a hive's root always exists).
+// The tree below key as REGEDIT4, each key before its subkeys; the top key gets its own section
+// only when it holds values (a hive's root always exists). Walks with a stack of its own.
 std::string ExportTree(const Key& top, const std::string& topName) {
     std::string out = "REGEDIT4\r\n\r\n";
-    AppendKey(out, top, topName, !top.values.empty());
+    if (!top.values.empty()) AppendSection(out, top, topName);
+    struct Level {
+        const Key* key;
+        std::size_t next;        // index of the subkey to write next
+        std::size_t nameLength;  // of the key's full name
+    };
+    std::string fullName = topName;
+    std::vector<Level> stack{{&top, 0, fullName.size()}};
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.key->subkeys.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const Key& sub = *level.key->subkeys[level.next++];
+        fullName.resize(level.nameLength);
+        fullName += '\\';
+        fullName += sub.name;
+        AppendSection(out, sub, fullName);
+        stack.push_back({&sub, 0, fullName.size()});
+    }
     return out;
 }
 
-std::string HiveText(const Hive& hive) { return ExportTree(hive.root, hive.rootName); }
-
-bool WriteHive(const Hive& hive) {
-    if (g_prefix.empty()) return true;
-    if (hive.locked) return false;
-    return ReplaceHostFile(g_prefix + "/" + hive.fileName, HiveText(hive));
+// A copy of a whole tree, made with a stack of its own.
+Key CopyTree(const Key& from) {
+    Key copy;
+    copy.name = from.name;
+    copy.values = from.values;
+    std::vector<std::pair<const Key*, Key*>> pending{{&from, &copy}};
+    while (!pending.empty()) {
+        auto [source, target] = pending.back();
+        pending.pop_back();
+        target->subkeys.reserve(source->subkeys.size());
+        for (const auto& sub : source->subkeys) {
+            target->subkeys.push_back(std::make_unique<Key>());
+            Key& made = *target->subkeys.back();
+            made.name = sub->name;
+            made.values = sub->values;
+            pending.emplace_back(sub.get(), &made);
+        }
+    }
+    return copy;
 }
+
+std::string HiveText(const Hive& hive) { return ExportTree(hive.root, hive.rootName); }
 
 // ---- REGEDIT4 in ---------------------------------------------------------------------------
 
@@ -388,22 +454,27 @@ Hive* HiveOfName(std::string_view fullName, std::vector<std::string>& path) {
     return HiveOf(root, path, rest);
 }
 
-struct ImportResult {
+// The trees a REGEDIT4 text is applied to, one per hive (nullptr: sections of that hive are
+// not taken), and what applying it did.
+struct ImportTarget {
+    Key* machine = nullptr;
+    Key* user = nullptr;
     bool changedMachine = false;
     bool changedUser = false;
     int badLines = 0;
+
+    Key* TreeOf(const Hive* hive) const { return hive == &g_machine ? machine : user; }
 };
 
-void NoteChange(ImportResult& result, const Hive* hive) {
+void NoteChange(ImportTarget& result, const Hive* hive) {
     if (hive == &g_machine) result.changedMachine = true;
     if (hive == &g_user) result.changedUser = true;
 }
 
 // Applies the sections and values of a REGEDIT4 text (its first line already checked). Lines
-// that cannot be read are counted and skipped; values under an unknown or unreadable section
-// are skipped with it.
-ImportResult ApplyRegText(const std::vector<std::string_view>& lines, std::size_t first) {
-    ImportResult result;
+// that cannot be read are counted and skipped; values under an unknown, refused or unreadable
+// section are skipped with it.
+void ApplyRegText(const std::vector<std::string_view>& lines, std::size_t first, ImportTarget& result) {
     Hive* hive = nullptr;
     Key* key = nullptr;
     for (std::size_t i = first; i < lines.size(); ++i) {
@@ -422,16 +493,17 @@ ImportResult ApplyRegText(const std::vector<std::string_view>& lines, std::size_
             if (remove) header.remove_prefix(1);
             std::vector<std::string> path;
             Hive* target = HiveOfName(header, path);
-            if (!target) {
+            Key* tree = target ? result.TreeOf(target) : nullptr;
+            if (!tree) {
                 ++result.badLines;
                 continue;
             }
             if (remove) {
-                if (DeletePath(target->root, path)) NoteChange(result, target);
+                if (DeletePath(*tree, path)) NoteChange(result, target);
                 continue;
             }
             bool made = false;
-            key = CreatePath(target->root, path, made);
+            key = CreatePath(*tree, path, made);
             if (!key) {
                 ++result.badLines;
                 continue;
@@ -459,7 +531,6 @@ ImportResult ApplyRegText(const std::vector<std::string_view>& lines, std::size_
             NoteChange(result, hive);
         }
     }
-    return result;
 }
 
 // Index of the line after the "REGEDIT4" line, or lines.size() + 1 when the text is not one.
@@ -477,27 +548,208 @@ std::string_view WithoutBom(std::string_view text) {
     return text;
 }
 
-// Reads a hive's file: what can be read is kept; a file with lines that could not be read is
-// first copied beside itself (<file>.bad), since the next write-through leaves them out. A
-// missing file is made; a file that cannot be read at all is left alone, and its hive is not
-// written through.
-void LoadHiveFile(Hive& hive) {
-    std::string path = g_prefix + "/" + hive.fileName;
-    std::optional<std::string> text = ReadHostBytes(path);
-    if (!text) {
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec) || ec) {
-            hive.locked = true;
-        } else {
-            WriteHive(hive);
+// ---- the files shared by every program -------------------------------------------------------
+
+std::string HivePath(const Hive& hive) { return g_prefix + "/" + hive.fileName; }
+std::string LockPath() { return g_prefix + "/" + kLockFile; }
+
+std::uint64_t ReadGeneration(int fd, const Hive& hive) {
+    std::uint64_t generation = 0;
+    off_t at = static_cast<off_t>(hive.slot * sizeof generation);
+    if (::pread(fd, &generation, sizeof generation, at) != static_cast<ssize_t>(sizeof generation)) return 0;
+    return generation;
+}
+
+// The generation of a hive as the lock file holds it now (0 when it cannot be read).
+std::uint64_t CurrentGeneration(const Hive& hive) {
+    int fd = ::open(LockPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    std::uint64_t generation = ReadGeneration(fd, hive);
+    ::close(fd);
+    return generation;
+}
+
+FileStamp StampOf(const struct stat& st, std::uint64_t generation) {
+    FileStamp stamp;
+    stamp.present = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.generation = generation;
+    return stamp;
+}
+
+// The lock every change of the hive files takes, held while the object lives.
+class RegistryLock {
+public:
+    RegistryLock() {
+        fd_ = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
         }
-        return;
     }
-    auto lines = SplitLines(WithoutBom(*text));
+    ~RegistryLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing drops the lock
+    }
+    RegistryLock(const RegistryLock&) = delete;
+    RegistryLock& operator=(const RegistryLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+
+    // Counts the hive's generation up after its file was written; the new number.
+    std::uint64_t NextGeneration(const Hive& hive) {
+        std::uint64_t generation = ReadGeneration(fd_, hive) + 1;
+        off_t at = static_cast<off_t>(hive.slot * sizeof generation);
+        if (::pwrite(fd_, &generation, sizeof generation, at) != static_cast<ssize_t>(sizeof generation))
+            return 0;
+        return generation;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Parses a hive's file text into a tree: what can be read is kept; a file with lines that
+// could not be read (or sections of another hive) is first copied beside itself (<file>.bad),
+// since the next write leaves them out.
+Key ReadHiveText(const Hive& hive, const std::string& text) {
+    Key tree;
+    auto lines = SplitLines(WithoutBom(text));
     std::size_t first = AfterHeader(lines);
     bool headerOk = first <= lines.size();
-    ImportResult result = ApplyRegText(lines, headerOk ? first : 0);
-    if (!headerOk || result.badLines > 0) ReplaceHostFile(path + ".bad", *text);
+    ImportTarget target;
+    (&hive == &g_machine ? target.machine : target.user) = &tree;
+    ApplyRegText(lines, headerOk ? first : 0, target);
+    if (!headerOk || target.badLines > 0) ReplaceHostFile(HivePath(hive) + ".bad", text);
+    return tree;
+}
+
+// Brings a hive up to its file as it is now, reading it again when another program (or
+// anything else) changed it since. A missing file is an empty hive; a file that exists but
+// cannot be read keeps the hive as last read and locks it against writing.
+void SyncHive(Hive& hive) {
+    if (g_prefix.empty()) return;
+    std::uint64_t generation = CurrentGeneration(hive);
+    int fd = ::open(HivePath(hive).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            if (hive.stamp.present || !hive.loaded) hive.root = Key{};
+            hive.stamp = FileStamp{};
+            hive.stamp.generation = generation;
+            hive.locked = false;
+        } else {
+            hive.locked = true;
+        }
+        hive.loaded = true;
+        return;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        hive.locked = true;
+        return;
+    }
+    FileStamp stamp = StampOf(st, generation);
+    if (hive.loaded && !hive.locked && stamp == hive.stamp) {
+        ::close(fd);
+        return;
+    }
+    std::string text;
+    char buffer[65536];
+    bool readOk = true;
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readOk = false;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!readOk) {
+        hive.locked = true;
+        return;
+    }
+    hive.root = ReadHiveText(hive, text);
+    hive.stamp = stamp;
+    hive.loaded = true;
+    hive.locked = false;
+}
+
+// The working copies of the hives one change edits: a hive is copied when the change first
+// needs it, and its copy becomes the hive only once its file is written.
+struct Change {
+    Key machine;
+    Key user;
+    bool haveMachine = false;
+    bool haveUser = false;
+
+    Key& TreeOf(Hive& hive) {
+        bool& have = &hive == &g_machine ? haveMachine : haveUser;
+        Key& tree = &hive == &g_machine ? machine : user;
+        if (!have) {
+            tree = CopyTree(hive.root);
+            have = true;
+        }
+        return tree;
+    }
+};
+
+// Writes a hive's new tree and makes it the hive; a hive left as it was when anything fails.
+bool CommitHive(Hive& hive, Key&& tree, RegistryLock* lock) {
+    if (!g_prefix.empty()) {
+        if (!lock || !lock->held() || hive.locked) return false;
+        std::string path = HivePath(hive);
+        if (!ReplaceHostFile(path, ExportTree(tree, hive.rootName))) return false;
+        std::uint64_t generation = lock->NextGeneration(hive);
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0) {
+            hive.stamp = StampOf(st, generation);
+        } else {
+            hive.stamp = FileStamp{};  // read again at the next use
+            hive.loaded = false;
+        }
+    }
+    hive.root = std::move(tree);
+    return true;
+}
+
+// What an edit of one hive did.
+enum class Edit { Refused, Unchanged, Changed };
+
+// Applies one edit to a hive as its file is now, under the lock, and writes it.
+bool ChangeHive(Hive& hive, const std::function<Edit(Key&)>& edit) {
+    std::optional<RegistryLock> lock;
+    if (!g_prefix.empty()) {
+        lock.emplace();
+        if (!lock->held()) return false;
+    }
+    SyncHive(hive);
+    Change change;
+    switch (edit(change.TreeOf(hive))) {
+        case Edit::Refused:
+            return false;
+        case Edit::Unchanged:
+            return true;
+        case Edit::Changed:
+            break;
+    }
+    return CommitHive(hive, std::move(&hive == &g_machine ? change.machine : change.user),
+                      lock ? &*lock : nullptr);
+}
+
+// Makes a hive's file when it is missing, so that a new machine has both; taken under the lock
+// so that programs starting together on a new machine make it once.
+void EnsureHiveFile(Hive& hive) {
+    RegistryLock lock;
+    SyncHive(hive);
+    if (hive.locked || hive.stamp.present) return;
+    CommitHive(hive, Key{}, &lock);
 }
 
 struct Target {
@@ -516,6 +768,7 @@ Target TargetOf(HKEY root, const std::string& subKey) {
 bool RegKeyExists(HKEY root, const std::string& subKey) {
     Target t = TargetOf(root, subKey);
     if (!t.hive) return false;
+    SyncHive(*t.hive);
     if (root == HKEY_CLASSES_ROOT && SplitKeyPath(subKey).empty()) return true;
     return OpenKey(t.hive->root, t.path) != nullptr;
 }
@@ -523,21 +776,24 @@ bool RegKeyExists(HKEY root, const std::string& subKey) {
 bool RegCreateKey(HKEY root, const std::string& subKey) {
     Target t = TargetOf(root, subKey);
     if (!t.hive) return false;
-    bool made = false;
-    if (!CreatePath(t.hive->root, t.path, made)) return false;
-    return !made || WriteHive(*t.hive);
+    return ChangeHive(*t.hive, [&](Key& tree) {
+        bool made = false;
+        if (!CreatePath(tree, t.path, made)) return Edit::Refused;
+        return made ? Edit::Changed : Edit::Unchanged;
+    });
 }
 
 bool RegDeleteKey(HKEY root, const std::string& subKey) {
     Target t = TargetOf(root, subKey);
     if (!t.hive || SplitKeyPath(subKey).empty()) return false;
-    if (!DeletePath(t.hive->root, t.path)) return false;
-    return WriteHive(*t.hive);
+    return ChangeHive(*t.hive,
+                      [&](Key& tree) { return DeletePath(tree, t.path) ? Edit::Changed : Edit::Refused; });
 }
 
 std::optional<RegValue> RegQueryValue(HKEY root, const std::string& subKey, const std::string& name) {
     Target t = TargetOf(root, subKey);
     if (!t.hive) return std::nullopt;
+    SyncHive(*t.hive);
     Key* key = OpenKey(t.hive->root, t.path);
     if (!key) return std::nullopt;
     if (RegValue* value = FindValue(*key, name)) return *value;
@@ -548,24 +804,28 @@ bool RegSetValue(HKEY root, const std::string& subKey, const std::string& name, 
                  const std::string& data) {
     Target t = TargetOf(root, subKey);
     if (!t.hive || !StorableName(name)) return false;
-    bool made = false;
-    Key* key = CreatePath(t.hive->root, t.path, made);
-    if (!key) return false;
-    PutValue(*key, name, type, data);
-    return WriteHive(*t.hive);
+    return ChangeHive(*t.hive, [&](Key& tree) {
+        bool made = false;
+        Key* key = CreatePath(tree, t.path, made);
+        if (!key) return Edit::Refused;
+        PutValue(*key, name, type, data);
+        return Edit::Changed;
+    });
 }
 
 bool RegDeleteValue(HKEY root, const std::string& subKey, const std::string& name) {
     Target t = TargetOf(root, subKey);
     if (!t.hive) return false;
-    Key* key = OpenKey(t.hive->root, t.path);
-    if (!key || !RemoveValue(*key, name)) return false;
-    return WriteHive(*t.hive);
+    return ChangeHive(*t.hive, [&](Key& tree) {
+        Key* key = OpenKey(tree, t.path);
+        return key && RemoveValue(*key, name) ? Edit::Changed : Edit::Refused;
+    });
 }
 
 std::optional<std::vector<RegValue>> RegEnumValueList(HKEY root, const std::string& subKey) {
     Target t = TargetOf(root, subKey);
     if (!t.hive) return std::nullopt;
+    SyncHive(*t.hive);
     Key* key = OpenKey(t.hive->root, t.path);
     if (!key) {
         if (root == HKEY_CLASSES_ROOT && SplitKeyPath(subKey).empty()) return std::vector<RegValue>{};
@@ -577,6 +837,7 @@ std::optional<std::vector<RegValue>> RegEnumValueList(HKEY root, const std::stri
 std::optional<std::vector<std::string>> RegEnumKeyList(HKEY root, const std::string& subKey) {
     Target t = TargetOf(root, subKey);
     if (!t.hive) return std::nullopt;
+    SyncHive(*t.hive);
     Key* key = OpenKey(t.hive->root, t.path);
     if (!key) {
         if (root == HKEY_CLASSES_ROOT && SplitKeyPath(subKey).empty()) return std::vector<std::string>{};
@@ -601,10 +862,19 @@ bool RegImportText(const std::string& text) {
     auto lines = SplitLines(WithoutBom(text));
     std::size_t first = AfterHeader(lines);
     if (first > lines.size()) return false;
-    ImportResult result = ApplyRegText(lines, first);
+    std::optional<RegistryLock> lock;
+    if (!g_prefix.empty()) lock.emplace();
+    SyncHive(g_machine);
+    SyncHive(g_user);
+    Change change;
+    ImportTarget target;
+    target.machine = &change.TreeOf(g_machine);
+    target.user = &change.TreeOf(g_user);
+    ApplyRegText(lines, first, target);
+    RegistryLock* held = lock ? &*lock : nullptr;
     bool ok = true;
-    if (result.changedMachine) ok = WriteHive(g_machine) && ok;
-    if (result.changedUser) ok = WriteHive(g_user) && ok;
+    if (target.changedMachine) ok = CommitHive(g_machine, std::move(change.machine), held) && ok;
+    if (target.changedUser) ok = CommitHive(g_user, std::move(change.user), held) && ok;
     return ok;
 }
 
@@ -621,6 +891,8 @@ bool RegImportFile(const std::string& programPath) {
 }
 
 std::string RegExportHive(HKEY root) {
+    SyncHive(g_machine);
+    SyncHive(g_user);
     switch (root) {
         case HKEY_LOCAL_MACHINE:
             return HiveText(g_machine);
@@ -638,15 +910,17 @@ std::string RegExportHive(HKEY root) {
 void RegistryLoad(const std::string& hostPrefix) {
     RegistryReset();
     g_prefix = hostPrefix;
-    LoadHiveFile(g_machine);
-    LoadHiveFile(g_user);
+    EnsureHiveFile(g_machine);
+    EnsureHiveFile(g_user);
 }
 
 void RegistryReset() {
-    g_machine.root = Key{};
-    g_user.root = Key{};
-    g_machine.locked = false;
-    g_user.locked = false;
+    for (Hive* hive : {&g_machine, &g_user}) {
+        hive->root = Key{};
+        hive->stamp = FileStamp{};
+        hive->loaded = false;
+        hive->locked = false;
+    }
     g_prefix.clear();
 }
 

@@ -1,5 +1,9 @@
-// The registry of the simulated machine: hives HKCU and HKLM, kept in memory and written
-// through to REGEDIT4 files (<prefix>/HKCU.reg, <prefix>/HKLM.reg) on every change.
+// The registry of the simulated machine: hives HKCU and HKLM in REGEDIT4 files
+// (<prefix>/HKCU.reg, <prefix>/HKLM.reg), one store shared by every program of the machine.
+// A change takes the lock <prefix>/registry.lock, is made to the hive as its file is then, and
+// writes the file whole; a change whose write fails leaves the hive as it was, on disk and
+// here. A read sees what another program wrote since: a hive is read again when its file
+// changed. Keys nest at most 512 deep below a hive and their names hold at most 255 bytes.
 // Keys and value names are case-insensitive and case-preserving; values keep their type and
 // raw bytes; enumeration is in insertion order.
 #pragma once
@@ -33,7 +37,8 @@ bool RegKeyExists(HKEY root, const std::string& subKey);
 bool RegCreateKey(HKEY root, const std::string& subKey);  // makes every missing level
 bool RegDeleteKey(HKEY root, const std::string& subKey);  // with its subkeys
 std::optional<RegValue> RegQueryValue(HKEY root, const std::string& subKey, const std::string& name);
-// Sets a value, creating the key. False for an unknown hive or a failed write-through.
+// Sets a value, creating the key. False for an unknown hive, a key that cannot be made or a
+// failed write.
 bool RegSetValue(HKEY root, const std::string& subKey, const std::string& name, std::uint32_t type,
                  const std::string& data);
 bool RegDeleteValue(HKEY root, const std::string& subKey, const std::string& name);

@@ -1,11 +1,15 @@
 // keltowiz replays the session script named by KELTO_SESSION on the machine in KELTO_PREFIX.
 // Until the wizard's pages exist the program starts no form, so only an empty session can pass.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -76,6 +80,25 @@ TEST(Keltowiz, ReplaysTheSessionScriptAndReportsTheFailingLine) {
     Outcome none = Keltowiz(prefix, &missing);
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_NE(none.output.find("cannot read the session script"), std::string::npos) << none.output;
+}
+
+TEST(Keltowiz, AScriptItCannotReadIsReportedAsAFailure) {
+    testsupport::TempDir dir;
+    const std::string prefix = dir.path() + "/machine";
+    std::vector<std::pair<std::string, std::string>> scripts = {{dir.path(), "it is a folder"}};
+    if (::geteuid() != 0) {  // the superuser reads any file
+        const std::string locked = dir.path() + "/locked.txt";
+        testsupport::WriteHostFile(locked, "# nothing\n");
+        ::chmod(locked.c_str(), 0);
+        scripts.emplace_back(locked, "Permission denied");
+    }
+    for (const auto& [script, why] : scripts) {
+        Outcome run = Keltowiz(prefix, &script);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("cannot read the session script " + script + ": " + why), std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("ran to its end"), std::string::npos) << run.output;
+    }
 }
 
 }  // namespace

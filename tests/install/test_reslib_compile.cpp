@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,49 @@ TEST(CompileAccelerators, KeysAndCommands) {
         EXPECT_FALSE(inst::CompileAccelerators(text, "a.txt", s, e)) << text;
         ASSERT_FALSE(e.empty()) << text;
         EXPECT_NE(e[0].find(fault), std::string::npos) << e[0];
+    }
+}
+
+using Compiler =
+    std::function<bool(const std::string&, const std::string&, sys::ResourceSet&, std::vector<std::string>&)>;
+
+const std::vector<std::pair<const char*, Compiler>>& Compilers() {
+    static const std::vector<std::pair<const char*, Compiler>> compilers = {
+        {"texts", inst::CompileTexts},
+        {"bitmap", inst::CompileBitmap},
+        {"accelerators", inst::CompileAccelerators}};
+    return compilers;
+}
+
+TEST(ReslibCompile, LinesOfOtherControlCharactersAreFaultsWithTheirLine) {
+    for (const char* line : {"\v", "\f", "\r\r", " \v\t", "\f # not a comment"}) {
+        for (const auto& [kind, compile] : Compilers()) {
+            sys::ResourceSet set;
+            std::vector<std::string> errors;
+            EXPECT_FALSE(compile(std::string(line) + "\n", "s.txt", set, errors)) << kind;
+            ASSERT_FALSE(errors.empty()) << kind;
+            EXPECT_EQ(errors[0].substr(0, 8), "s.txt:1:") << kind << ": " << errors[0];
+        }
+    }
+}
+
+// Random sources built from the words and characters the formats use: each compiler either
+// takes the source or reports a fault, and never reads past what it was given.
+TEST(ReslibCompile, RandomSourcesAreTakenOrReported) {
+    const std::vector<std::string> pieces = {
+        "bitmap", "cells", "colour", "cell", "table",  "Ctrl+", "Shift+A", "F24",      "1",    "2",
+        "65535",  "65536", "0",      "#",    " ",      "\t",    "\v",      "\f",       "\r",   "\n",
+        "\n",     "\n",    ".",      "x",    "FF00FF", "\\",    "\\s",     "\xC3\xA9", "\xFF", "\0"};
+    std::mt19937 random(42);
+    for (int i = 0; i < 3000; ++i) {
+        std::string source;
+        for (int n = static_cast<int>(random() % 40); n > 0; --n) source += pieces[random() % pieces.size()];
+        for (const auto& [kind, compile] : Compilers()) {
+            sys::ResourceSet set;
+            std::vector<std::string> errors;
+            bool ok = compile(source, "s.txt", set, errors);
+            ASSERT_EQ(ok, errors.empty()) << kind << ": " << source;
+        }
     }
 }
 

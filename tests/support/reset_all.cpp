@@ -8,6 +8,8 @@
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
 #include "engine/Products.h"
+#include "engine/UserProfile.h"
+#include "engine/WordLink.h"
 #include "engine/builder/RTF.h"
 #include "engine/builder/RTF_Mrg.h"
 #include "engine/WordWatch.h"
@@ -27,6 +29,8 @@ void ResetAllState() {
     ResetResStringState();
     ResetHelpState();
     ResetWordWatchState();
+    ResetWordLinkState();
+    ResetUserProfileState();
     ResetProductState();
     ResetRtfState();
     ResetRtfMrgState();

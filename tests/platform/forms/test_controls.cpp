@@ -207,3 +207,37 @@ TEST_F(Controls, APersonCannotUseWhatIsHiddenOrDisabled) {
 }
 
 }  // namespace
+
+TEST_F(Controls, MessageBoxIsADialogWindowAndTimersRunWhileThePersonReads) {
+    dlg.tmr.SetInterval(500);
+    sys::HWND seen = 0;
+    std::string title;
+    sys::PostWork([&] {
+        seen = sys::FindWindow(forms::kDialogWindowClass, "");
+        title = sys::GetWindowText(seen);
+    });
+    op::Answer answer;
+    answer.kind = "MsgBox";
+    answer.result = forms::vbYes;
+    answer.afterSeconds = 1.2;
+    op::QueueAnswer(answer);
+    EXPECT_EQ(forms::MsgBox("Leave?", forms::vbYesNo, "Lists"), forms::vbYes);
+    EXPECT_EQ(title, "Lists");
+    EXPECT_EQ(dlg.Logged("tmr_Tick").size(), 2u);
+    EXPECT_FALSE(sys::IsWindow(seen));  // gone with the answer
+
+    // Answered at once, nothing runs behind it.
+    op::QueueMsgBoxAnswer(forms::vbOK);
+    forms::MsgBox("Done");
+    EXPECT_EQ(dlg.Logged("tmr_Tick").size(), 2u);
+    EXPECT_EQ(sys::FindWindow(forms::kDialogWindowClass, ""), 0u);
+}
+
+TEST_F(Controls, TimersOfOtherFormsRunWhileAModalDialogWaits) {
+    TestDialog modal("frmModal");
+    modal.onOK = [&] { modal.Hide(); };
+    dlg.tmr.SetInterval(500);
+    ASSERT_TRUE(op::QueueScript("wait 1.2\nclick frmModal.cmdOK\n"));
+    modal.Show(forms::vbModal);
+    EXPECT_GE(dlg.Logged("tmr_Tick").size(), 2u);
+}

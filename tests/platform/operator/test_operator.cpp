@@ -132,6 +132,31 @@ TEST_F(OperatorTest, AnAnswerStepNoQuestionTookFailsWhenTheNextActionIsDue) {
     }
 }
 
+TEST_F(OperatorTest, AFailureQuotesItsLineReadably) {
+    const std::string longText(3000, 'y');
+    ASSERT_TRUE(op::QueueScript("answer Yes \"" + longText + "\x01\"\n"));
+    try {
+        op::NextAction();
+        FAIL() << "no failure";
+    } catch (const op::ScriptFailure& f) {
+        EXPECT_EQ(
+            f.message.find("answer Yes \"" + longText.substr(0, 68) + "...: a message box was expected"), 0u)
+            << f.message;
+    }
+    op::ResetOperatorState();
+    ASSERT_TRUE(op::QueueScript("answer OK \"a\tb\x02\"\n"));
+    try {
+        op::Ask(Box("something else"));
+        FAIL() << "no failure";
+    } catch (const op::ScriptFailure& f) {
+        EXPECT_NE(
+            f.message.find(
+                "answer OK \"a\\tb\\x02\": the message \"something else\" does not contain \"a\\tb\\x02\""),
+            std::string::npos)
+            << f.message;
+    }
+}
+
 TEST_F(OperatorTest, AQuestionDuringAStepThatNothingFitsFailsAtTheStepsLine) {
     ASSERT_TRUE(op::QueueScript("\n\nclick frm01.cmdNext\n"));
     auto step = op::NextAction();

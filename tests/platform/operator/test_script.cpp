@@ -44,6 +44,11 @@ TEST(ScriptParse, AnswersAndExpectations) {
     EXPECT_EQ(s.kind, op::StepKind::Answer);
     EXPECT_EQ(s.answer.result, 6);
     EXPECT_EQ(s.answer.expectText, "Do you want to cancel");
+    EXPECT_EQ(s.answer.afterSeconds, 0);
+    s = One("answer OK \"Found\" after 2.5");
+    EXPECT_EQ(s.answer.expectText, "Found");
+    EXPECT_EQ(s.answer.afterSeconds, 2.5);
+    EXPECT_EQ(One("answer No after 4").answer.afterSeconds, 4);
     s = One("expect message \"not found\"");
     EXPECT_EQ(s.kind, op::StepKind::Answer);
     EXPECT_TRUE(s.answerDefault);
@@ -77,6 +82,10 @@ TEST(ScriptParse, MalformedLinesAreReportedWithTheirNumber) {
         {"type a.b \"unclosed\n", 1, "not closed"},
         {"click a.b(x)\n", 1, "not a whole number"},
         {"answer Maybe\n", 1, "unknown button \"Maybe\""},
+        {"answer OK after\n", 1, "after <seconds>"},
+        {"answer OK after -1\n", 1, "from 0 to 3600"},
+        {"answer OK found\n", 1, "in quotes"},
+        {"answer OK after 2 \"late text\"\n", 1, "unexpected \"late text\""},
         {"\n\nexpect colour a.b\n", 3, "unknown expectation"},
         {"tick frm07\n", 1, "names no control"},
         {"close frm03.cmdNext\n", 1, "takes a form"},
@@ -97,6 +106,27 @@ TEST(ScriptParse, MalformedLinesAreReportedWithTheirNumber) {
         EXPECT_EQ(p.error->line, c.line) << c.text;
         EXPECT_NE(p.error->message.find(c.says), std::string::npos) << c.text << " -> " << p.error->message;
         EXPECT_TRUE(p.steps.empty());
+    }
+}
+
+TEST(ScriptParse, MessagesShowControlCharactersAndCutLongWords) {
+    const std::string longWord(5000, 'x');
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"cl\x01ick a.b\n", "unknown action \"cl\\x01ick\""},
+        {"answer Y\x1B[2Jes\n", "unknown button \"Y\\x1B[2Jes\""},
+        {"click a\x7F.b\n", "\"a\\x7F.b\" is not a form"},
+        {"expect \x0B\f\n", "unknown expectation \"\\x0B\\x0C\""},
+        {longWord + "\n", "unknown action \"" + longWord.substr(0, 80) + "...\""},
+    };
+    for (const Case& c : cases) {
+        op::ParsedScript p = op::ParseScript(c.text);
+        ASSERT_TRUE(p.error.has_value()) << c.says;
+        EXPECT_NE(p.error->message.find(c.says), std::string::npos) << p.error->message;
+        EXPECT_LT(p.error->message.size(), 200u);
     }
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/error.h"
@@ -48,10 +51,75 @@ TEST(LikeWindowsPattern, WindowsWildcardRules) {
         {"\xC4rger.txt", "\xE4*", true},
         {"KTUSENG.DAT", "KT????.DAT", false},
         {"KTUSENG.DAT", "KT?????.DAT", true},
+        // A star may need to give way to a later one that can pass the name's last dot.
+        {"b.b", "*b*.", true},
+        {"a.b", "*.*.", true},
+        {"a.b", "*.*.b", false},
+        {"a.b.c", "*.*.c", true},
+        {"a.b.c", "a*.c*", true},
+        {"a.b.c", "*?.?*", true},
+        {"ab", "*?*?*?*", true},
+        {"abc.txt", "*?*?*?*", true},
+        {"a", "**?", true},
+        {"", "*", true},
+        {"", "?", true},
+        {"", ".", true},
+        {"", "a", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rt::LikeWindowsPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
     }
+}
+
+// The matcher as the rules read, one recursive step per token: the reference the matcher is
+// checked against on random names and patterns.
+bool ReferenceMatch(std::string_view name, std::string_view pattern) {
+    if (pattern.empty()) return name.empty();
+    char p = pattern[0];
+    char next = pattern.size() > 1 ? pattern[1] : '\0';
+    std::size_t lastDot = name.rfind('.');
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (p == '*') {
+        // Before a dot a star does not take the name's last dot.
+        std::size_t limit = next == '.' && lastDot != std::string_view::npos ? lastDot : name.size();
+        for (std::size_t k = 0; k <= limit; ++k) {
+            if (ReferenceMatch(name.substr(k), pattern.substr(1))) return true;
+        }
+        return false;
+    }
+    if (p == '?') {
+        if (name.empty() || name[0] == '.') return ReferenceMatch(name, pattern.substr(1));
+        return ReferenceMatch(name.substr(1), pattern.substr(1));
+    }
+    if (p == '.' && (pattern.size() == 1 || next == '*' || next == '?') && name.empty())
+        return ReferenceMatch(name, pattern.substr(1));
+    return !name.empty() && lower(name[0]) == lower(p) && ReferenceMatch(name.substr(1), pattern.substr(1));
+}
+
+TEST(LikeWindowsPattern, AgreesWithTheRulesOnRandomNamesAndPatterns) {
+    std::mt19937 random(20261214);
+    auto pick = [&](const char* alphabet, std::size_t maxLength) {
+        std::string s(random() % (maxLength + 1), ' ');
+        std::size_t n = std::strlen(alphabet);
+        for (char& c : s) c = alphabet[random() % n];
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string name = pick("aB.", 7);
+        std::string pattern = pick("Ab.*?", 6);
+        ASSERT_EQ(rt::LikeWindowsPattern(name, pattern), ReferenceMatch(name, pattern))
+            << name << " ~ " << pattern;
+    }
+}
+
+TEST(LikeWindowsPattern, ManyStarsAgainstALongName) {
+    const std::string name = std::string(255, 'a') + ".txt";
+    std::string stars(258, '*');
+    EXPECT_TRUE(rt::LikeWindowsPattern(name, stars));
+    EXPECT_FALSE(rt::LikeWindowsPattern(name, std::string(256, '*') + "b"));
+    EXPECT_TRUE(rt::LikeWindowsPattern(name, std::string(100, '*') + "a*.*t"));
+    EXPECT_FALSE(rt::LikeWindowsPattern(name, std::string(261, '*')));  // longer than a path can be
+    EXPECT_TRUE(rt::LikeWindowsPattern(std::string(100000, 'a'), "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*"));
 }
 
 class RuntimeDir : public ::testing::Test {
@@ -109,6 +177,27 @@ TEST_F(RuntimeDir, MalformedPatternsRaise52) {
     for (std::string pattern : {dir.path() + "/a*/x.txt", dir.path() + "/a|b", dir.path() + "/a<b.txt"}) {
         EXPECT_EQ(ErrorOf([&] { rt::Dir(pattern); }), 52) << pattern;
     }
+}
+
+TEST_F(RuntimeDir, PatternsOfManyStarsAndOverlongPatterns) {
+    // The folder's own path is short enough to leave room for the stars.
+    const std::string folder = dir.path() + "/";
+    const std::string stars(rt::kMaxPathLength - folder.size(), '*');
+    EXPECT_EQ(All(folder + stars),
+              (std::vector<std::string>{"A.doc", "b.doc", "c.txt", "caf\xE9.doc", "noext"}));
+    EXPECT_EQ(testsupport::ErrorOf([&] { rt::Dir(folder + stars + "*"); }), 52);
+    EXPECT_EQ(testsupport::ErrorOf([&] { rt::Kill(folder + stars + "*.txt"); }), 52);
+    rt::Kill(folder + stars.substr(4) + ".txt");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("c.txt")));
+}
+
+TEST_F(RuntimeDir, HostNamesHoldingABackslashAreNotListed) {
+    WriteHostFile(dir.file("x\\y.csv"), "x");
+    std::filesystem::create_directory(dir.file("x"));
+    EXPECT_EQ(All(dir.path() + "/x*", rt::vbDirectory), std::vector<std::string>{"x"});
+    EXPECT_EQ(All(dir.path() + "/*.csv"), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::ErrorOf([&] { rt::Kill(dir.path() + "/*.csv"); }), 53);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("x\\y.csv")));
 }
 
 TEST_F(RuntimeDir, ProgramFolderThroughTheResolver) {

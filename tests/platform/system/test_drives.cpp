@@ -123,6 +123,26 @@ TEST_F(DrivesTest, ProgramPathOfHostPaths) {
     EXPECT_EQ(sys::ProgramPath(prefix() + "/HKLM.reg"), sys::ProgramPath(prefix()) + "\\HKLM.reg");
 }
 
+TEST_F(DrivesTest, AHostNameHoldingABackslashHasNoProgramPath) {
+    // "x\y.csv" would read as the file y.csv in the folder x, which may well exist.
+    std::filesystem::create_directories(c_ + "/x");
+    testsupport::WriteHostFile(c_ + "/x/y.csv", "the other file");
+    testsupport::WriteHostFile(c_ + "/x\\y.csv", "this file");
+    for (const std::string& host : {c_ + "/x\\y.csv", std::string("/tmp/a\\b/c.csv")}) {
+        try {
+            sys::ProgramPath(host);
+            ADD_FAILURE() << host;
+        } catch (const rt::RtError& e) {
+            EXPECT_EQ(e.number, 52);
+            EXPECT_NE(std::string(e.what()).find(host.substr(host.find('\\') - 1)), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(rt::Dir("C:\\x*"), "");
+    EXPECT_EQ(rt::Dir("C:\\x*", rt::vbDirectory), "x");
+    EXPECT_EQ(rt::Dir(), "");
+}
+
 TEST_F(DrivesTest, DriveTypesAndVolumes) {
     struct Case {
         const char* root;

@@ -217,3 +217,15 @@ TEST_F(EventLoopTest, ResetForgetsTimersAndQueue) {
 }
 
 }  // namespace
+
+TEST_F(EventLoopTest, MonotonicClockMovesOnlyForward) {
+    const double start = sys::MonotonicSeconds();
+    sys::AdvanceClock(2.0);
+    sys::Sleep(500);
+    sys::SetClockStepPerDoEvents(0.25);
+    sys::DoEvents();
+    EXPECT_DOUBLE_EQ(sys::MonotonicSeconds() - start, 2.75);
+    // The wall clock set back (midnight, a changed time) does not take it back.
+    sys::SetClock(sys::kFakeClockStart - 3600);
+    EXPECT_DOUBLE_EQ(sys::MonotonicSeconds() - start, 2.75);
+}
