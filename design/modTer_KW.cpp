@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/Products.h"
 #include "engine/builder/RTF.h"
@@ -10,6 +11,7 @@
 #include "platform/forms/metrics.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "platform/system/codelib.h"
 #include "platform/system/langlib.h"
 #include "platform/system/locale.h"
 #include "platform/toolbar/toolbar.h"
@@ -32,6 +34,21 @@ namespace {
 TerInsertBarCodeProc& BarCodeExport() {
     static TerInsertBarCodeProc proc;
     return proc;
+}
+
+// The bar-code library, loaded at the first bar code.
+sys::HMODULE gBarCodeLibrary = 0;
+
+std::int32_t CallTerInsertBarCode(sys::HWND w, const std::string& text) {
+    if (!BarCodeExport()) {
+        if (gBarCodeLibrary == 0) gBarCodeLibrary = sys::LoadCodeLibrary("KtWiz32");
+        if (gBarCodeLibrary == 0) return 0;
+        auto bound = std::make_shared<sys::CodeLibraryExport<std::int32_t(std::uint32_t, const char*)>>(
+            gBarCodeLibrary, "TerInsertBarCode");
+        if (!bound->Bind()) return 0;
+        BarCodeExport() = [bound](sys::HWND window, const std::string& t) { return (*bound)(window, t.c_str()); };
+    }
+    return BarCodeExport()(w, text);
 }
 
 sys::HWND W(TerEditor& editor) { return editor.hWnd(); }
@@ -193,9 +210,7 @@ void InsertBarCode(TerEditor& editor) {
     TextFormat format;
     format.HorzAlign = 0;
     ApplyTextFormat(editor, format, tfHorzAlign);
-    std::int32_t id = 0;
-    if (BarCodeExport()) id = BarCodeExport()(w, "");
-    gBarCodeShown = id != 0;
+    gBarCodeShown = CallTerInsertBarCode(w, "") != 0;
     if (!gBarCodeShown) {
         // The picture could not be pasted: the empty line goes again, nothing is protected.
         ter::TerCommand(w, ter::kCmdDelete);
@@ -727,6 +742,7 @@ void ResetTerKwState() {
     gSelStart = 0;
     gSelEnd = 0;
     BarCodeExport() = nullptr;
+    gBarCodeLibrary = 0;
 }
 
 }  // namespace kelto

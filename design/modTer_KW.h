@@ -91,10 +91,12 @@ extern bool gCommandGuard;
 extern std::int32_t gSelStart;
 extern std::int32_t gSelEnd;
 
-// The bar-code library's export, bound by name at its first call: pastes the bar code of text
-// ("" the built-in sample) into the editor window; the kit's picture id, 0 when it failed.
+// The bar-code library's export TerInsertBarCode, bound by name at its first call from the code
+// library "KtWiz32" (signature int32_t(uint32_t window, const char* text)): pastes the bar code
+// of text ("" the built-in sample) into the editor window and gives the kit's picture id, 0
+// when it failed or the library or its export is not there.
 using TerInsertBarCodeProc = std::function<std::int32_t(sys::HWND window, const std::string& text)>;
-// Sets the export the next call binds (the library loader, or a test); nullptr: not found.
+// Puts a function in the export's place (tests); nullptr: bound from the library again.
 void SetTerInsertBarCode(TerInsertBarCodeProc proc);
 
 // ---- Label editor model ----

@@ -97,12 +97,19 @@ bool TerControl::RunCommand(int id) {
 }
 
 bool TerControl::ScriptText(std::string& text) const {
-    text.clear();
+    std::vector<std::string> lines(1);
     for (const Char& ch : kit_.doc.Chars()) {
         if (ch.c == kRowChar) continue;
-        text += Model::IsLineEnd(ch.c) ? std::string("\r\n") : std::string(1, ch.c);
+        if (Model::IsLineEnd(ch.c)) {
+            lines.emplace_back();
+        } else {
+            lines.back() += ch.c;
+        }
     }
-    if (text.size() >= 2) text.erase(text.size() - 2);
+    lines.pop_back();  // after the last line end
+    if (lines.size() > 1 && lines.back().empty()) lines.pop_back();  // the final empty paragraph
+    text.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
     return true;
 }
 

@@ -106,8 +106,8 @@ public:
     void DefaultKeyDown(int keyCode, int shift) override;
     void DefaultChar(int keyAscii) override;
     void AssignProps(const forms::Control& from) override;
-    // "expect text" in a session script: the lines of the text joined by CR LF (cell and row
-    // ends are line ends too), without the last one's.
+    // "expect text" in a session script: the lines of the text joined by CR LF (a cell end
+    // ends a line; row ends and a last empty paragraph are left out).
     bool ScriptText(std::string& text) const override;
 
 protected:

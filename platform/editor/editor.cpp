@@ -136,8 +136,11 @@ bool Editor::InsertText(const std::string& text) {
     if (!doc.Insert(caret_, text, font)) return false;
     caret_ += doc.Size() - before;
     anchor_ = caret_;
-    // The pending format has been used; the text keeps it.
+    // The pending format has been used; the text keeps it, and so does a new empty paragraph.
     pending_ = -1;
+    const int line = doc.LineOf(caret_);
+    if (doc.LineStart(line) == doc.LineEnd(line) && doc.At(caret_).c != kRowChar)
+        doc.SetFont(caret_, font);
     typing_ = true;
     return true;
 }
