@@ -133,7 +133,8 @@ void UseLayout(float labelWidth, float labelHeight) {
 
 void DesignTest::SetUp() {
     EngineTest::SetUp();
-    std::map<std::uint32_t, std::string> texts = {{1699, "BIULERAZXCVNS"}, {1697, "Zoom runs from 20% to 200%."}};
+    std::map<std::uint32_t, std::string> texts = {
+        {1699, "BIULERAZXCVNS"}, {1697, "Zoom runs from 20% to 200%."}, {1010, "Label"}};
     for (std::uint32_t id = 1671; id <= 1677; ++id) texts[id] = "Fit label " + std::to_string(id - 1671);
     for (std::uint32_t id = 1678; id <= 1689; ++id) texts[id] = "Tip " + std::to_string(id);
     LoadLanguageTexts(texts);
