@@ -222,13 +222,8 @@ void ComboChanged(bar::Tool& tool, TextFormat& format, int& code) {
         format.FontName = tool.Text;
         code = tfFontName;
     } else if (tool.name == "FontSize") {
-        std::int32_t size = RoundVal(tool.Text);
-        if (size < 4) {
-            size = 4;
-            tool.Text = "4";
-        }
-        format.FontSize = size;
-        code = tfFontSize;
+        // A picked size gets the bounds of a typed one.
+        TypedFontSize(tool, format, code);
     } else if (tool.name == "Zoom") {
         if (gZoomDisabled) return;
         code = tfZoom;

@@ -145,22 +145,32 @@ bool Editor::InsertText(const std::string& text) {
     return true;
 }
 
-Model Editor::Fragment(int from, int to) const {
-    Model m;
+namespace {
+
+// The characters [begin, end) of a model as characters of another (their formats and pictures
+// added to it); cell ends become paragraph ends and row ends go.
+std::vector<Char> CopyChars(const Model& from, int begin, int end, Model& into) {
     std::vector<Char> chars;
-    for (int i = std::max(from, 0); i < std::min(to, doc.Size()); ++i) {
-        Char ch = doc.At(i);
+    for (int i = std::max(begin, 0); i < std::min(end, from.Size()); ++i) {
+        Char ch = from.At(i);
         if (ch.c == kRowChar) continue;
         if (ch.c == kCellChar) ch.c = kParaChar;
-        CharFormat f = doc.Font(ch.font);
+        CharFormat f = from.Font(ch.font);
         if (f.picture != 0) {
-            const Picture* p = doc.PictureOf(f.picture);
-            f.picture = p ? m.AddPicture(*p) : 0;
+            const Picture* p = from.PictureOf(f.picture);
+            f.picture = p ? into.AddPicture(*p) : 0;
         }
-        ch.font = m.AddFont(f);
+        ch.font = into.AddFont(f);
         chars.push_back(ch);
     }
-    m.InsertChars(0, std::move(chars));
+    return chars;
+}
+
+}  // namespace
+
+Model Editor::Fragment(int from, int to) const {
+    Model m;
+    m.InsertChars(0, CopyChars(doc, from, to, m));
     return m;
 }
 
@@ -170,19 +180,7 @@ bool Editor::InsertModel(const Model& from) {
     typing_ = false;
     if (HasSelection()) DeleteSelection();
     if (doc.InsideProtected(caret_)) return false;
-    std::vector<Char> chars;
-    for (int i = 0; i + 1 < from.Size(); ++i) {
-        Char ch = from.At(i);
-        if (ch.c == kRowChar) continue;
-        if (ch.c == kCellChar) ch.c = kParaChar;
-        CharFormat f = from.Font(ch.font);
-        if (f.picture != 0) {
-            const Picture* p = from.PictureOf(f.picture);
-            f.picture = p ? doc.AddPicture(*p) : 0;
-        }
-        ch.font = doc.AddFont(f);
-        chars.push_back(ch);
-    }
+    std::vector<Char> chars = CopyChars(from, 0, from.Size() - 1, doc);
     const int before = doc.Size();
     if (!doc.InsertChars(caret_, std::move(chars))) return false;
     caret_ += doc.Size() - before;
