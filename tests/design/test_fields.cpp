@@ -186,3 +186,28 @@ TEST_F(DesignTest, SelectAllWithAndWithoutATable) {
     forms::UserType("^a");
     EXPECT_EQ(Shown(), "[plain]|/");
 }
+
+TEST_F(DesignTest, TheEditMenuFollowsTheKitsCommands) {
+    auto& f = Form();
+    ter::InsertTerText(W(), "one two", true);
+    UpdateEditMenu(f, 1);
+    EXPECT_FALSE(f.mnuEditItem(2).Enabled());  // nothing selected: no cut
+    EXPECT_TRUE(f.mnuEditItem(0).Enabled());   // the typing can be undone
+    EXPECT_TRUE(f.mnuEditItem(7).Enabled());
+    RunEditMenuCommand(Ed(), 7, true);
+    EXPECT_EQ(Shown(), "[one two]|#=/");
+    UpdateEditMenu(f, 1);
+    EXPECT_TRUE(f.mnuEditItem(2).Enabled());
+    RunEditMenuCommand(Ed(), 3, true);  // copy
+    RunEditMenuCommand(Ed(), 5, true);  // delete
+    EXPECT_EQ(Shown(), "|#=/");
+    RunEditMenuCommand(Ed(), 4, true);  // paste
+    EXPECT_EQ(Shown(), "one two|#=/");
+    RunEditMenuCommand(Ed(), 0, true);  // undo
+    EXPECT_EQ(Shown(), "|#=/");
+    RunEditMenuCommand(Ed(), 6, true);  // no item: nothing
+    EXPECT_EQ(Shown(), "|#=/");
+    // Without cell selection, item 7 is the kit's select-all.
+    RunEditMenuCommand(Ed(), 7, false);
+    EXPECT_EQ(Shown(), "[#=]|/");
+}

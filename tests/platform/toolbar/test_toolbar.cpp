@@ -116,3 +116,28 @@ TEST_F(ToolbarTest, SessionScriptsChooseToolsAndEntries) {
     EXPECT_EQ(form.log[1], "SelChange FontSize 100");
     op::ClearFailure();
 }
+
+TEST_F(ToolbarTest, ArraysOfToolbarsRaiseTheirEventsWithTheIndexFirst) {
+    class TwoBars : public forms::Form {
+    public:
+        TwoBars() : Form("frmBars") {
+            for (int i = 0; i < 2; ++i) {
+                bars[i].Move(0, 500.0f * i, 4000, 450);
+                bars[i].AddBand("Standard");
+                bars[i].AddTool("Standard", "Bold");
+            }
+            bars.ToolClick = [this](int i, Tool& t) { log.push_back(std::to_string(i) + " " + t.name); };
+            bars.QueryCustomize = [this](int i, bool& cancel) {
+                log.push_back(std::to_string(i) + " customize");
+                cancel = true;
+            };
+        }
+        ActiveBarArray bars{this, "bars", 2};
+        std::vector<std::string> log;
+    } two;
+    two.Show();
+    two.bars[1].UserClickTool("Bold");
+    forms::UserRightClick(two.bars[0]);
+    EXPECT_EQ(two.log, (std::vector<std::string>{"1 Bold", "0 customize"}));
+    two.Unload();
+}
