@@ -16,12 +16,14 @@
 #include <string>
 
 #include "app/StartWizard.h"
+#include "engine/word/Dispatch.h"
 #include "platform/forms/session.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 #include "platform/system/app.h"
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
+#include "platform/word/word.h"
 
 namespace {
 
@@ -70,6 +72,10 @@ int main() {
     // Time in a replay is simulated: it moves 50 ms at every round of the event loop and by the
     // script's waits, so that the wizard's timed waits pass at once.
     sys::UseFakeClock(sys::Now(), 0.05);
+    // The word processor beside the wizard: its program in the machine's program table, and the
+    // calls of start-up and shutdown going to the word processor's modules.
+    word::RegisterWordProgram();
+    kelto::InstallWordDispatch();
 
     const forms::SessionResult result = forms::RunSessionFile(session, kelto::StartWizard);
     const std::string report = rt::ToUtf8(result.Describe());

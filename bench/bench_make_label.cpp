@@ -1,27 +1,41 @@
-// The document builder: a 4 x 20 sheet of different labels and a whole sheet of merge labels,
-// against copying as many bytes as the documents hold. Time per label = the build's time
-// divided by its 80 labels (the "label" counter gives labels per second).
+// The document builder: sheets of 80, 100 and 1,000 different labels and a whole sheet of merge
+// labels. Each benchmark also times (in its thread's CPU time) copying as many bytes as its document holds
+// (the floor any builder of that output meets) and reports: "label" (labels per second), "x_copy" (one
+// build's time in copies of its output) and "ratio_to_limit" (x_copy over the limit of 50 copies: at most 1
+// is within it). The time of the 1,000-label sheet over ten times the 100-label sheet shows whether the work
+// is linear in the number of labels.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "engine/Products.h"
 #include "engine/builder/RTF.h"
-#include "tests/support/reset_all.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
+#include "tests/support/reset_all.h"
 
 namespace {
 
 using namespace kelto;
+// The thread's own CPU time, in seconds: a busy machine's other work does not count.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
-LabelLayout ReturnAddressSheet() {
+constexpr double kCopyLimit = 50;  // a build may take at most this many copies of its output
+
+// Return-address labels, 4 across and down as many rows as asked.
+LabelLayout ReturnAddressSheet(int down) {
     LabelLayout l;
     l.SheetWidth = 8.5f, l.SheetHeight = 11;
     l.LeftMargin = 0.281f, l.TopMargin = 0.5f;
     l.LabelWidth = 1.75f, l.LabelHeight = 0.5f, l.HorzPitch = 2.063f, l.VertPitch = 0.5f;
-    l.Across = 4, l.Down = 20;
+    l.Across = 4, l.Down = static_cast<std::int16_t>(down);
     l.InnerLeft = l.InnerRight = 0.08f, l.InnerTop = l.InnerBottom = 0.03f;
     l.FontName = FixedText("Arial", kFontNameWidth);
     l.FontSize = 7;
@@ -36,87 +50,67 @@ std::string LabelText(const std::string& words) {
            "01234\\par}";
 }
 
-void Prepare() {
+void Prepare(int down) {
     ResetAllState();
     SetResStringQuiet(true);  // no language library here
     gProductFile = "KTUSENG.DAT";
-    gLayout = ReturnAddressSheet();
+    gLayout = ReturnAddressSheet(down);
     ComputeCenterOffset();
 }
 
-std::size_t gDifferentBytes = 0, gMergeBytes = 0;
-
-void BM_MakeLabel_80DifferentLabels(benchmark::State& state) {
-    Prepare();
-    gWizPath = 2;
-    std::string texts;
-    for (int i = 1; i <= 80; ++i)
-        texts += LabelText("Sender number " + std::to_string(i)) + std::string(1, '\0');
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string doc = RTF_MakeLabel(gLayout, "", texts, "", "1", false);
-        bytes = doc.size();
-        benchmark::DoNotOptimize(doc.data());
-    }
-    gDifferentBytes = bytes;
-    state.counters["label"] =
-        benchmark::Counter(80.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
-}
-BENCHMARK(BM_MakeLabel_80DifferentLabels);
-
-void BM_MakeLabel_MergeSheet(benchmark::State& state) {
-    Prepare();
-    gWizPath = 0;
-    const std::string text = LabelText("\\'abFirst\\'bb \\'abLast\\'bb") + std::string(1, '\0');
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string doc = RTF_MakeLabel(gLayout, "", text, "", "1", true);
-        bytes = doc.size();
-        benchmark::DoNotOptimize(doc.data());
-    }
-    gMergeBytes = bytes;
-    state.counters["label"] =
-        benchmark::Counter(80.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
-}
-BENCHMARK(BM_MakeLabel_MergeSheet);
-
-// Copying as many bytes as a document holds: the floor any builder of that output meets.
-void CopyBytes(benchmark::State& state, std::size_t size) {
-    std::string from(size, 'x'), to(size, ' ');
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), size);
+// The time of one copy of n bytes, from enough copies to measure.
+double CopySeconds(std::size_t n) {
+    std::string from(n, 'x'), to(n, ' ');
+    const int copies =
+        static_cast<int>(std::max<std::size_t>(16, (std::size_t{256} << 20) / std::max<std::size_t>(n, 1)));
+    const double t0 = CpuSeconds();
+    for (int i = 0; i < copies; ++i) {
+        std::memcpy(to.data(), from.data(), n);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
+    return (CpuSeconds() - t0) / copies;
+}
+
+// Builds the document again and again; reports the counters named at the top.
+template <typename Build>
+void Measure(benchmark::State& state, int labels, Build build) {
+    std::size_t bytes = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const double t0 = CpuSeconds();
+        std::string doc = build();
+        seconds += CpuSeconds() - t0;
+        bytes = doc.size();
+        benchmark::DoNotOptimize(doc.data());
+    }
+    const double copies = seconds / static_cast<double>(state.iterations()) / CopySeconds(bytes);
     state.counters["label"] =
-        benchmark::Counter(80.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetBytesProcessed(static_cast<std::int64_t>(size) * state.iterations());
+        benchmark::Counter(labels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_copy"] = copies;
+    state.counters["ratio_to_limit"] = copies / kCopyLimit;
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
 }
 
-void BM_CopyBytesOfDifferentLabels(benchmark::State& state) {
-    if (gDifferentBytes == 0) {
-        Prepare();
-        gWizPath = 2;
-        std::string texts;
-        for (int i = 1; i <= 80; ++i)
-            texts += LabelText("Sender number " + std::to_string(i)) + std::string(1, '\0');
-        gDifferentBytes = RTF_MakeLabel(gLayout, "", texts, "", "1", false).size();
-    }
-    CopyBytes(state, gDifferentBytes);
+// A sheet of as many different labels as the argument says (a multiple of 4).
+void BM_MakeLabel_DifferentLabels(benchmark::State& state) {
+    const int labels = static_cast<int>(state.range(0));
+    Prepare(labels / 4);
+    gWizPath = 2;
+    std::string texts;
+    for (int i = 1; i <= labels; ++i)
+        texts += LabelText("Sender number " + std::to_string(i)) + std::string(1, '\0');
+    Measure(state, labels, [&] { return RTF_MakeLabel(gLayout, "", texts, "", "1", false); });
 }
-BENCHMARK(BM_CopyBytesOfDifferentLabels);
+BENCHMARK(BM_MakeLabel_DifferentLabels)->Arg(80)->Arg(100)->Arg(1000);
 
-void BM_CopyBytesOfMergeSheet(benchmark::State& state) {
-    if (gMergeBytes == 0) {
-        Prepare();
-        gMergeBytes =
-            RTF_MakeLabel(gLayout, "", LabelText("\\'abFirst\\'bb") + std::string(1, '\0'), "", "1", true)
-                .size();
-    }
-    CopyBytes(state, gMergeBytes);
+// One 4 x 20 sheet for the word processor's merge.
+void BM_MakeLabel_MergeSheet(benchmark::State& state) {
+    Prepare(20);
+    gWizPath = 0;
+    const std::string text = LabelText("\\'abFirst\\'bb \\'abLast\\'bb") + std::string(1, '\0');
+    Measure(state, 80, [&] { return RTF_MakeLabel(gLayout, "", text, "", "1", true); });
 }
-BENCHMARK(BM_CopyBytesOfMergeSheet);
+BENCHMARK(BM_MakeLabel_MergeSheet);
 
 }  // namespace

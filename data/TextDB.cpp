@@ -1,6 +1,8 @@
 #include "data/TextDB.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/wz_Kelto.h"
 #include "platform/runtime/error.h"
@@ -24,16 +26,22 @@ bool ReadLine(int fileNo, std::string& line) {
     return true;
 }
 
-// Every pair of double quotes becomes one.
-std::string Unpair(std::string v) {
-    if (v.find("\"\"") == std::string::npos) return v;
-    std::string out;
-    out.reserve(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        out += v[i];
+// Every pair of double quotes becomes one, in place.
+void UnpairInPlace(std::string& v) {
+    std::size_t from = v.find("\"\"");
+    if (from == std::string::npos) return;
+    std::size_t out = from;
+    for (std::size_t i = from; i < v.size(); ++i) {
+        v[out++] = v[i];
         if (v[i] == '"' && i + 1 < v.size() && v[i + 1] == '"') ++i;
     }
-    return out;
+    v.resize(out);
+}
+
+// Every pair of double quotes becomes one.
+std::string Unpair(std::string v) {
+    UnpairInPlace(v);
+    return v;
 }
 
 // A quoted field's text (opening quote removed) is closed when it ends with an odd number
@@ -117,36 +125,52 @@ int ReadRecordTab(const std::string& line, std::vector<FieldPair>& fields) {
     return static_cast<int>(c);
 }
 
-// One record in mode 2; the first line is already read. Returns false when a quoted field
-// stays open past the end of the file or the bounds.
-bool ReadRecordList(int fileNo, std::string line, std::vector<FieldPair>& fields) {
+// Appends to v the text of line from `at` up to the next separator; `at` moves past the
+// separator, and `open` tells whether one followed (the line has another piece). True when
+// the piece holds a double quote.
+bool AppendPiece(const std::string& line, const std::string& sep, std::size_t& at, bool& open,
+                 std::string& v) {
+    const std::string_view rest = std::string_view(line).substr(at);
+    const std::size_t length = std::min(rest.find(sep), rest.size());
+    const std::string_view piece = rest.substr(0, length);
+    open = length < rest.size();
+    v.append(piece);
+    at = open ? at + length + sep.size() : line.size();
+    return piece.find('"') != std::string_view::npos;
+}
+
+// One record in mode 2; the first line is already read. The values are read straight into
+// fields; false when a quoted field stays open past the end of the file or the bounds (the
+// caller then empties the values).
+bool ReadRecordList(int fileNo, std::string& line, std::vector<FieldPair>& fields) {
     const std::string& sep = gTdbSeparator;
-    std::vector<std::string> values(fields.size());
     std::size_t at = 0;
     bool open = true;  // the line holds another piece
-    for (auto& value : values) {
-        if (!open) break;  // missing fields at the end stay empty
-        std::string v = NextPiece(line, sep, at, open);
-        if (!v.empty() && v[0] == '"') {
-            v.erase(0, 1);
+    std::size_t i = 0;
+    for (; i < fields.size() && open; ++i) {
+        std::string& v = fields[i].Value;
+        v.clear();
+        const bool quoted = at < line.size() && line[at] == '"';
+        if (quoted) ++at;  // the opening quote
+        const bool quotes = AppendPiece(line, sep, at, open, v);
+        if (quoted) {
             int lines = 0;
             while (!ClosesQuote(v)) {
                 if (open) {
                     v += sep;
-                    v += NextPiece(line, sep, at, open);
                 } else {
                     if (++lines > kTdbMaxQuotedLines || !ReadLine(fileNo, line)) return false;
                     at = 0;
                     v += "\r\n";
-                    v += NextPiece(line, sep, at, open);
                 }
+                AppendPiece(line, sep, at, open, v);
                 if (v.size() > kTdbMaxQuotedBytes) return false;
             }
             v.pop_back();
         }
-        value = Unpair(std::move(v));
+        if (quoted || quotes) UnpairInPlace(v);
     }
-    for (std::size_t i = 0; i < fields.size(); ++i) fields[i].Value = std::move(values[i]);
+    for (; i < fields.size(); ++i) fields[i].Value.clear();  // missing fields at the end stay empty
     return true;
 }
 
@@ -239,7 +263,7 @@ int tdbReadRecord(int fileNo, std::vector<FieldPair>& fields) {
         if (gTdbMode == 1) return ReadRecordTab(line, fields);
         if (gTdbMode != 2) return 0;
         std::int64_t next = rt::Seek(fileNo);
-        if (!ReadRecordList(fileNo, std::move(line), fields)) {
+        if (!ReadRecordList(fileNo, line, fields)) {
             // Unreadable: go on with the line after this record's first line.
             rt::SeekTo(fileNo, next);
             ClearValues(fields);

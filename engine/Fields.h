@@ -20,6 +20,16 @@ extern int gFieldCount;
 // The path whose fields gFields holds (the cache key); empty when none.
 extern std::string gFieldsFile;
 
+// Merge-field markers as a label text's RTF holds them.
+struct FieldMarkers {
+    std::string open;
+    std::string close;
+};
+// The markers of the merge-field delimiters fieldOpen and fieldClose (the pages' choice,
+// "\xAB" "\xBB" or "<" ">"): when the opening one is "<" (double-byte code pages) both stand
+// as they are; otherwise the editor writes the chevrons as the escapes "\'ab" and "\'bb".
+FieldMarkers FieldMarkersInRtf(const std::string& fieldOpen, const std::string& fieldClose);
+
 void ResetFieldsState();
 
 }  // namespace kelto

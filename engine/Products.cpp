@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Length.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/forms/msgbox.h"
@@ -160,15 +161,9 @@ bool ComputeCenterOffset() {
 }
 
 int GetPreviewZoom(float width, float height) {
-    // Twips as whole numbers, halves to even; kept wide so that no size can overflow.
-    auto twips = [](float inches) -> double {
-        double t = static_cast<double>(inches * 1440.0f);
-        if (!(t < 1e9)) return 1e9;  // huge, infinite or not a number
-        if (t < -1e9) return -1e9;
-        return static_cast<double>(rt::RoundEven(t));
-    };
-    double w = twips(width);
-    double h = twips(height);
+    // Twips as whole numbers, halves to even, clamped so that no size can overflow.
+    const double w = static_cast<double>(TwipsEven(width));
+    const double h = static_cast<double>(TwipsEven(height));
     int zoomW = 100;
     if (w > 5295) zoomW = static_cast<int>(5295.0 / w * 100.0);
     int zoomH = 100;

@@ -5,14 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <utility>
 
+#include "engine/Length.h"
+#include "engine/Registry.h"
 #include "engine/builder/RTF_Internal.h"
 #include "engine/builder/RTF_Mrg.h"
-#include "engine/Registry.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/forms/msgbox.h"
+#include "platform/rtf/escape.h"
+#include "platform/rtf/token.h"
+#include "platform/rtf/writer.h"
 #include "platform/runtime/conv.h"
 #include "platform/system/locale.h"
 
@@ -33,32 +39,13 @@ const std::string kFixedColorTable =
     "\\red128\\green0\\blue0;\\red128\\green128\\blue0;\\red128\\green128\\blue128;"
     "\\red192\\green192\\blue192;}";
 
-// Inches to twips: Int(x * 1440 + 0.5), the product in single precision. Kept within a range
-// no sheet reaches, so that no value can overflow.
-long Twips(float inches) {
-    double t = std::floor(static_cast<double>(inches * 1440.0f) + 0.5);
-    if (!(t > -1e8)) return -100000000L;
-    if (t > 1e8) return 100000000L;
-    return static_cast<long>(t);
-}
-
-// Inches to twips, rounded to the nearest whole number with halves to even.
-long TwipsEven(float inches) {
-    double t = static_cast<double>(inches * 1440.0f);
-    if (!(t > -1e8)) return -100000000L;
-    if (t > 1e8) return 100000000L;
-    return static_cast<long>(rt::RoundEven(t));
-}
-
-// Int(x) of a single-precision value.
-long IntOf(float x) {
-    double t = std::floor(static_cast<double>(x));
-    if (!(t > -1e8)) return -100000000L;
-    if (t > 1e8) return 100000000L;
-    return static_cast<long>(t);
-}
-
 std::string N(long v) { return std::to_string(v); }
+
+// Program text inside RTF: "\", "{" and "}" escaped, bytes above 0x7F and control characters
+// (line breaks and tabs too) as "\'hh".
+std::string EscapeText(std::string_view text) {
+    return rtf::Escape(text, {.lineBreak = std::nullopt, .tab = std::nullopt});
+}
 
 void PaperCodeFor(float paperWidth, int& code, bool& landscape) {
     code = 1;
@@ -76,18 +63,6 @@ void PaperCodeFor(float paperWidth, int& code, bool& landscape) {
     }
 }
 
-// The first text of a list, with its Chr(0).
-std::string FirstText(const std::string& list) {
-    auto at = list.find('\0');
-    return (at == std::string::npos ? list : list.substr(0, at)) + kNul;
-}
-
-// The next text of a list being worked through; an empty text once the list is used up.
-std::string NextText(std::string& list) {
-    if (list.empty()) return kNul;
-    return CutToken(list, kNul) + kNul;
-}
-
 // Centring digits of the k-th label row of a kind: the row's own digits for many different
 // labels, else the first digit for every label.
 std::string RowCentring(const std::string& digits, int across, int k, bool multi) {
@@ -98,25 +73,124 @@ std::string RowCentring(const std::string& digits, int across, int k, bool multi
     return digits.empty() ? std::string() : std::string(static_cast<std::size_t>(across), digits[0]);
 }
 
-std::string PrepareTexts(const std::string& input) {
-    std::string rest = input;
-    std::string list;
-    while (!rest.empty()) {
-        std::string text = CutToken(rest, kNul);
-        std::string body;
-        if (!text.empty()) {
-            std::string fonts, colors;
-            RTF_TextSplit(text, fonts, colors, body);
-            RTF_TextUpdateFont(fonts, body);
-            RTF_TextUpdateColor(colors, body);
-        }
-        list += body;
-        list += kNul;
-    }
-    return list;
+void AppendRowStart(std::string& out, long twips) {
+    out += "\\trowd \\trgaph0\\trrh-";
+    out += N(twips);
+    out += "\\trkeep ";
 }
 
-std::string RowStartTwips(long twips) { return "\\trowd \\trgaph0\\trrh-" + N(twips) + "\\trkeep "; }
+// The cells every row of a table shares.
+struct TableCells {
+    int count = 0;         // label and gap cells: odd cells are labels, even cells gaps
+    float labelWidth = 0;  // inches
+    float gapWidth = 0;    // between two labels of a row
+    float gap2Width = 0;   // every fourth cell when above 0 (between tent cards)
+    std::string prefix;    // frame-position words of every paragraph ("" outside the frame layout)
+    float fontSize = 0;    // points: the first row sets it
+};
+
+// One row of a table.
+struct RowSpec {
+    int number = 1;                       // from 1
+    float height = 0;                     // inches
+    bool gap = false;                     // a gap row: left out when it has no height
+    std::string_view centring;            // a digit a label cell: "1" centres it vertically
+    std::vector<std::string_view> texts;  // the label cells' texts in order (fewer: empty cells)
+    // The texts come from the builder's own writers (prepared lists, merge fields): balanced
+    // by construction, they are written as they stand; any other text is written through a
+    // Writer of its own cell, so its groups close inside the cell whatever it holds.
+    bool textsBalanced = false;
+};
+
+void AppendCellDefs(std::string& out, const TableCells& cells, std::string_view centring) {
+    const long lw = Twips(cells.labelWidth), gw = Twips(cells.gapWidth), g2w = Twips(cells.gap2Width);
+    long edge = 0;
+    int label = 0;
+    for (int i = 1; i <= cells.count; ++i) {
+        char align = 'c';
+        if (i % 2 == 1) {
+            edge += lw;
+            ++label;
+            align = static_cast<std::size_t>(label) <= centring.size() &&
+                            centring[static_cast<std::size_t>(label) - 1] == '1'
+                        ? 'c'
+                        : 't';
+        } else {
+            edge += (i % 4 == 0 && cells.gap2Width > 0) ? g2w : gw;
+        }
+        out += "\\clvertal";
+        out += align;
+        if (gTentCard) out += i % 2 == 0 ? "\\cltxlrtb " : i % 4 == 1 ? "\\cltxtbrl " : "\\cltxbtlr ";
+        out += "\\cellx";
+        out += N(edge);
+    }
+}
+
+// Writes the rows of one table. The paragraph words and the cell definitions of each centring
+// are formatted once and used again by every row that shares them.
+class TableWriter {
+public:
+    explicit TableWriter(TableCells cells) : cells_(std::move(cells)) {
+        paragraph_ = "\\pard\\plain \\s1\\intbl" + cells_.prefix;
+        firstRow_ = paragraph_ + "\\fs" + N(FloorClamped(cells_.fontSize * 2)) + "\\cgrid ";
+    }
+
+    // One row: a gap row of no height is left out (a height of 0 means "automatic" to a word
+    // processor); a text row keeps at least one twip.
+    void Row(std::string& out, const RowSpec& row) {
+        long twips = Twips(row.height);
+        if (twips <= 0) {
+            if (row.gap) return;
+            twips = 1;
+        }
+        AppendRowStart(out, twips);
+        out += CellDefs(row.centring);
+        Cells(out, row.number, row.texts, row.textsBalanced);
+        out += RTF_RowEnd();
+    }
+
+    // The paragraphs of one row: label cells take the texts in turn; the first row also sets
+    // the font size. Text right after the paragraph's last word is kept apart from it.
+    void Cells(std::string& out, int rowNumber, const std::vector<std::string_view>& texts,
+               bool textsBalanced) {
+        const std::string& first = rowNumber == 1 ? firstRow_ : paragraph_;
+        if (cells_.count < 1) out += first;
+        std::size_t next = 0;
+        for (int i = 1; i <= cells_.count; ++i) {
+            if (i % 2 == 1) {
+                const std::string_view text = next < texts.size() ? texts[next++] : std::string_view();
+                if (textsBalanced) {
+                    if (i == 1) out += first;
+                    if (i == 1 && !text.empty() && rtf::JoinsWord(text[0]) && rtf::EndsInOpenWord(first))
+                        out += ' ';
+                    out += text;
+                } else {
+                    rtf::Writer cell(out);
+                    if (i == 1) cell.Raw(first);
+                    cell.Raw(text);
+                }
+            } else {
+                out += paragraph_;
+            }
+            out += "{\\cell }";
+        }
+    }
+
+    const std::string& CellDefs(std::string_view centring) {
+        for (const auto& [c, defs] : defs_)
+            if (c == centring) return defs;
+        if (defs_.size() >= 8) defs_.clear();  // rows of many different centrings: no reuse
+        std::string defs;
+        AppendCellDefs(defs, cells_, centring);
+        defs_.emplace_back(std::string(centring), std::move(defs));
+        return defs_.back().second;
+    }
+
+private:
+    TableCells cells_;
+    std::string paragraph_, firstRow_;
+    std::vector<std::pair<std::string, std::string>> defs_;  // centring and its cell definitions
+};
 
 // The data labels of the own merge: the first uses the record the merge opened with, every
 // later one reads the next record first; a repeated label takes the current record again.
@@ -134,23 +208,9 @@ struct OwnMerge {
         }
         std::string text = RTF_MrgSubstitute(block);
         while (!text.empty() && text.back() == '\0') text.pop_back();
-        return text + kNul;
+        return text;
     }
 };
-
-// One row: a gap row of no height is left out (a height of 0 means "automatic" to a word
-// processor); a text row keeps at least one twip.
-std::string Row(int iRow, float height, bool gapRow, int cells, float lw, float gw, float g2w,
-                const std::string& centring, const std::string& texts, const std::string& prefix,
-                float fontSize) {
-    long twips = Twips(height);
-    if (twips <= 0) {
-        if (gapRow) return "";
-        twips = 1;
-    }
-    return RowStartTwips(twips) + RTF_CellDefs(cells, lw, gw, g2w, centring) +
-           RTF_RowCells(iRow, cells, texts, prefix, fontSize) + RTF_RowEnd();
-}
 
 // After a sheet of the own merge: hand it over; true when another sheet follows. A sheet after
 // a section break also breaks the page before its first paragraph: the section break starts
@@ -159,9 +219,9 @@ std::string Row(int iRow, float height, bool gapRow, int cells, float lw, float 
 // the top of a page the break adds no page.
 bool HandOverSheet(std::string& sheet, OwnMerge& merge) {
     if (merge.afterBreak) {
-        const std::string firstParagraph = "\\intbl";
-        auto at = sheet.find(firstParagraph);
-        if (at != std::string::npos) sheet.insert(at + firstParagraph.size(), "\\pagebb");
+        const std::string_view firstParagraph = "intbl";
+        const std::size_t at = rtf::FindWord(sheet, firstParagraph);
+        if (at != rtf::npos) sheet.insert(at + 1 + firstParagraph.size(), "\\pagebb");
     }
     RTF_MrgWrite(sheet);
     sheet.clear();
@@ -172,26 +232,53 @@ bool HandOverSheet(std::string& sheet, OwnMerge& merge) {
     return true;
 }
 
+// The sheet's geometry in inches.
 struct SheetGeometry {
-    float W, G, H, R;
-    int sheets;
+    float labelCellWidth = 0;  // a label's text cell: the label less its inner left and right margins
+    float gapCellWidth = 0;    // between two labels of a row, inner margins included
+    float labelRowHeight = 0;  // a label's text row (half of what is left with a return address)
+    float gapRowHeight = 0;    // between two label rows, inner margins included
+    float left = 0, top = 0;   // the first text cell's edges on the page
+    int sheets = 1;            // label grids on the page: 2 with mini sheets
 };
 
-// The label table of one sheet (or, during the own merge, of every sheet, handed over as
-// each is done).
-std::string LabelTable(const LabelLayout& rec, const SheetGeometry& g, const std::string& fromTexts,
-                       const std::string& toTexts, const std::string& fromVertCtr,
-                       const std::string& toVertCtr, bool multi, bool merge, bool own,
-                       const std::string& firstTexts, OwnMerge& ownMerge) {
+// What the label cells of a sheet hold, and how each label takes its text.
+struct SheetTexts {
+    std::string_view from, to;  // prepared lists: return addresses, labels
+    std::string_view first;     // the word processor's merge: the sheet's first label
+    std::string_view fromCentring, toCentring;
+    bool multi = false;       // many different labels: each label takes the next text
+    bool merge = false;       // a data source is given
+    OwnMerge* own = nullptr;  // the own merge, while it runs
+};
+
+// The label table of one sheet appended to doc (or, during the own merge, of every sheet,
+// handed over as each is done).
+void LabelTable(std::string& doc, const LabelLayout& rec, const SheetGeometry& g, const SheetTexts& t) {
     const int across = std::max<int>(rec.Across, 0);
-    const int cells = 2 * across - 1;
+    TableCells cells;
+    cells.count = 2 * across - 1;
+    cells.labelWidth = g.labelCellWidth;
+    cells.gapWidth = g.gapCellWidth;
+    cells.prefix = gFramePrefix;
+    cells.fontSize = rec.FontSize;
     const int rows = gRALabel ? 4 * rec.Down * g.sheets - 1 : 2 * rec.Down * g.sheets - 1;
     const int middleGap = gRALabel ? 2 * rec.Down * g.sheets : rec.Down * g.sheets;
     const float middleHeight = 2 * rec.TopMargin + rec.InnerTop + rec.InnerBottom;
     const std::string gapCentring(static_cast<std::size_t>(across), '1');
+    const std::string_view fromFirst = TextList::First(t.from), toFirst = TextList::First(t.to);
+    const std::string_view firstFirst = TextList::First(t.first);
 
-    std::string fromList = fromTexts, toList = toTexts;
-    std::string doc;
+    TableWriter table(cells);
+    TextList fromList(t.from), toList(t.to);
+    std::vector<std::string> merged;  // the own merge's texts of a row
+    // Room for a sheet: the rows' words and the texts.
+    const std::size_t labels =
+        static_cast<std::size_t>(across) * static_cast<std::size_t>(std::max<int>(rows, 0));
+    const std::size_t textBytes =
+        t.multi ? t.from.size() + t.to.size() : labels * (fromFirst.size() + toFirst.size());
+    doc.reserve(doc.size() + textBytes + labels * (80 + cells.prefix.size()) + 200);
+    RowSpec row;  // one row after the other, its list of texts used again
     do {
         int kFrom = 0, kTo = 0;
         for (int r = 1; r <= rows; ++r) {
@@ -202,41 +289,59 @@ std::string LabelTable(const LabelLayout& rec, const SheetGeometry& g, const std
             } else {
                 kind = r % 2 == 1 ? AddressRow : GapRow;
             }
+            row.number = r;
+            row.gap = false;
+            row.textsBalanced = false;
+            row.texts.clear();
             if (kind == GapRow || kind == PartGapRow) {
-                float h =
-                    kind == PartGapRow ? rec.PartGap : (g.sheets == 2 && r == middleGap ? middleHeight : g.R);
-                doc += Row(r, h, true, cells, g.W, g.G, 0, gapCentring, "", gFramePrefix, rec.FontSize);
+                row.gap = true;
+                row.height = kind == PartGapRow
+                                 ? rec.PartGap
+                                 : (g.sheets == 2 && r == middleGap ? middleHeight : g.gapRowHeight);
+                row.centring = gapCentring;
+                table.Row(doc, row);
                 continue;
             }
-            std::string texts, centring;
+            row.height = g.labelRowHeight;
+            row.textsBalanced = kind == ReturnRow || t.own == nullptr;
+            std::string centring;
+            std::string rowTexts;  // the word processor's merge: the row's texts, for NEXT removal
             if (kind == ReturnRow) {
                 ++kFrom;
-                centring = RowCentring(fromVertCtr, across, kFrom, multi);
-                for (int c = 1; c <= across; ++c) texts += multi ? NextText(fromList) : FirstText(fromTexts);
+                centring = RowCentring(std::string(t.fromCentring), across, kFrom, t.multi);
+                for (int c = 1; c <= across; ++c) row.texts.push_back(t.multi ? fromList.Next() : fromFirst);
             } else {
                 ++kTo;
-                centring = RowCentring(toVertCtr, across, kTo, multi);
+                centring = RowCentring(std::string(t.toCentring), across, kTo, t.multi);
+                merged.clear();
+                merged.reserve(static_cast<std::size_t>(across));
                 for (int c = 1; c <= across; ++c) {
                     bool repeat = gDuplicateLabels && c % 2 == 0;
-                    if (multi) {
-                        texts += NextText(toList);
-                    } else if (!merge) {
-                        texts += FirstText(toTexts);
-                    } else if (own) {
-                        texts += ownMerge.Label(repeat && !gRALabel);
+                    if (t.multi) {
+                        row.texts.push_back(toList.Next());
+                    } else if (!t.merge) {
+                        row.texts.push_back(toFirst);
+                    } else if (t.own) {
+                        merged.push_back(t.own->Label(repeat && !gRALabel));
+                        row.texts.push_back(merged.back());
                     } else if (gRALabel) {
-                        texts += FirstText(toTexts);
+                        row.texts.push_back(toFirst);
                     } else {
-                        texts += (r == 1 && c == 1) || repeat ? FirstText(firstTexts) : FirstText(toTexts);
+                        row.texts.push_back((r == 1 && c == 1) || repeat ? firstFirst : toFirst);
                     }
                 }
                 // The sheet's first address row of the word processor's merge starts without NEXT.
-                if (merge && !own && !multi && gRALabel && r == 3) RTF_TextDelNextRecord(texts);
+                if (t.merge && !t.own && !t.multi && gRALabel && r == 3) {
+                    for (std::string_view text : row.texts) rowTexts.append(text).push_back('\0');
+                    RTF_TextDelNextRecord(rowTexts);
+                    TextList cut(rowTexts);
+                    for (auto& text : row.texts) text = cut.Next();
+                }
             }
-            doc += Row(r, g.H, false, cells, g.W, g.G, 0, centring, texts, gFramePrefix, rec.FontSize);
+            row.centring = centring;
+            table.Row(doc, row);
         }
-    } while (own && HandOverSheet(doc, ownMerge));
-    return doc;
+    } while (t.own && HandOverSheet(doc, *t.own));
 }
 
 }  // namespace
@@ -266,79 +371,88 @@ std::string RTF_MakeLabel(LabelLayout rec, const std::string& sFromRTF, const st
         feedOffset = gFeedOffset > 0 && free > 0 ? free / 2 : 0;
     }
 
-    SheetGeometry g{};
+    SheetGeometry g;
     g.sheets = sheets;
-    g.W = rec.LabelWidth - (rec.InnerLeft + rec.InnerRight);
-    g.G = (rec.HorzPitch - rec.LabelWidth) + (rec.InnerLeft + rec.InnerRight);
-    float L0 = rec.LeftMargin + rec.InnerLeft;
-    float T0 = rec.TopMargin + rec.InnerTop;
+    g.labelCellWidth = rec.LabelWidth - (rec.InnerLeft + rec.InnerRight);
+    g.gapCellWidth = (rec.HorzPitch - rec.LabelWidth) + (rec.InnerLeft + rec.InnerRight);
+    g.left = rec.LeftMargin + rec.InnerLeft;
+    g.top = rec.TopMargin + rec.InnerTop;
     if (gRALabel) {
-        g.H = (rec.LabelHeight - (rec.InnerBottom + rec.InnerTop + rec.PartGap)) / 2.0f;
+        g.labelRowHeight = (rec.LabelHeight - (rec.InnerBottom + rec.InnerTop + rec.PartGap)) / 2.0f;
     } else {
-        g.H = rec.LabelHeight - (rec.InnerBottom + rec.InnerTop);
+        g.labelRowHeight = rec.LabelHeight - (rec.InnerBottom + rec.InnerTop);
     }
     // Every label, also one with a return-address part, starts one pitch below the last.
-    g.R = (rec.VertPitch - rec.LabelHeight) + (rec.InnerBottom + rec.InnerTop);
-    if (gTentCard) L0 = rec.LeftMargin + ((rec.Flags & kFlagLandscape) != 0 ? rec.InnerLeft : rec.InnerRight);
+    g.gapRowHeight = (rec.VertPitch - rec.LabelHeight) + (rec.InnerBottom + rec.InnerTop);
+    if (gTentCard)
+        g.left = rec.LeftMargin + ((rec.Flags & kFlagLandscape) != 0 ? rec.InnerLeft : rec.InnerRight);
 
     if (!landscape) {
-        L0 += feedOffset;
+        g.left += feedOffset;
     } else {
-        T0 += feedOffset;
-        L0 += feedWidthDiff;
+        g.top += feedOffset;
+        g.left += feedWidthDiff;
     }
 
-    float margL = L0, margR = 0, margT = T0, margB = 0;
+    float margL = g.left, margR = 0, margT = g.top, margB = 0;
     if (gTabMode) {
         margL = 2.75f, margR = 2.75f, margT = 1.0f, margB = 1.0f;
     } else if (gFrameLayout) {
-        RTF_FramePosition(L0, T0);
+        gFramePrefix = RTF_FramePosition(g.left, g.top);
         margL = 1.25f, margR = 1.25f, margT = 1.0f, margB = 1.0f;
     }
 
     gSheetFontTable = RTF_FontTable(rec);
-    std::string fromTexts = PrepareTexts(sFromRTF);
-    std::string toTexts = PrepareTexts(sToRTF);
+    const std::string fromTexts = RTF_PrepareTexts(sFromRTF);
+    std::string toTexts = RTF_PrepareTexts(sToRTF);
 
     const int bin = rec.ManualFeed != 0 ? 4 : 0;
     const std::string header = RTF_Header(code, landscape, margL, margR, margT, margB, bin, rec.FontSize);
 
     if (gTabMode) {
         if (!landscape) {
-            T0 -= 0.02f;
-            g.H += 0.04f;
+            g.top -= 0.02f;
+            g.labelRowHeight += 0.04f;
         } else {
-            L0 -= 0.02f;
-            g.W += 0.04f;
+            g.left -= 0.02f;
+            g.labelCellWidth += 0.04f;
         }
-        std::string doc = header + RTF_MakeTextBoxPage(rec, L0, T0, g.W, g.H, landscape, toTexts);
+        std::string doc = header + RTF_MakeTextBoxPage(rec, g.left, g.top, g.labelCellWidth, g.labelRowHeight,
+                                                       landscape, toTexts);
         forms::SetMousePointer(forms::vbDefault);
         return doc;
     }
 
-    bool own = false;
     std::string firstTexts;
     OwnMerge ownMerge;
+    SheetTexts texts;
+    texts.multi = multi;
+    texts.merge = bMerge;
     if (bMerge) {
         const int postnet = rt::Val(ReadProgramSetting("Use Postnet")) != 0 ? 1 : 0;
         if (RTF_MrgHandle() != 0) {
             toTexts = RTF_TextCvtToMrgBlock(toTexts, postnet);
             ownMerge.block = toTexts;
-            own = true;
+            texts.own = &ownMerge;
         } else {
             toTexts = RTF_TextCvtToWordMrgCodes(toTexts, postnet);
             firstTexts = toTexts;
             RTF_TextDelNextRecord(firstTexts);
         }
     }
+    texts.from = fromTexts;
+    texts.to = toTexts;
+    texts.first = firstTexts;
+    texts.fromCentring = sFromVertCtr;
+    texts.toCentring = sToVertCtr;
 
+    const bool own = texts.own != nullptr;
     std::string doc = own ? std::string() : header;
     if (own) RTF_MrgWrite(header);
     if (gTentCard) {
         doc += RTF_MakeAltLayout(rec, landscape, toTexts, sToVertCtr, multi, bMerge);
     } else {
-        doc += LabelTable(rec, g, fromTexts, toTexts, sFromVertCtr, sToVertCtr, multi, bMerge, own,
-                          firstTexts, ownMerge);
+        LabelTable(doc, rec, g, texts);
     }
     doc += RTF_DocEnd();
     if (own) {
@@ -364,7 +478,6 @@ std::string RTF_MakeAltLayout(const LabelLayout& rec, bool bLandscape, const std
     const float H = rec.LabelHeight - (rec.InnerTop + rec.InnerBottom);
     const float R = (rec.VertPitch - rec.LabelHeight) + (rec.InnerTop + rec.InnerBottom);
     const int across = std::max<int>(rec.Across, 0);
-    const int cells = 4 * across - 1;
     const int rows = 2 * rec.Down - 1;
 
     const bool own = bMerge && RTF_MrgHandle() != 0;
@@ -377,14 +490,31 @@ std::string RTF_MakeAltLayout(const LabelLayout& rec, bool bLandscape, const std
     ownMerge.block = sToTexts;
     const std::string gapCentring(static_cast<std::size_t>(across), '1');
     const std::string oneDigit = std::to_string(std::abs(gToVertCtr)).substr(0, 1);
+    const std::string_view toFirst = TextList::First(sToTexts), firstFirst = TextList::First(firstTexts);
 
-    std::string toList = sToTexts;
+    TableCells cells;
+    cells.count = 4 * across - 1;
+    cells.labelWidth = W0;
+    cells.gapWidth = G;
+    cells.gap2Width = G2;
+    cells.fontSize = rec.FontSize;
+    TableWriter table(cells);
+    TextList toList(sToTexts);
+    std::vector<std::string> merged;  // the own merge's texts of a row
     std::string doc;
+    RowSpec row;  // one row after the other, its list of texts used again
     do {
         int k = 0;
         for (int r = 1; r <= rows; ++r) {
+            row.number = r;
+            row.gap = false;
+            row.textsBalanced = false;
+            row.texts.clear();
             if (r % 2 == 0) {
-                doc += Row(r, R, true, cells, W0, G, G2, gapCentring, "", "", rec.FontSize);
+                row.height = R;
+                row.gap = true;
+                row.centring = gapCentring;
+                table.Row(doc, row);
                 continue;
             }
             ++k;
@@ -395,24 +525,32 @@ std::string RTF_MakeAltLayout(const LabelLayout& rec, bool bLandscape, const std
             } else {
                 for (int i = 0; i < 2 * across; ++i) centring += oneDigit;
             }
-            std::string texts;
+            merged.clear();
+            merged.reserve(static_cast<std::size_t>(across));
+            // Each card's text twice, one for each half.
+            auto twice = [&row](std::string_view text, std::string_view second) {
+                row.texts.push_back(text);
+                row.texts.push_back(second);
+            };
             for (int c = 1; c <= across; ++c) {
                 if (bMultiText) {
-                    std::string t = NextText(toList);
-                    texts += t + t;
+                    const std::string_view text = toList.Next();
+                    twice(text, text);
                 } else if (!bMerge) {
-                    std::string t = FirstText(sToTexts);
-                    texts += t + t;
+                    twice(toFirst, toFirst);
                 } else if (own) {
-                    std::string t = ownMerge.Label(false);
-                    texts += t + t;
+                    merged.push_back(ownMerge.Label(false));
+                    twice(merged.back(), merged.back());
                 } else if (r == 1 && c == 1) {
-                    texts += FirstText(firstTexts) + FirstText(firstTexts);
+                    twice(firstFirst, firstFirst);
                 } else {
-                    texts += FirstText(sToTexts) + FirstText(firstTexts);
+                    twice(toFirst, firstFirst);
                 }
             }
-            doc += Row(r, H, false, cells, W0, G, G2, centring, texts, "", rec.FontSize);
+            row.height = H;
+            row.centring = centring;
+            row.textsBalanced = !own;
+            table.Row(doc, row);
         }
     } while (own && HandOverSheet(doc, ownMerge));
     return doc;
@@ -423,15 +561,16 @@ std::string RTF_Header(int iPaperCode, bool bLandscape, float sngMargL, float sn
     int codePage = 1252, lcid = 1033;
     RTF_GetCodePageLocale(codePage, lcid);
     // The style's display name ends at a semicolon, so the name can hold none.
-    const std::string styleName = RTF_Escape(ReplaceAll(GetResString(1010), ";", ""));
+    const std::string styleName = EscapeText(ReplaceAll(GetResString(1010), ";", ""));
     std::string s =
         "{\\rtf1\\ansi\\ansicpg" + N(codePage) + "\\uc1 \\deff0 \\lang" + N(lcid) + "\\deflang" + N(lcid);
     s += gSheetFontTable;
     s += kFixedColorTable;
     s += "{\\stylesheet{\\nowidctlpar\\widctlpar\\adjustright \\f0\\fs20\\cgrid \\snext0 Normal;}"
          "{\\*\\cs10 \\additive Default Paragraph Font;}";
-    s += "{\\s1\\sl" + N(IntOf(sngFontSize * 20)) + "\\slmult1\\nowidctlpar\\widctlpar\\adjustright \\fs" +
-         N(IntOf(sngFontSize * 2)) + "\\cgrid \\sbasedon0 \\snext1 " + styleName + ";}}";
+    s += "{\\s1\\sl" + N(FloorClamped(sngFontSize * 20)) +
+         "\\slmult1\\nowidctlpar\\widctlpar\\adjustright \\fs" + N(FloorClamped(sngFontSize * 2)) +
+         "\\cgrid \\sbasedon0 \\snext1 " + styleName + ";}}";
     s += "\\psz" + N(iPaperCode);
     const long paperW = iPaperCode == 9 ? 11909 : 12240;
     const long paperH = iPaperCode == 9 ? 16834 : 15840;
@@ -457,7 +596,7 @@ std::string RTF_FontTable(const LabelLayout& record) {
     if (face == "Times New Roman") return "{\\fonttbl{\\f0\\froman Times New Roman;}}";
     // Any other face starts the table too, so that the label fonts have a table to join.
     // A semicolon would end the entry early.
-    return "{\\fonttbl{\\f0\\fnil " + RTF_Escape(ReplaceAll(face, ";", "")) + ";}}";
+    return "{\\fonttbl{\\f0\\fnil " + EscapeText(ReplaceAll(face, ";", "")) + ";}}";
 }
 
 void GetPaperCode(int& iPaperCode, bool& bLandscape) { PaperCodeFor(gPaperWidth, iPaperCode, bLandscape); }
@@ -467,62 +606,43 @@ void RTF_GetCodePageLocale(int& iCodePage, int& iLCID) {
     iLCID = sys::UserLocaleId();
 }
 
-std::string RTF_RowStart(float sngHeight) { return RowStartTwips(Twips(sngHeight)); }
+std::string RTF_RowStart(float sngHeight) {
+    std::string s;
+    AppendRowStart(s, Twips(sngHeight));
+    return s;
+}
 
 std::string RTF_CellDefs(int iCells, float sngLabelWidth, float sngGapWidth, float sngGap2Width,
                          const std::string& sVertCtr) {
-    const long lw = Twips(sngLabelWidth), gw = Twips(sngGapWidth), g2w = Twips(sngGap2Width);
+    TableCells cells;
+    cells.count = iCells;
+    cells.labelWidth = sngLabelWidth;
+    cells.gapWidth = sngGapWidth;
+    cells.gap2Width = sngGap2Width;
     std::string s;
-    long edge = 0;
-    int label = 0;
-    for (int i = 1; i <= iCells; ++i) {
-        char align = 'c';
-        if (i % 2 == 1) {
-            edge += lw;
-            ++label;
-            align = static_cast<std::size_t>(label) <= sVertCtr.size() &&
-                            sVertCtr[static_cast<std::size_t>(label) - 1] == '1'
-                        ? 'c'
-                        : 't';
-        } else {
-            edge += (i % 4 == 0 && sngGap2Width > 0) ? g2w : gw;
-        }
-        s += "\\clvertal";
-        s += align;
-        if (gTentCard) s += i % 2 == 0 ? "\\cltxlrtb " : i % 4 == 1 ? "\\cltxtbrl " : "\\cltxbtlr ";
-        s += "\\cellx" + N(edge);
-    }
+    AppendCellDefs(s, cells, sVertCtr);
     return s;
 }
 
 std::string RTF_RowCells(int iRow, int iCells, const std::string& sTexts, const std::string& sPrefix,
                          float sngFontSize) {
-    const std::string paragraph = "\\pard\\plain \\s1\\intbl" + sPrefix;
-    std::string s = paragraph;
-    if (iRow == 1) s += "\\fs" + N(IntOf(sngFontSize * 2)) + "\\cgrid ";
-    std::string rest = sTexts;
-    for (int i = 1; i <= iCells; ++i) {
-        if (i % 2 == 1) {
-            std::string text = rest.empty() ? std::string() : CutToken(rest, kNul);
-            // Text right after a control word would join it: a blank keeps them apart.
-            if (!text.empty() && text[0] != '\\' && text[0] != '{' && text[0] != '}' && !s.empty() &&
-                (rtfscan::IsAlpha(s.back()) || rtfscan::IsDigit(s.back())))
-                s += ' ';
-            s += text;
-        } else {
-            s += paragraph;
-        }
-        s += "{\\cell }";
-    }
+    TableCells cells;
+    cells.count = iCells;
+    cells.prefix = sPrefix;
+    cells.fontSize = sngFontSize;
+    std::vector<std::string_view> texts;
+    TextList list(sTexts);
+    for (int i = 1; i <= iCells; i += 2) texts.push_back(list.Next());
+    std::string s;
+    TableWriter(cells).Cells(s, iRow, texts, false);
     return s;
 }
 
 std::string RTF_RowEnd() { return "\\pard\\plain \\intbl\\adjustright {\\row }"; }
 
 std::string RTF_FramePosition(float sngLeft, float sngTop) {
-    gFramePrefix = "\\pvpg\\phpg\\posx" + N(Twips(sngLeft)) + "\\posy" + N(Twips(sngTop)) +
-                   "\\abslock\\dxfrtext187\\dfrmtxtx187\\dfrmtxty0";
-    return gFramePrefix;
+    return "\\pvpg\\phpg\\posx" + N(Twips(sngLeft)) + "\\posy" + N(Twips(sngTop)) +
+           "\\abslock\\dxfrtext187\\dfrmtxtx187\\dfrmtxty0";
 }
 
 namespace {
@@ -567,11 +687,12 @@ std::string RTF_MakeTextBoxPage(const LabelLayout& record, float sngLeft, float 
                                 float sngHeight, bool bLandscape, const std::string& sTexts) {
     const long hb = TwipsEven(sngHeight), wb = TwipsEven(sngWidth);
     // The three notes are looked up in the order they stand on the page.
-    const std::string note1 = RTF_Escape(GetResString(1340));
-    const std::string note2 = RTF_Escape(GetResString(1341));
-    const std::string note3 = RTF_Escape(GetResString(1342));
-    std::string s = "\\pard\\plain \\nowidctlpar\\widctlpar\\adjustright {\\fs24\\cgrid0 \\qj \\b \\cf6 " + note1 +
-                    "\\cf0\\b0 \\par " + note2 + "\\par \\par " + note3 + "\\par \\par \\par \\par \\par }";
+    const std::string note1 = EscapeText(GetResString(1340));
+    const std::string note2 = EscapeText(GetResString(1341));
+    const std::string note3 = EscapeText(GetResString(1342));
+    std::string s = "\\pard\\plain \\nowidctlpar\\widctlpar\\adjustright {\\fs24\\cgrid0 \\qj \\b \\cf6 " +
+                    note1 + "\\cf0\\b0 \\par " + note2 + "\\par \\par " + note3 +
+                    "\\par \\par \\par \\par \\par }";
     const int n = bLandscape ? record.Across : record.Down;
     const auto texts = RTF_TextListToArray(sTexts, n);
     TextBox box{};
@@ -610,11 +731,8 @@ std::string RTF_MakeTextBoxPage(const LabelLayout& record, float sngLeft, float 
 
 std::vector<std::string> RTF_TextListToArray(const std::string& sList, int n) {
     std::vector<std::string> arr(static_cast<std::size_t>(n > 0 ? n : 0));
-    std::string rest = sList;
-    for (auto& item : arr) {
-        if (rest.empty()) break;
-        item = CutToken(rest, kNul);
-    }
+    TextList list(sList);
+    for (auto& item : arr) item = list.Next();
     return arr;
 }
 

@@ -56,6 +56,7 @@ std::string RTF_CellDefs(int iCells, float sngLabelWidth, float sngGapWidth, flo
 std::string RTF_RowCells(int iRow, int iCells, const std::string& sTexts, const std::string& sPrefix,
                          float sngFontSize);
 std::string RTF_RowEnd();
+// The frame-position words that place the frame layout's table at (sngLeft, sngTop) inches.
 std::string RTF_FramePosition(float sngLeft, float sngTop);
 std::string RTF_MakeTextBoxPage(const LabelLayout& record, float sngLeft, float sngTop, float sngWidth,
                                 float sngHeight, bool bLandscape, const std::string& sTexts);
@@ -79,10 +80,6 @@ void RTF_FormatApplyWord(const std::string& sWord, const std::string& sParam);
 std::string RTF_FormatToRTF();
 std::string RTF_TextCvtToWordMrgCodes(const std::string& sRTF, int bPostnet);
 void RTF_TextDelNextRecord(std::string& sRTF);
-
-// Program text made safe inside RTF: "\", "{" and "}" escaped, bytes above 0x7F and control
-// characters as "\'hh".
-std::string RTF_Escape(const std::string& text);
 
 void ResetRtfState();
 

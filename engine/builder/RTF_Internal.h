@@ -1,41 +1,38 @@
-// Shared inside the builder's modules: a reader of RTF syntax (control words, symbols, group
-// braces, text) and the resets of the builder's parts.
+// Shared inside the builder's modules: the preparation of a list of label texts, a reader of
+// such lists, and the resets of the builder's parts.
 #pragma once
 #include <cstddef>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace kelto {
-namespace rtfscan {
 
-enum class TokenKind { Text, Word, Symbol, Open, Close };
+// The label texts of input (editor RTF, each followed by Chr(0); a last text may lack it),
+// each prepared for a cell (cut apart, fonts merged into gSheetFontTable, colours matched,
+// the last paragraph made fit for the cell mark) and followed by Chr(0); an empty text gives
+// just the Chr(0). Each text is read once; the work is linear in the input.
+std::string RTF_PrepareTexts(std::string_view input);
 
-// One token of RTF at [begin, end). A control word's name is [begin + 1, nameEnd), its number
-// [paramBegin, paramEnd) (empty when it has none), and end includes its blank delimiter.
-struct Token {
-    TokenKind kind = TokenKind::Text;
-    std::size_t begin = 0, end = 0;
-    std::size_t nameEnd = 0, paramBegin = 0, paramEnd = 0;
+// Reads a list of texts each followed by Chr(0) from the start, without copying it.
+class TextList {
+public:
+    explicit TextList(std::string_view list) : list_(list) {}
+    // The next text (without its Chr(0)); empty once the list is used up.
+    std::string_view Next() {
+        if (pos_ >= list_.size()) return {};
+        std::size_t end = list_.find('\0', pos_);
+        if (end == std::string_view::npos) end = list_.size();
+        std::string_view text = list_.substr(pos_, end - pos_);
+        pos_ = end + 1;
+        return text;
+    }
+    // The first text of a list.
+    static std::string_view First(std::string_view list) { return list.substr(0, list.find('\0')); }
+
+private:
+    std::string_view list_;
+    std::size_t pos_ = 0;
 };
-
-bool IsAlpha(char c);
-bool IsDigit(char c);
-Token NextToken(const std::string& s, std::size_t i);
-std::string WordName(const std::string& s, const Token& t);
-std::string WordParam(const std::string& s, const Token& t);
-// Position of the control word \<name> (without a number) at or after from; npos when none.
-std::size_t FindWord(const std::string& s, const std::string& name, std::size_t from);
-std::size_t FindLastWord(const std::string& s, const std::string& name);
-// Every \<name> (without a number) replaced by repl, its delimiter kept.
-std::string ReplaceWord(const std::string& s, const std::string& name, const std::string& repl);
-// Position of the brace that closes the group opened at open; s.size() when it is never closed.
-std::size_t GroupEnd(const std::string& s, std::size_t open);
-// s with closing braces that close nothing dropped and the groups left open closed.
-std::string Balance(const std::string& s);
-// The groups at the top level of s, each with its braces.
-std::vector<std::string> TopGroups(const std::string& s);
-
-}  // namespace rtfscan
 
 void ResetRtfTextState();
 void ResetRtfInputs();

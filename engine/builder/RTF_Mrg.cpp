@@ -4,10 +4,12 @@
 
 #include "data/RTF_Data.h"
 #include "data/TextDB.h"
-#include "engine/builder/RTF.h"
 #include "engine/Registry.h"
+#include "engine/builder/RTF.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
+#include "platform/rtf/escape.h"
+#include "platform/rtf/token.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
@@ -24,20 +26,7 @@ int gMrgOutFile = 0;
 namespace {
 
 // The merge-field markers as the label RTF holds them, kept for markers left unfilled.
-std::string gOpenMarker = "\\'ab";
-std::string gCloseMarker = "\\'bb";
-
-// The markers as the editor's RTF holds them: "<" and ">" as they stand when those are the
-// merge-field delimiters (double-byte code pages), otherwise the chevrons as escapes.
-void ChooseMarkers() {
-    if (gFieldOpen == "<") {
-        gOpenMarker = gFieldOpen;
-        gCloseMarker = gFieldClose;
-    } else {
-        gOpenMarker = "\\'ab";
-        gCloseMarker = "\\'bb";
-    }
-}
+FieldMarkers gMarkers = FieldMarkersInRtf("\xAB", "\xBB");
 
 bool MarkerAt(const std::string& text, std::size_t k, const std::string& marker) {
     return text.size() - k >= marker.size() &&
@@ -57,6 +46,113 @@ int FindColumn(const std::string& key) {
         if (gMrgFields[j].Name == key) return static_cast<int>(j) + 1;
     }
     return 0;
+}
+
+// A merge block cut into its pieces once, so that filling it for every label only appends:
+// runs of RTF copied as they stand, placeholders, and the Chr(0) that ends a text of the
+// label list. A run remembers whether it ends in a control word without its blank, so that
+// a value put after it that would join the word gets the blank first.
+struct BlockPiece {
+    enum class Kind { Rtf, Placeholder, TextEnd } kind = Kind::Rtf;
+    std::size_t begin = 0, size = 0;  // the run, or the placeholder's name, in the block
+    bool endsInOpenWord = false;      // Rtf: ends in a control word without its blank
+    std::size_t placeholder = 0;      // Placeholder: its number in the column map (from 0)
+};
+
+struct CompiledBlock {
+    std::string source;
+    int codePage = -1;
+    std::vector<BlockPiece> pieces;
+};
+CompiledBlock gCompiled;
+
+std::size_t NextMarkChar(const std::string& s, std::size_t from) {
+    const char* p = s.data();
+    for (std::size_t k = from; k < s.size(); ++k) {
+        if (static_cast<unsigned char>(p[k]) <= 1) return k;
+    }
+    return std::string::npos;
+}
+
+void Compile(const std::string& block, int codePage) {
+    gCompiled.source = block;
+    gCompiled.codePage = codePage;
+    gCompiled.pieces.clear();
+    const rtf::Options syntax{codePage};
+    auto addRun = [&](std::size_t begin, std::size_t end) {
+        if (end <= begin) return;
+        BlockPiece run;
+        run.begin = begin;
+        run.size = end - begin;
+        run.endsInOpenWord = rtf::EndsInOpenWord(std::string_view(block).substr(begin, run.size), syntax);
+        gCompiled.pieces.push_back(run);
+    };
+    std::size_t placeholder = 0;
+    std::size_t k = 0;
+    while (k < block.size()) {
+        std::size_t at = NextMarkChar(block, k);
+        if (at == std::string::npos) {
+            addRun(k, block.size());
+            break;
+        }
+        addRun(k, at);
+        if (block[at] == '\1') {
+            k = at + 1;  // a stray closing character is dropped
+            continue;
+        }
+        std::size_t end = NextMarkChar(block, at + 1);
+        BlockPiece piece;
+        if (end == std::string::npos || block[end] != '\1') {
+            piece.kind = BlockPiece::Kind::TextEnd;  // the end of a text of the list
+            gCompiled.pieces.push_back(piece);
+            k = at + 1;
+            continue;
+        }
+        piece.kind = BlockPiece::Kind::Placeholder;
+        piece.begin = at + 1;
+        piece.size = end - at - 1;
+        piece.placeholder = placeholder++;
+        gCompiled.pieces.push_back(piece);
+        k = end + 1;
+    }
+}
+
+// Appends RTF to out, with a blank first when out ends in a control word without its blank
+// and the RTF's first character would join it; openWord then tells whether out ends so.
+void AppendAfterWord(std::string& out, bool& openWord, std::string_view rtfText, bool endsInOpenWord) {
+    if (rtfText.empty()) return;
+    if (openWord && rtf::JoinsWord(rtfText.front())) out += ' ';
+    out.append(rtfText);
+    openWord = endsInOpenWord;
+}
+
+// What RTF_MrgWrite was given waits here and goes to the output file in large writes.
+constexpr std::size_t kMrgWriteSize = 1 << 20;
+std::string gMrgOutBuffer;
+
+// Writes what waits. A write that fails leaves a broken document: the run ends, and the
+// output file goes with it.
+void FlushOutput() {
+    if (gMrgOutFile == 0 || gMrgOutBuffer.empty()) return;
+    if (!rt::FileIsOpen(gMrgOutFile)) {
+        // Closed behind the merge's back (the end of the process): nothing left to write to.
+        gMrgOutFile = 0;
+        gMrgOutBuffer.clear();
+        return;
+    }
+    try {
+        rt::PrintText(gMrgOutFile, gMrgOutBuffer);
+        gMrgOutBuffer.clear();
+    } catch (const rt::RtError& e) {
+        int file = gMrgOutFile;
+        gMrgOutFile = 0;
+        try {
+            rt::FileClose(file);
+        } catch (const rt::RtError&) {
+        }
+        RTF_MrgDeleteOutput();
+        ShowError(e.number, "RTF_MrgWrite", true);
+    }
 }
 
 }  // namespace
@@ -106,9 +202,9 @@ int RTF_MrgOpenOutput() {
 std::string RTF_MrgOutputPath() { return gMrgOutPath; }
 
 std::string RTF_TextCvtToMrgBlock(const std::string& sRTF, int bPostnet) {
-    ChooseMarkers();
-    const std::string& open = gOpenMarker;
-    const std::string& close = gCloseMarker;
+    gMarkers = FieldMarkersInRtf(gFieldOpen, gFieldClose);
+    const std::string& open = gMarkers.open;
+    const std::string& close = gMarkers.close;
 
     std::string text;
     if (bPostnet != 0) {
@@ -116,8 +212,9 @@ std::string RTF_TextCvtToMrgBlock(const std::string& sRTF, int bPostnet) {
         std::string stored = ReadProgramSetting("Postnet Fields");
         std::string street = CutToken(stored, std::string(1, '\0'));
         text = "\\f0\\fs24\\cgrid {\\field{\\*\\fldinst { BARCODE \"}";
-        text += "{" + open + rtfEscapeText(street, "") + close + "\\par }";
-        text += "{" + open + rtfEscapeText(stored, "") + close + "\\par ";
+        const rtf::EscapeOptions name = rtfTextOptions("");
+        text += "{" + open + rtf::Escape(street, name) + close + "\\par }";
+        text += "{" + open + rtf::Escape(stored, name) + close + "\\par ";
         text += "\"\\\\u  }}{\\fldrslt }}\\par ";
     }
     text += sRTF;
@@ -183,65 +280,61 @@ int RTF_MrgReadNext() {
     return r;
 }
 
-std::string RTF_MrgEscapeValue(const std::string& value) { return rtfEscapeText(value, "\\line "); }
+std::string RTF_MrgEscapeValue(const std::string& value) {
+    return rtf::Escape(value, rtfTextOptions("\\line "));
+}
 
 std::string RTF_MrgSubstitute(const std::string& sBlock) {
     if (!gMrgReady) return "";
+    const rtf::EscapeOptions valueOptions = rtfTextOptions("\\line ");
+    if (valueOptions.codePage != gCompiled.codePage || sBlock != gCompiled.source)
+        Compile(sBlock, valueOptions.codePage);
     std::string out;
     out.reserve(sBlock.size() + 64);
-    std::size_t placeholder = 0;
-    std::size_t k = 0;
-    const std::size_t n = sBlock.size();
-    while (k < n) {
-        std::size_t at = sBlock.find_first_of(std::string_view("\0\1", 2), k);
-        if (at == std::string::npos) {
-            out.append(sBlock, k, std::string::npos);
-            break;
+    bool openWord = false;  // out ends in a control word without its blank
+    for (const BlockPiece& piece : gCompiled.pieces) {
+        const std::string_view text = std::string_view(sBlock).substr(piece.begin, piece.size);
+        switch (piece.kind) {
+            case BlockPiece::Kind::Rtf:
+                AppendAfterWord(out, openWord, text, piece.endsInOpenWord);
+                break;
+            case BlockPiece::Kind::TextEnd:
+                out += '\0';
+                openWord = false;
+                break;
+            case BlockPiece::Kind::Placeholder: {
+                int column = piece.placeholder < gMrgColumnMap.size() ? gMrgColumnMap[piece.placeholder] : 0;
+                if (column > 0 && static_cast<std::size_t>(column) <= gMrgFields.size()) {
+                    const std::size_t mark = out.size();
+                    rtf::AppendEscaped(out, gMrgFields[static_cast<std::size_t>(column) - 1].Value,
+                                       valueOptions);
+                    if (out.size() == mark) break;  // an empty value: the word stays open
+                    if (openWord && rtf::JoinsWord(out[mark])) out.insert(mark, 1, ' ');
+                    openWord = false;  // escaped text never ends in an open word
+                } else {
+                    // Unfilled: the marker as it stood, which starts and ends with no word.
+                    out += gMarkers.open;
+                    out += text;
+                    out += gMarkers.close;
+                    openWord = false;
+                }
+                break;
+            }
         }
-        out.append(sBlock, k, at - k);
-        if (sBlock[at] == '\1') {
-            k = at + 1;  // a stray closing character is dropped
-            continue;
-        }
-        std::size_t end = sBlock.find_first_of(std::string_view("\0\1", 2), at + 1);
-        if (end == std::string::npos || sBlock[end] != '\1') {
-            out += '\0';  // the end of a text of the list
-            k = at + 1;
-            continue;
-        }
-        int column = placeholder < gMrgColumnMap.size() ? gMrgColumnMap[placeholder] : 0;
-        ++placeholder;
-        if (column > 0 && static_cast<std::size_t>(column) <= gMrgFields.size()) {
-            out += RTF_MrgEscapeValue(gMrgFields[static_cast<std::size_t>(column) - 1].Value);
-        } else {
-            out += gOpenMarker;
-            out.append(sBlock, at + 1, end - at - 1);
-            out += gCloseMarker;
-        }
-        k = end + 1;
     }
     return out;
 }
 
 void RTF_MrgWrite(const std::string& sText) {
     if (gMrgOutFile == 0) return;
-    try {
-        rt::PrintLine(gMrgOutFile, sText);
-    } catch (const rt::RtError& e) {
-        // A sheet that cannot be written leaves a broken document: the run ends, and the
-        // output file goes with it.
-        int file = gMrgOutFile;
-        gMrgOutFile = 0;
-        try {
-            rt::FileClose(file);
-        } catch (const rt::RtError&) {
-        }
-        RTF_MrgDeleteOutput();
-        ShowError(e.number, "RTF_MrgWrite", true);
-    }
+    gMrgOutBuffer.append(sText);
+    gMrgOutBuffer.append("\r\n");
+    if (gMrgOutBuffer.size() >= kMrgWriteSize) FlushOutput();
 }
 
 void RTF_MrgCloseOutput() {
+    FlushOutput();
+    gMrgOutBuffer.clear();
     if (gMrgOutFile != 0) {
         try {
             rt::FileClose(gMrgOutFile);
@@ -257,14 +350,17 @@ bool RTF_MrgEndOfData() {
         std::int64_t position = rt::Seek(gMrgFile);
         std::int64_t length = rt::Lof(gMrgFile);
         if (position > length) return true;
-        // Only line ends left: there is no record to come.
+        // Only line ends left: there is no record to come. The next record usually starts
+        // right here, so the look ahead starts small.
         bool onlyLineEnds = true;
         std::int64_t at = position;
+        std::int64_t piece = 16;
         while (onlyLineEnds && at <= length) {
-            auto count = static_cast<std::size_t>(std::min<std::int64_t>(length - at + 1, 4096));
+            auto count = static_cast<std::size_t>(std::min<std::int64_t>(length - at + 1, piece));
             std::string rest = rt::InputBytes(gMrgFile, count);
             at += static_cast<std::int64_t>(count);
             onlyLineEnds = rest.find_first_not_of("\r\n") == std::string::npos;
+            piece = std::min<std::int64_t>(piece * 2, 4096);
         }
         rt::SeekTo(gMrgFile, position);
         return onlyLineEnds;
@@ -282,6 +378,7 @@ void RTF_MrgClose() {
 }
 
 void RTF_MrgDeleteOutput() {
+    gMrgOutBuffer.clear();  // what waits for the file goes with it
     if (gMrgOutPath.empty()) return;
     RTF_MrgCloseOutput();
     rtfTempFileDelete(gMrgOutPath);
@@ -289,12 +386,14 @@ void RTF_MrgDeleteOutput() {
 }
 
 void ResetRtfMrgState() {
+    gMrgOutBuffer.clear();  // nothing of an earlier run is written now
     RTF_MrgClose();
     RTF_MrgDeleteOutput();
     gMrgFields.clear();
     gMrgColumnMap.clear();
-    gOpenMarker = "\\'ab";
-    gCloseMarker = "\\'bb";
+    gMarkers = FieldMarkersInRtf("\xAB", "\xBB");
+    gCompiled = CompiledBlock{};
+    gMrgOutBuffer = std::string();
 }
 
 }  // namespace kelto

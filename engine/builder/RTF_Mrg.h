@@ -45,9 +45,15 @@ std::string RTF_TextCvtToMrgBlock(const std::string& sRTF, int bPostnet);
 // Loads the next record: its field count, 0 when none (the label stays empty).
 int RTF_MrgReadNext();
 // The block filled with the current record's values, escaped for RTF; "" when no record
-// is ready. One left-to-right pass: a value put in is never searched again.
+// is ready. One left-to-right pass: a value put in is never searched again. A control word
+// right before a placeholder keeps its blank delimiter whenever what follows it (the value,
+// or the block's text after an empty one) would join it. The block is cut into its pieces
+// once and kept for the next labels.
 std::string RTF_MrgSubstitute(const std::string& sBlock);
+// Adds sText and a line end to the output. Pieces are gathered and written in large writes;
+// a write that fails ends the run (fatal report) and deletes the output.
 void RTF_MrgWrite(const std::string& sText);
+// Writes what is still gathered and closes the output file.
 void RTF_MrgCloseOutput();
 // A new temporary file opened for writing; its file number, 0 after an error report.
 int RTF_MrgOpenOutput();

@@ -247,19 +247,111 @@ TEST_F(AddressList, CutAndDamagedListsAreReadSoundly) {
         }
     }
     std::srand(5);
-    const char damage[] = {'{', '}', '\\', '\0', '\''};
-    for (int i = 0; i < 100; ++i) {
+    // Single bytes, raw double-byte characters with a trail byte that looks like syntax, huge
+    // numbers and code pages.
+    const std::string damage[] = {"{",
+                                  "}",
+                                  "\\",
+                                  std::string(1, '\0'),
+                                  "'",
+                                  "\x95\x5c",
+                                  "\x81\x7b",
+                                  "\\f" + std::string(400, '9'),
+                                  "\\'",
+                                  "\\ansicpg932 ",
+                                  "\\ansicpg" + std::string(30, '9'),
+                                  "\\cell ",
+                                  "\\row "};
+    const int kinds = sizeof damage / sizeof damage[0];
+    for (int i = 0; i < 300; ++i) {
         std::string bad = full;
-        for (int k = 0; k < 4; ++k) bad.insert(std::rand() % bad.size(), 1, damage[std::rand() % 5]);
+        for (int k = 0; k < 4; ++k) bad.insert(std::rand() % bad.size(), damage[std::rand() % kinds]);
         std::string path = PutFile("bad.rtf", bad);
         if (!Load(path)) continue;
-        for (const Fields& f : All()) {
+        Records read = All();
+        for (const Fields& f : read) {
             ASSERT_EQ(f.size(), static_cast<std::size_t>(rtfFieldCount())) << bad;
         }
+        // What was read is what the written list gives back.
         std::string temp = rtfTempFileName();
-        EXPECT_TRUE(rtfWriteList(path, temp, store)) << bad;
+        ASSERT_TRUE(rtfWriteList(path, temp, store)) << bad;
+        ASSERT_TRUE(Load(temp)) << bad;
+        EXPECT_EQ(All(), read) << bad;
         rtfTempFileDelete(temp);
     }
+}
+
+// Lists written in a double-byte code page may hold raw two-byte characters; a trail byte
+// 0x5C or 0x7B is part of its character, not a backslash or a brace. The code page is the
+// list's own "\ansicpg", else the machine's.
+TEST_F(AddressList, RawDoubleByteCharactersAreOneCharacter) {
+    const std::string hyouji = "\x95\x5c\x8e\xa6";  // two characters in Shift-JIS, the first ending in 0x5C
+    const std::string plus = "\x81\x7b";            // one character ending in 0x7B
+    const std::string rows =
+        "\\trowd \\cellx1000\\cellx2000\\pard \\intbl {Name\\cell Note\\cell }{\\row }\r\n"
+        "\\pard \\intbl {" +
+        hyouji + "\\cell a" + plus +
+        "b\\cell }{\\row }\r\n"
+        "\\pard \\intbl {" +
+        hyouji + "row\\cell x\\cell }{\\row }\r\n\\pard {\\par }}";
+    struct {
+        const char* name;
+        std::string head;
+        int machineCodePage;
+    } cases[] = {
+        {"the list's code page", "{\\rtf1\\ansi\\ansicpg932\\deff0", 1252},
+        {"the machine's code page", "{\\rtf1\\ansi\\deff0", 932},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sys::SetACP(c.machineCodePage);
+        std::string path = PutFile("sjis.rtf", c.head + rows);
+        ASSERT_TRUE(Load(path));
+        EXPECT_EQ(All(), (Records{{"Name", "Note"}, {hyouji, "a" + plus + "b"}, {hyouji + "row", "x"}}));
+        Save(path);
+        ASSERT_TRUE(Load(path));
+        EXPECT_EQ(All(), (Records{{"Name", "Note"}, {hyouji, "a" + plus + "b"}, {hyouji + "row", "x"}}));
+    }
+}
+
+// Numbers in the head are read saturating: a font number of 400 digits or of eleven, and a
+// Locale value of nine hex digits, neither raise nor misread.
+TEST_F(AddressList, HugeNumbersInTheHeadAreSafe) {
+    const std::string huge(400, '9');
+    struct {
+        std::string entry;
+        int number, charset;  // starting from 7 and 8
+    } entries[] = {
+        {"{\\f99999999999\\fswiss\\fcharset0 Arial", 2147483647, 0},
+        {"{\\f" + huge + "\\fcharset" + huge + " X", 2147483647, 2147483647},
+        {"{\\f-" + huge + "\\fcharset2 X", -2147483647 - 1, 2},
+        {"{\\fswiss\\f3\\fcharset1 X", 3, 1},
+        {"{\\fnil Y", 7, 8},
+    };
+    for (const auto& e : entries) {
+        int number = 7, charset = 8;
+        EXPECT_NO_THROW(rtfParseFontEntry(e.entry, number, charset)) << e.entry;
+        EXPECT_EQ(number, e.number) << e.entry;
+        EXPECT_EQ(charset, e.charset) << e.entry;
+    }
+
+    std::string list = "{\\rtf1\\ansi\\deflangfe1033{\\fonttbl{\\f" + huge +
+                       "\\fcharset0 Arial;}}\r\n"
+                       "\\trowd \\cellx1000\\pard \\intbl {Name\\fs" +
+                       huge +
+                       " \\cell }{\\row }\r\n"
+                       "\\pard \\intbl {Ann\\f" +
+                       huge + " \\cell }{\\row }\r\n\\pard {\\par }}";
+    std::string path = PutFile("huge.rtf", list);
+    RegSetString(sys::HKEY_CURRENT_USER, "Control Panel\\International", "Locale", "100000407");
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(All(), (Records{{"Name"}, {"Ann"}}));
+    Save(path);
+    std::string saved = testsupport::ReadMachineFile(path);
+    EXPECT_NE(saved.find("\\deflangfe1031{"), std::string::npos);
+    EXPECT_NE(saved.find("\\f2147483647{\\cgrid0 Ann\\cell }"), std::string::npos);
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(All(), (Records{{"Name"}, {"Ann"}}));
 }
 
 TEST_F(AddressList, NotAListIsReported) {
@@ -383,7 +475,7 @@ TEST_F(AddressList, DecodeEscapesInOnePass) {
         std::string out;
     } cases[] = {
         {"M\\'fcller", "M\xfcller"}, {"a\\\\b", "a\\b"}, {"\\{x\\}", "{x}"}, {"\\'zz", "\\'zz"},
-        {"\\'5c'41", "\\'41"},       {"\\'4", "\\'4"},   {"end\\", "end\\"},   {"\\'E9", "\xe9"},
+        {"\\'5c'41", "\\'41"},       {"\\'4", "\\'4"},   {"end\\", "end\\"}, {"\\'E9", "\xe9"},
     };
     for (const auto& c : cases) EXPECT_EQ(rtfDecodeEscapes(c.in), c.out) << c.in;
 }

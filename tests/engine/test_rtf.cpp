@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <regex>
 
+#include "engine/Registry.h"
 #include "engine/builder/RTF.h"
 #include "engine/builder/RTF_Mrg.h"
-#include "engine/Registry.h"
 #include "platform/operator/operator.h"
+#include "platform/rtf/token.h"
 #include "platform/system/clipboard.h"
 #include "tests/engine/test_rtf_support.h"
 
@@ -30,6 +32,17 @@ std::vector<long> Numbers(const std::string& s, const std::string& word) {
     for (std::sregex_iterator it(s.begin(), s.end(), re), end; it != end; ++it)
         out.push_back(std::stol((*it)[1]));
     return out;
+}
+
+// True when every brace of doc is read as a group brace that matches, the first opens the
+// document and the last closes it, and no backslash is left without what it escapes.
+bool BracesMatch(const std::string& doc) {
+    rtf::Tokenizer in(doc);
+    for (rtf::Token t = in.Next(); t.kind != rtf::TokenKind::End; t = in.Next()) {
+        if (t.kind == rtf::TokenKind::TrailingBackslash || t.kind == rtf::TokenKind::BadHex) return false;
+        if (t.kind == rtf::TokenKind::GroupClose && in.Depth() == 0 && t.end != doc.size()) return false;
+    }
+    return !doc.empty() && doc[0] == '{' && rtf::GroupEnd(doc, 0) == doc.size() - 1;
 }
 
 class Rtf : public testsupport::EngineTest {
@@ -413,6 +426,138 @@ TEST_F(Rtf, DamagedTextsKeepTheDocumentWhole) {
     EXPECT_TRUE(outerClosesAtEnd(RTF_MakeLabel(l, "", EditorText("Hi\\par"), "", "0", false)));
 }
 
+// The end of a text is trimmed by its tokens: an escaped brace or a control symbol at its very
+// end is no closing brace or blank to drop, so no lone backslash escapes the cell's brace.
+TEST_F(Rtf, ATextEndingInAnEscapeKeepsIt) {
+    const std::string head = "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}\\pard ";
+    struct Case {
+        std::string text, body;
+    } cases[] = {
+        {head + "Price \\}", "Price \\}"},
+        {head + "Gap\\ ", "Gap\\ "},
+        {head + "One\\par Two \\{", "{One\\par}\\plain \\f0 \\fs0 \\sl00 Two \\{"},
+        {head + "Brace \\}}", "Brace \\}"},
+    };
+    LabelLayout l = Choose(Layout(8.5f, 11, 0.5f, 0.5f, 4, 2, 4, 2, 1, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Body(c.text), c.body);
+        std::string doc = RTF_MakeLabel(l, "", c.text, "", "0", false);
+        EXPECT_TRUE(BracesMatch(doc));
+        EXPECT_NE(doc.find(c.body + "{\\cell }"), std::string::npos);
+    }
+}
+
+// A font entry that never closes, at any depth, describes no font: the sheet's table stays whole.
+TEST_F(Rtf, AnUnclosedFontEntryStaysOutOfTheSheet) {
+    LabelLayout l = Choose(Layout(8.5f, 11, 0.5f, 0.5f, 4, 2, 4, 2, 1, 1));
+    const std::string texts[] = {
+        "{\\rtf1{\\fonttbl{\\f0{",
+        "{\\rtf1{\\fonttbl{\\f0{{{",
+        "{\\rtf1{\\fonttbl{\\f1\\froman Times;}{\\f0\\fnil{\\*\\panose 02}Odd;}{\\f2{{\\pard x\\par}",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        std::string doc = RTF_MakeLabel(l, "", text, "", "0", false);
+        EXPECT_TRUE(BracesMatch(doc));
+        std::size_t table = doc.find("{\\fonttbl");
+        EXPECT_EQ(rtf::GroupEnd(doc, table), doc.find("{\\colortbl") - 1);
+    }
+    EXPECT_EQ(gSheetFontTable,
+              "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times;}{\\f2\\fnil{\\*\\panose 02}Odd;}}");
+}
+
+// Numbers of any length are read saturating: nothing overflows, and a font or colour number
+// beyond the text's tables becomes 0.
+TEST_F(Rtf, HugeNumbersInALabelText) {
+    const std::string huge(400, '9');
+    const std::string text = "{\\rtf1{\\fonttbl{\\f" + huge +
+                             "\\fswiss Arial;}{\\f0\\fswiss Arial;}}{\\colortbl\\red" + huge +
+                             ";\\red255\\green0\\blue0;}\\pard\\f" + huge + "\\fs" + huge + "\\cf" + huge +
+                             "\\b" + huge + " Big\\par\\cf-" + huge + " Next\\par}";
+    LabelLayout l = Choose(Layout(8.5f, 11, 0.5f, 0.5f, 4, 2, 4, 2, 1, 1));
+    std::string doc;
+    ASSERT_NO_THROW(doc = RTF_MakeLabel(l, "", text, "", "0", false));
+    EXPECT_TRUE(BracesMatch(doc));
+    EXPECT_NE(doc.find("{\\f0\\fs" + huge + "\\cf0\\b" + huge +
+                       " Big\\par}\\plain \\f0 \\fs32767 \\sl327670 \\b "
+                       "\\cf0 \\cf0 Next{\\cell }"),
+              std::string::npos);
+    ASSERT_NO_THROW(RTF_FormatApplyWord("\\fs", huge));
+    EXPECT_NE(RTF_FormatToRTF().find("\\fs32767 "), std::string::npos);
+}
+
+// A control word before a brace the last paragraph drops keeps its blank: the text after it
+// stays text.
+TEST_F(Rtf, AWordBeforeADroppedBraceKeepsItsBlank) {
+    EXPECT_EQ(Body(EditorText("\\plain\\f0\\fs20 One\\par Two\\b}Three\\par")),
+              "{\\plain\\f0\\fs20 One\\par}\\plain \\f0 \\fs20 \\sl200 Two\\b Three");
+}
+
+// Damaged label texts of every kind: each document's braces match, each label keeps its cell.
+TEST_F(Rtf, DamagedLabelTextsNeverUnbalanceTheDocument) {
+    const std::string seeds[] = {
+        EditorText(kDear),
+        EditorText("\\plain\\f0\\fs20 {\\b A}{\\i B\\par C}\\par\\pard\\qr D\\'e9\\\\x\\par"),
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1{\\*\\panose 0}Odd;}}{\\colortbl "
+        ";\\red255\\green0\\blue0;}\r\n\\pard\\f1\\cf1 \\'abTown\\'bb, {\\b \\'abNa}me\\'bb\\par\r\n}",
+    };
+    const std::string pieces[] = {"{",
+                                  "}",
+                                  "\\",
+                                  "\\'",
+                                  "\\'a",
+                                  "\\}",
+                                  "\\{",
+                                  "\\\\",
+                                  "\\ ",
+                                  "\\par",
+                                  "\\pard",
+                                  "\\f",
+                                  "\\fs9999999999999",
+                                  "\\cf-3",
+                                  "\\fonttbl",
+                                  "\\colortbl",
+                                  ";",
+                                  " ",
+                                  "\r\n",
+                                  "\\'ab",
+                                  "\\'bb",
+                                  "<",
+                                  ">",
+                                  "\xE9",
+                                  std::string(1, '\0'),
+                                  "x"};
+    LabelLayout l = Choose(Layout(8.5f, 11, 0.5f, 0.5f, 2, 1, 2, 1, 2, 2));
+    std::mt19937 random(20261214);
+    auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    for (int round = 0; round < 300; ++round) {
+        std::string text = seeds[pick(std::size(seeds))];
+        const int edits = 1 + static_cast<int>(pick(6));
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const std::size_t at = pick(text.size() + 1);
+            switch (pick(3)) {
+                case 0:
+                    text.insert(at, pieces[pick(std::size(pieces))]);
+                    break;
+                case 1:
+                    text.erase(at, 1 + pick(8));
+                    break;
+                default:
+                    text.resize(at);
+                    break;
+            }
+        }
+        SCOPED_TRACE(testing::PrintToString(text));
+        // One text for every label, many different texts, and the word processor's merge.
+        gWizPath = round % 3 == 1 ? 2 : 0;
+        const std::string list = gWizPath == 2 ? text + kNul + seeds[0] + kNul + text : text;
+        std::string doc = RTF_MakeLabel(l, "", list, "", "0", round % 3 == 2);
+        ASSERT_TRUE(BracesMatch(doc));
+        EXPECT_EQ(Count(doc, "{\\cell }"), 3 * 3);  // two label rows and a gap row of three cells
+    }
+}
+
 TEST_F(Rtf, FontsJoinTheSheetTableOnce) {
     gSheetFontTable = "{\\fonttbl{\\f0\\fswiss Arial;}}";
     std::string body = "\\f1 a\\f0 b\\fs20\\field";
@@ -467,6 +612,37 @@ TEST_F(Rtf, MergeFieldsForTheWordProcessor) {
     EXPECT_EQ(out, kNextRecordField + "\\f0\\fs24\\cgrid {\\field{\\*\\fldinst { BARCODE \"}" +
                        field("Street", "<", ">") + "\\par " + field("Zip", "<", ">") +
                        "\\par \"\\\\u  }}\\par " + field("Name", "<", ">"));
+}
+
+// A field name is the marked text without its formatting; the braces that do not pair up
+// between the markers stay after the field, so the groups around it still match. An escaped
+// backslash is text: no marker starts inside it.
+TEST_F(Rtf, MergeFieldNamesAreTheirTextWithoutFormatting) {
+    auto field = [](const std::string& name) {
+        return "{\\field{\\*\\fldinst { MERGEFIELD " + name + " }}{\\fldrslt {\\lang1024 \\'ab" + name +
+               "\\'bb}}}";
+    };
+    struct Case {
+        std::string text, converted;
+    } cases[] = {
+        {"{\\b \\'abNa}me\\'bb!", "{\\b " + field("Name") + "}!"},
+        {"\\'ab{\\b Na}me\\'bb!", field("Name") + "!"},
+        {"\\'abNa{\\i me\\'bb x}", field("Name") + "{\\i  x}"},
+        {"\\'ab\\b Name\\'bb x", field("Name") + "\\b  x"},
+        {"\\'abStra\\'dfe\\'bb", field("Stra\\'dfe")},
+        {"C:\\\\'abName\\'bb", "C:\\\\'abName\\'bb"},
+        {"\\\\\\'abName\\'bb", "\\\\" + field("Name")},
+        {"\\'ab{\\b}\\'bb", "\\'ab{\\b}\\'bb"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RTF_TextCvtToWordMrgCodes(c.text + kNul, 0), kNextRecordField + c.converted + kNul)
+            << c.text;
+    }
+    // Half a field made bold in the editor, through the whole document.
+    LabelLayout l = Choose(Layout(8.5f, 11, 0.5f, 0.5f, 4, 2, 4, 2, 1, 1));
+    std::string doc = RTF_MakeLabel(l, "", EditorText("Dear {\\b \\'abNa}me\\'bb\\par"), "", "0", true);
+    EXPECT_TRUE(BracesMatch(doc));
+    EXPECT_NE(doc.find("{ MERGEFIELD Name }"), std::string::npos);
 }
 
 TEST_F(Rtf, NextRecordRemoval) {

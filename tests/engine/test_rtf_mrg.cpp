@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/TextDB.h"
+#include "engine/Registry.h"
 #include "engine/builder/RTF.h"
 #include "engine/builder/RTF_Mrg.h"
-#include "engine/Registry.h"
 #include "platform/operator/operator.h"
+#include "platform/rtf/token.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/system/drives.h"
@@ -187,6 +191,91 @@ TEST_F(OwnMerge, UnknownFieldsStayVisibleAndBothSpellingsFill) {
     EXPECT_EQ(out.find_first_of(std::string("\0\1", 2)), std::string::npos);
 }
 
+// A value put right after a control word without its blank must not become the word's
+// number or letters: the word keeps its delimiter when what follows would join it.
+TEST_F(OwnMerge, ControlWordBeforeAValueKeepsItsDelimiter) {
+    struct {
+        const char* label;
+        const char* zip;
+        const char* out;
+    } cases[] = {
+        {"\\b\\'abZip\\'bb\\b0 \\'abName\\'bb", "02134", "\\b 02134\\b0 Ann"},
+        {"\\fs20\\'abName\\'bb", "", "\\fs20 Ann"},
+        {"\\b\\'abZip\\'bb", "-7", "\\b -7"},
+        {"\\b\\'abZip\\'bb", " x", "\\b  x"},
+        // An empty value: the text after the marker would join the word instead.
+        {"\\b\\'abZip\\'bb2", "", "\\b 2"},
+        {"\\b\\'abZip\\'bb\\'abName\\'bb", "", "\\b Ann"},
+        // Nothing joins: no blank is added.
+        {"\\b\\'abZip\\'bb", "{x}", "\\b\\{x\\}"},
+        {"\\b\\'abZip\\'bb", "\xe9", "\\b\\'e9"},
+        {"\\b \\'abZip\\'bb", "1", "\\b 1"},
+        {"\\\\\\'abZip\\'bb", "1", "\\\\1"},  // an escaped backslash is no word
+        {"x\\'abZip\\'bb", "1", "x1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label + std::string(" / ") + c.zip);
+        std::string data = std::string("Zip,Name\r\n\"") + c.zip + "\",Ann\r\n";
+        ASSERT_NE(RTF_MrgOpen(Put("zip.csv", data)), 0);
+        EXPECT_EQ(RTF_MrgSubstitute(RTF_TextCvtToMrgBlock(c.label, 0)), c.out);
+        RTF_MrgClose();
+    }
+}
+
+// Random label texts of control words, digits, letters, braces, markers and escapes, merged
+// with random values: the merged text holds exactly the label's control words (values add
+// only "\tab" and "\line") and none of the placeholder characters.
+TEST_F(OwnMerge, RandomLabelsAndValuesKeepTheLabelsControlWords) {
+    const char* pieces[] = {"\\b",
+                            "\\fs20",
+                            "\\f1 ",
+                            "\\b0",
+                            "\\'abA\\'bb",
+                            "\\'abB\\'bb",
+                            "\\'abC\\'bb",
+                            "2",
+                            "x",
+                            " ",
+                            "-",
+                            "{",
+                            "}",
+                            "\\par ",
+                            "\\\\",
+                            "\\'e9",
+                            "\\'abNone\\'bb",
+                            "\\'ab",
+                            "\\'bb"};
+    const char* values[] = {"", "1", "x", "-", " ", "a b", "\\", "{", "\t", "\r\n", "\xe9", "02134", "\"\""};
+    auto words = [](const std::string& rtfText) {
+        std::vector<std::string> out;
+        rtf::Tokenizer t(rtfText);
+        for (rtf::Token k = t.Next(); k.kind != rtf::TokenKind::End; k = t.Next()) {
+            if (k.kind == rtf::TokenKind::Word && k.name != "tab" && k.name != "line")
+                out.push_back(std::string(k.name) + (k.hasParam ? std::to_string(k.param) : ""));
+        }
+        return out;
+    };
+    std::srand(18);
+    for (int run = 0; run < 300; ++run) {
+        std::string data = "A,B,C\r\n";
+        for (int f = 0; f < 3; ++f) {
+            std::string v = values[std::rand() % 13];
+            std::string quoted;
+            for (char ch : v) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            data += (f ? "," : "") + ("\"" + quoted + "\"");
+        }
+        data += "\r\n";
+        std::string label;
+        for (int k = std::rand() % 12; k >= 0; --k) label += pieces[std::rand() % 19];
+        SCOPED_TRACE(label + " | " + data);
+        ASSERT_NE(RTF_MrgOpen(Put("r.csv", data)), 0);
+        std::string out = RTF_MrgSubstitute(RTF_TextCvtToMrgBlock(label, 0));
+        EXPECT_EQ(out.find_first_of(std::string("\0\1", 2)), std::string::npos);
+        EXPECT_EQ(words(out), words(label));
+        RTF_MrgClose();
+    }
+}
+
 TEST_F(OwnMerge, AngleMarkersUnderDoubleByteCodePages) {
     gFieldOpen = "<";
     gFieldClose = ">";
@@ -250,6 +339,32 @@ TEST_F(OwnMerge, OutputIsPrivateAndGoesAwayOnEveryWayOut) {
     RTF_MrgWrite("{\\rtf1 personal data");
     host = sys::ResolvePath(RTF_MrgOutputPath());
     EXPECT_THROW(rt::EndProcess(), rt::ProcessEnded);
+    EXPECT_FALSE(std::filesystem::exists(host));
+}
+
+// The output is gathered and written in large pieces; a write that fails, whenever it
+// happens, still ends the run and takes the output file with it.
+TEST_F(OwnMerge, AFailedWriteEndsTheRunAndDeletesTheOutput) {
+    ASSERT_NE(RTF_MrgOpen(Put("d.csv", DataFile(",", 3))), 0);
+    std::string host = sys::ResolvePath(RTF_MrgOutputPath());
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    if (old.rlim_cur != RLIM_INFINITY && old.rlim_cur <= 4096) GTEST_SKIP() << "file-size limit already low";
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit low = old;
+    low.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    op::QueueMsgBoxAnswer(1, "RTF_MrgWrite");
+    bool ended = false;
+    try {
+        for (int sheet = 0; sheet < 100; ++sheet) RTF_MrgWrite(std::string(2000, 'x'));
+        RTF_MrgCloseOutput();
+    } catch (const rt::ProcessEnded&) {
+        ended = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_TRUE(ended);
     EXPECT_FALSE(std::filesystem::exists(host));
 }
 

@@ -14,12 +14,16 @@
 #include "engine/builder/RTF_Mrg.h"
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
+#include "engine/word/Dispatch.h"
+#include "engine/word/Word8.h"
+#include "engine/word/modWord9.h"
 #include "engine/wz_Kelto.h"
 #include "platform/editor/ter.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/files.h"
+#include "platform/word/control.h"
 
 namespace kelto {
 
@@ -30,6 +34,10 @@ void ResetAllState() {
     ResetHelpState();
     ResetWordWatchState();
     ResetWordLinkState();
+    ResetDispatchState();
+    ResetWord8State();
+    ResetModWord9State();
+    word::ResetWordState();
     ResetUserProfileState();
     ResetProductState();
     ResetRtfState();

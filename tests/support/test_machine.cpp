@@ -1,5 +1,6 @@
 #include "tests/support/test_machine.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/system/app.h"
@@ -24,6 +25,9 @@ std::string ReadMachineFile(const std::string& programPath) {
 
 void MachineTest::SetUp() {
     sys::MachineOpen(temp_.path());
+    // What the word processor stand-in keeps when the process ends goes into the test's own
+    // folder, never into the host user's documents.
+    setenv("KELTO_DOCUMENTS", (temp_.path() + "/Documents").c_str(), 1);
     // Waits that let the event loop run ("retry for 3 seconds") end after a bounded number of
     // rounds: the fake clock moves a tenth of a second at every DoEvents.
     sys::UseFakeClock(sys::kFakeClockStart, 0.1);

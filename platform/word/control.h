@@ -1,0 +1,75 @@
+// Control of the word processor stand-in from outside its object model: how the next start
+// behaves, the log of member calls, calls made to fail, the user closing it, and the state
+// reset between tests.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/system/windows.h"
+
+namespace word {
+
+// How the next start of WINWORD.EXE behaves. Kept until ResetWordState.
+struct StartOptions {
+    // "Word 2000" windows: each new document and the print preview get a top-level window.
+    bool windowPerDocument = true;
+    // Rounds of the event loop after the start before the running object is registered;
+    // negative: it is never registered.
+    int registerAfterEvents = 0;
+    // Rounds of the event loop after the start before the main window appears (0: at once).
+    int windowAfterEvents = 0;
+    // The start-up dialog: a "#32770" window titled "Microsoft Word" that stays until the
+    // person at the screen answers it (operator kind "WordStartup"), asked at the
+    // next round of the event loop after the main window appears.
+    bool startupDialog = false;
+    // Application.UserAddress at start.
+    std::string userAddress;
+};
+void SetStartOptions(const StartOptions& options);
+
+// True while the stand-in runs (started and not quit).
+bool WordRunning();
+// Its main window (the one it opened at start), 0 when not running.
+sys::HWND WordMainWindow();
+// The top-level window of a document by name, 0 when none (or the document shares the main
+// window).
+sys::HWND DocumentWindow(const std::string& documentName);
+// The print preview's window, 0 when no preview is shown.
+sys::HWND PreviewWindow();
+// Ends the print preview as the person at the screen would (Close on the preview toolbar).
+void EndPrintPreview();
+// The user closes the word processor (its windows go, nothing is saved).
+void CloseByUser();
+
+// One member call: "Selection.Paste", "MailMerge.OpenDataSource", ... with the arguments given,
+// each as "Name=value" in the member's order (Booleans as True/False, texts as written).
+struct Call {
+    std::string member;
+    std::vector<std::string> args;
+    bool failed = false;
+};
+const std::vector<Call>& CallLog();
+// The members of the log in order, optionally only those starting with prefix.
+std::vector<std::string> CallMembers(const std::string& prefix = "");
+void ClearCallLog();
+
+// The k-th call (1 = the next) of member from now on fails with the error; k 0: every call.
+void FailCall(const std::string& member, int k, int number, const std::string& description);
+void ClearFailures();
+
+// The address books the merge can use (MailMerge.UseAddressBook): rows[0] names the fields,
+// each further row is a record. None exist until a test or session gives them.
+void SetAddressBook(const std::string& type, const std::vector<std::vector<std::string>>& rows);
+void ClearAddressBooks();
+
+// Where documents go when the program ends (DefaultFilePath(0)), as a program path.
+std::string DocumentsFolder();
+// Writes every open document changed since it was made, opened or saved to DocumentsFolder()
+// as RTF; the process's exit hook calls it.
+// Returns the program paths written.
+std::vector<std::string> KeepOpenDocuments();
+
+// Forgets the running stand-in, its documents, the log, failures and start options.
+void ResetWordState();
+
+}  // namespace word

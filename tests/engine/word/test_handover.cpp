@@ -1,0 +1,296 @@
+// Handing the label document to the word processor: both roads, with and without data, an
+// address book, a captured query; the call order; failures and what ends the run.
+#include "data/TextDB.h"
+#include "engine/Fields.h"
+#include "engine/WordWatch.h"
+#include "engine/builder/RTF.h"
+#include "engine/builder/RTF_Mrg.h"
+#include "engine/frmMain.h"
+#include "engine/word/Dispatch.h"
+#include "engine/word/Word8.h"
+#include "platform/operator/operator.h"
+#include "platform/runtime/error.h"
+#include "platform/system/clipboard.h"
+#include "platform/system/drives.h"
+#include "platform/system/windows.h"
+#include "tests/engine/test_rtf_support.h"
+#include "tests/engine/word/word_engine_test.h"
+
+using namespace kelto;
+using namespace wordenginetest;
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// The start of the hand-over on road A: a new mailing-label document, emptied.
+const Calls kNewLabelDocument = {"Application.ScreenUpdating=", "Documents.Count",
+                                 "Selection.HomeKey",           "MailingLabel.CreateNewDocument",
+                                 "Selection.WholeStory",        "Selection.Delete",
+                                 "Application.ScreenUpdating="};
+// The data source attached to it.
+const Calls kDataSourceSettings = {"MailMerge.Destination=",          "MailMerge.MailAsAttachment=",
+                                   "MailMerge.MailAddressFieldName=", "MailMerge.MailSubject=",
+                                   "MailMerge.SuppressBlankLines=",   "DataSource.FirstRecord=",
+                                   "DataSource.LastRecord=",          "Document.Name"};
+// The two pastes.
+const Calls kPastes = {"Selection.Paste", "Selection.TypeBackspace", "Selection.Paste", "Selection.Delete"};
+// The merge and its result.
+const Calls kMerge = {"Document.Name",  "MailMerge.Execute",
+                      "Document.Name",  "Application.ScreenUpdating=",
+                      "Documents.Item", "Document.Close",
+                      "Documents.Item", "Document.Activate",
+                      "Variables.Add",  "Application.ScreenUpdating="};
+// The end of every road.
+const Calls kFinish = {"Selection.HomeKey", "Document.AttachedTemplate=", "View.Type=", "Zoom.PageFit="};
+
+Calls Join(std::initializer_list<Calls> parts) {
+    Calls out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+class HandOver : public WordEngineTest {
+protected:
+    void SetUp() override {
+        WordEngineTest::SetUp();
+        StartAndConnect();
+        ChooseSmallSheet();
+        mainWindow = static_cast<sys::HWND>(gWordHwnd);
+    }
+    bool Make(std::string dataFile, std::string query = "") {
+        std::string from,
+            to = rtftest::EditorText("\\plain\\f0\\fs20 \\'abName\\'bb\\par \\'abCity\\'bb\\par");
+        std::string fromCtr, toCtr = "0";
+        if (dataFile.empty()) to = rtftest::EditorText("\\plain\\f0\\fs20 Hello\\par");
+        return dispLabelMakeRTF(gLayout, from, to, fromCtr, toCtr, dataFile, query);
+    }
+    std::shared_ptr<word::Application> App() { return word::GetActiveObject("Word.Application"); }
+    sys::HWND mainWindow = 0;
+};
+
+TEST_F(HandOver, WithoutDataThePastedMainDocumentIsTheResult) {
+    EXPECT_TRUE(Make(""));
+    EXPECT_EQ(Verbs(), Join({kNewLabelDocument, kPastes, kFinish}));
+    EXPECT_EQ(ArgsOf("MailingLabel.CreateNewDocument"),
+              (Calls{"Address=", "AutoText=", "ExtractAddress=False"}));
+    EXPECT_EQ(ArgsOf("Selection.Delete"), (Calls{"Unit=1", "Count=1"}));
+    EXPECT_EQ(ArgsOf("Document.AttachedTemplate="), (Calls{std::string("=") + kTemplate}));
+    EXPECT_EQ(ArgsOf("View.Type="), (Calls{"=3"}));
+    EXPECT_EQ(ArgsOf("Zoom.PageFit="), (Calls{"=2"}));
+    // One new document, in a window of its own, holding the sheet with the page setup.
+    EXPECT_EQ(App()->Documents().Count(), 2);
+    EXPECT_EQ(App()->ActiveDocument().Variables().Count(), 0);
+    const std::string text = ActiveContent();
+    EXPECT_NE(text.find("\\paperw12240\\paperh15840"), std::string::npos);
+    EXPECT_NE(text.find("Hello"), std::string::npos);
+    EXPECT_EQ(text.find("\\s0"), std::string::npos);
+    EXPECT_NE(static_cast<sys::HWND>(gWordHwnd), mainWindow);
+    EXPECT_EQ(static_cast<sys::HWND>(gWordHwnd), word::DocumentWindow(App()->ActiveDocument().Name()));
+}
+
+TEST_F(HandOver, AnAddressListIsMergedIntoANewDocument) {
+    testsupport::WriteMachineFile("C:\\Data\\List.doc", AddressList({{"Name", "City"},
+                                                                     {"Ann", "Boston"},
+                                                                     {"Bob", "Austin"},
+                                                                     {"Cy", "Akron"},
+                                                                     {"Di", "Boise"},
+                                                                     {"Ed", "Dover"}}));
+    EXPECT_TRUE(Make("C:\\Data\\List.doc"));
+    EXPECT_EQ(Verbs(), Join({kNewLabelDocument,
+                             {"MailMerge.MainDocumentType=", "MailMerge.OpenDataSource"},
+                             kDataSourceSettings,
+                             kPastes,
+                             kMerge,
+                             kFinish}));
+    EXPECT_EQ(ArgsOf("MailMerge.OpenDataSource"),
+              (Calls{"Name=C:\\Data\\List.doc", "ConfirmConversions=False", "ReadOnly=False",
+                     "LinkToSource=True", "AddToRecentFiles=False", "PasswordDocument=", "PasswordTemplate=",
+                     "WritePasswordDocument=", "WritePasswordTemplate=", "Revert=False", "Format=0",
+                     "Connection=", "SQLStatement=", "SQLStatement1="}));
+    EXPECT_EQ(ArgsOf("DataSource.LastRecord="), (Calls{"=-16"}));
+    EXPECT_EQ(ArgsOf("MailMerge.Execute"), (Calls{"Pause=True"}));
+    // The main document is gone, the result holds the records, sheet after sheet.
+    EXPECT_EQ(App()->Documents().Count(), 2);
+    EXPECT_EQ(App()->ActiveDocument().Variables().Value("bMerged"), "1");
+    const std::string text = ActiveContent();
+    for (const char* name : {"Ann", "Bob", "Cy", "Di", "Ed", "Dover"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+    EXPECT_NE(text.find("\\sect "), std::string::npos);
+    EXPECT_EQ(text.find("MERGEFIELD"), std::string::npos);
+    EXPECT_EQ(static_cast<sys::HWND>(gWordHwnd), word::DocumentWindow(App()->ActiveDocument().Name()));
+}
+
+TEST_F(HandOver, AnAddressBookIsAttachedByItsCode) {
+    word::SetAddressBook("olk", {{"Name", "City"}, {"Ann", "Boston"}});
+    std::string dataFile = "Outlook Address Book", query = "olk";
+    std::string from, to = rtftest::EditorText("\\plain \\'abName\\'bb\\par"), fromCtr, toCtr = "0";
+    EXPECT_TRUE(dispLabelMakeRTF(gLayout, from, to, fromCtr, toCtr, dataFile, query));
+    EXPECT_EQ(ArgsOf("MailMerge.UseAddressBook"), Calls{"Type=olk"});
+    EXPECT_TRUE(ArgsOf("MailMerge.OpenDataSource").empty());
+    EXPECT_EQ(dataFile, "Outlook Address Book");  // the caller's data source stays
+    EXPECT_NE(ActiveContent().find("Ann"), std::string::npos);
+
+    // Through the dispatch layer the book's code does not replace the caller's name either.
+    std::string name = "Outlook Address Book";
+    EXPECT_TRUE(dispDataSourceOpen(name, "olk"));
+    EXPECT_EQ(name, "Outlook Address Book");
+    EXPECT_FALSE(sys::IsWindowEnabled(static_cast<sys::HWND>(gWordHwnd)));  // locked again after the book
+}
+
+TEST_F(HandOver, TheDescriptionAndACapturedQuery) {
+    testsupport::WriteMachineFile(
+        "C:\\Data\\List.doc",
+        AddressList({{"Name", "City"}, {"Ann", "Boston"}, {"Bob", "Austin"}, {"Cy", "Boston"}}));
+    struct Case {
+        const char* query;
+        const char* capturedSql;
+        Calls args;  // Connection, SQLStatement, SQLStatement1
+    };
+    const Case cases[] = {
+        {"abc", "", {"Connection=", "SQLStatement=", "SQLStatement1="}},  // three characters: nothing cut
+        {"DSN=x\tSELECT a\tWHERE b",
+         "",
+         {"Connection=DSN=x", "SQLStatement=SELECT a", "SQLStatement1=WHERE b"}},
+        {"DSN=x\tSELECT a\tb",
+         "SELECT * FROM x WHERE City = 'Boston'",
+         {"Connection=DSN=x", "SQLStatement=SELECT * FROM x WHERE City = 'Boston'", "SQLStatement1="}},
+    };
+    for (const Case& c : cases) {
+        gQuerySQL = c.capturedSql;
+        gQuerySQL1.clear();
+        word::ClearCallLog();
+        EXPECT_TRUE(Make("C:\\Data\\List.doc", c.query)) << c.query;
+        const Calls args = ArgsOf("MailMerge.OpenDataSource");
+        ASSERT_EQ(args.size(), 14u);
+        EXPECT_EQ(Calls(args.end() - 3, args.end()), c.args) << c.query;
+    }
+    // The captured query chose the records.
+    const std::string text = ActiveContent();
+    EXPECT_NE(text.find("Cy"), std::string::npos);
+    EXPECT_EQ(text.find("Bob"), std::string::npos);
+}
+
+TEST_F(HandOver, ATextDataFileTakesTheOwnMergeRoad) {
+    std::string data = "Name,City\r\n";
+    for (int i = 1; i <= 6; ++i) data += "N" + std::to_string(i) + ",C" + std::to_string(i) + "\r\n";
+    testsupport::WriteMachineFile("C:\\Data\\people.CSV", data);
+    EXPECT_TRUE(Make("C:\\Data\\people.CSV"));
+    EXPECT_EQ(Verbs(), (Calls{"Application.ScreenUpdating=", "Documents.Count", "Selection.HomeKey",
+                              "MailingLabel.CreateNewDocument", "Selection.WholeStory", "Selection.Delete",
+                              "Selection.Paste", "Selection.TypeBackspace", "Selection.InsertFile",
+                              "Selection.TypeBackspace", "Application.ScreenUpdating=", "Selection.HomeKey",
+                              "Document.AttachedTemplate=", "View.Type=", "Zoom.PageFit="}));
+    const Calls insert = ArgsOf("Selection.InsertFile");
+    ASSERT_EQ(insert.size(), 5u);
+    EXPECT_EQ(Calls(insert.begin() + 1, insert.end()),
+              (Calls{"Range=", "ConfirmConversions=False", "Link=False", "Attachment=False"}));
+    const std::string text = ActiveContent();
+    for (int i = 1; i <= 6; ++i) EXPECT_NE(text.find("N" + std::to_string(i)), std::string::npos) << i;
+    EXPECT_EQ(text.find("\\s0"), std::string::npos) << "the sheets carry the header's style";
+    EXPECT_NE(text.find("\\s1"), std::string::npos);
+    // The output file is gone, the data file closed, and Word was not asked to merge.
+    EXPECT_FALSE(sys::ProgramFileExists(insert[0].substr(9)));
+    EXPECT_EQ(RTF_MrgHandle(), 0);
+    EXPECT_TRUE(word::CallMembers("MailMerge.").empty());
+}
+
+TEST_F(HandOver, RoadAisTakenForOtherNames) {
+    // A ".csv" that is followed by ".doc" is a document, merged by the word processor.
+    testsupport::WriteMachineFile("C:\\Data\\a.csv.doc", AddressList({{"Name", "City"}, {"Ann", "Boston"}}));
+    EXPECT_TRUE(Make("C:\\Data\\a.csv.doc"));
+    EXPECT_EQ(word::CallMembers("MailMerge.Execute").size(), 1u);
+}
+
+TEST_F(HandOver, AMergeWithoutResultGoesBackToThePage) {
+    testsupport::WriteMachineFile("C:\\Data\\List.doc", AddressList({{"Name", "City"}, {"Ann", "Boston"}}));
+    gQuerySQL = "SELECT * FROM x WHERE City = 'Nowhere'";
+    op::QueueAnswer([] {
+        op::Answer a;
+        a.kind = "WordMessage";
+        a.result = 1;
+        return a;
+    }());
+    EXPECT_FALSE(Make("C:\\Data\\List.doc"));
+    EXPECT_TRUE(gMergeNoResult);
+    EXPECT_EQ(App()->Documents().Count(), 1);  // the main document closed, nothing else made
+    EXPECT_TRUE(word::CallMembers("Document.AttachedTemplate=").empty());
+    EXPECT_EQ(static_cast<sys::HWND>(gWordHwnd), mainWindow);
+    EXPECT_FALSE(sys::IsWindowEnabled(mainWindow));  // locked behind the page again
+}
+
+TEST_F(HandOver, AClipboardThatCannotBeOpenedAsksRetryOrCancel) {
+    // Retry: the paste runs again and the build carries on.
+    word::FailCall("Selection.Paste", 1, 521, "Can't open Clipboard");
+    op::QueueMsgBoxAnswer(4, "<#521> Can't open Clipboard\r\n(Word8LabelMakeRTFPrep)");
+    EXPECT_TRUE(Make(""));
+    EXPECT_EQ(word::CallMembers("Selection.Paste").size(), 3u);
+
+    // Cancel ends the run.
+    word::FailCall("Selection.Paste", 1, 521, "Can't open Clipboard");
+    op::QueueMsgBoxAnswer(2, "(Word8LabelMakeRTFPrep)");
+    EXPECT_THROW(Make(""), rt::ProcessEnded);
+}
+
+TEST_F(HandOver, ACancelledClipboardWriteEndsTheBuildBeforeAnyPaste) {
+    sys::ClipboardHoldByOther(true);
+    op::QueueMsgBoxAnswer(2);  // the clipboard's own Retry/Cancel after its retries
+    EXPECT_THROW(Make(""), rt::ProcessEnded);
+    EXPECT_TRUE(word::CallMembers("Selection.Paste").empty());
+}
+
+// A failed call of the word processor during the build: its routine's report, then the end of
+// the run (a failed data-source step is reported twice: by itself, then by the build).
+struct FailedCall {
+    const char* member;  // "" for none
+    const char* dataFile;
+    std::vector<const char*> reports;
+};
+
+class HandOverFailure : public HandOver, public ::testing::WithParamInterface<FailedCall> {};
+
+TEST_P(HandOverFailure, EndsTheRunWithAReport) {
+    word::FailCall(GetParam().member, 1, 4198, "Command failed");
+    for (const char* report : GetParam().reports) op::QueueMsgBoxAnswer(1, report);
+    EXPECT_THROW(Make(GetParam().dataFile), rt::ProcessEnded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, HandOverFailure,
+    ::testing::Values(
+        FailedCall{"Selection.TypeBackspace", "", {"(Word8LabelMakeRTFPrep)"}},
+        FailedCall{"Zoom.PageFit=", "", {"(Word8LabelMakeRTF)"}},
+        FailedCall{"MailingLabel.CreateNewDocument", "", {"(Word8DataSourceOpen)", "<#0>"}},
+        FailedCall{"", "C:\\Data\\missing.doc", {"(Word8DataSourceOpen)", "(Word8LabelMakeRTFPrep)"}}));
+
+TEST_F(HandOver, ATemplateThatCannotBeAttachedEndsTheRun) {
+    gTemplate = "C:\\Templates\\gone.dot";
+    op::QueueMsgBoxAnswer(1, "(Word8AttachTemplate) sTemplate$=C:\\Templates\\gone.dot");
+    EXPECT_THROW(Make(""), rt::ProcessEnded);
+}
+
+TEST_F(HandOver, OwnMergeFailuresReturnFalse) {
+    op::QueueMsgBoxAnswer(1, "missing.csv");  // the reader's own report
+    EXPECT_FALSE(Make("C:\\Data\\missing.csv")) << "the data file cannot be opened";
+    EXPECT_TRUE(word::CallLog().empty());
+    testsupport::WriteMachineFile("C:\\Data\\d.txt", "Name\tCity\r\nAnn\tBoston\r\n");
+    word::FailCall("Selection.InsertFile", 1, 5174, "This file could not be found.");
+    op::QueueMsgBoxAnswer(1, "(Word8LabelMakeRTFMrg)");
+    EXPECT_FALSE(Make("C:\\Data\\d.txt"));
+}
+
+TEST_F(HandOver, TheTabAndFrameChoicesMoveTheCursor) {
+    struct Case {
+        bool tabMode, frameLayout, toEnd;
+    };
+    for (const Case& c : {Case{false, true, true}, Case{true, true, false}, Case{false, false, false}}) {
+        gTabMode = c.tabMode;
+        gFrameLayout = c.frameLayout;
+        word::ClearCallLog();
+        ASSERT_TRUE(Word8LabelMakeRTF("", ""));
+        EXPECT_EQ(word::CallMembers("Selection.EndKey").size(), c.toEnd ? 1u : 0u)
+            << c.tabMode << c.frameLayout;
+    }
+}
+
+}  // namespace

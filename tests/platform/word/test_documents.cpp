@@ -1,0 +1,185 @@
+// Documents as RTF: pasting, deleting, inserting files, saving, variables; the call log and
+// planned failures.
+#include <filesystem>
+
+#include "platform/rtf/token.h"
+#include "platform/system/clipboard.h"
+#include "tests/platform/word/word_test_support.h"
+
+namespace {
+
+using namespace wordtest;
+
+// Every group closes, and the document is one group.
+bool OneBalancedDocument(const std::string& text) {
+    return text.rfind("{\\rtf1", 0) == 0 && rtf::GroupEnd(text, 0) == text.size() - 1;
+}
+
+class DocumentsTest : public WordTest {
+protected:
+    void SetUp() override {
+        WordTest::SetUp();
+        app = Start();
+    }
+    void PasteRtf(const std::string& text) {
+        sys::ClipboardClear();
+        sys::ClipboardSetText(text, sys::CF_RTF);
+        app->Selection().Paste();
+    }
+    std::shared_ptr<word::Application> app;
+};
+
+constexpr const char* kHeader =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+    "\\paperw12240\\paperh15840\\margl864\\margr0\\margt864\\margb0";
+
+// The two pastes of the label document: the page setup closed as a paragraph, then the whole
+// sheet; each followed by one deleted character.
+TEST_F(DocumentsTest, TheTwoPastesLeaveTheSheetWithItsPageSetup) {
+    word::Document doc = app->MailingLabel().CreateNewDocument({"", "", false});
+    app->Selection().WholeStory();
+    app->Selection().Delete(word::wdCharacter, 1);
+    EXPECT_EQ(doc.Content().find("\\cell"), std::string::npos);
+
+    PasteRtf(std::string(kHeader) + "\\par }");
+    app->Selection().TypeBackspace();
+    const std::string sheet =
+        "\\sectd \\trowd \\cellx4752\\pard\\intbl {\\f0 Dear \\'abName\\'bb\\par}Street{\\cell }"
+        "\\pard\\intbl {\\row }\\pard \\adjustright {\\par }";
+    PasteRtf(std::string(kHeader) + sheet + "}");
+    app->Selection().Delete(word::wdCharacter, 1);
+
+    const std::string text = doc.Content();
+    EXPECT_TRUE(OneBalancedDocument(text)) << text;
+    EXPECT_NE(text.find("\\paperw12240\\paperh15840\\margl864"), std::string::npos);
+    EXPECT_NE(text.find("{\\colortbl;\\red255\\green0\\blue0;}"), std::string::npos);
+    EXPECT_NE(text.find(sheet), std::string::npos) << text;
+    // The page-setup paste left nothing behind: no paragraph before the sheet.
+    EXPECT_LT(text.find("\\sectd"), text.find("\\par"));
+}
+
+TEST_F(DocumentsTest, EditingKeepsTheDocumentOneValidRtfDocument) {
+    struct Case {
+        const char* name;
+        const char* pasted;
+        const char* expectBodyHas;
+    };
+    const Case cases[] = {
+        {"plain", "{\\rtf1\\ansi one two}", "one two"},
+        {"groups left open", "{\\rtf1\\ansi {\\b bold {\\i both", "both"},
+        {"surplus close", "{\\rtf1\\ansi text}}}", "text"},
+        {"escaped braces", "{\\rtf1\\ansi a\\{b\\}c\\\\}", "a\\{b\\}c\\\\"},
+        {"word then text", "{\\rtf1\\ansi\\b}", ""},
+    };
+    for (const Case& c : cases) {
+        app->Documents().Add();
+        app->Selection().TypeText("x");
+        PasteRtf(c.pasted);
+        app->Selection().TypeText("y");
+        const std::string text = app->ActiveDocument().Content();
+        EXPECT_TRUE(OneBalancedDocument(text)) << c.name << ": " << text;
+        EXPECT_NE(text.find(c.expectBodyHas), std::string::npos) << c.name << ": " << text;
+        // Backspacing everything away keeps it valid.
+        for (int i = 0; i < 40; ++i) app->Selection().TypeBackspace();
+        EXPECT_TRUE(OneBalancedDocument(app->ActiveDocument().Content())) << c.name;
+    }
+}
+
+TEST_F(DocumentsTest, BackspaceAndDeleteTakeOneCharacterEach) {
+    // A field counts as one character; a hex escape as one; words that are no text as none.
+    PasteRtf("{\\rtf1\\ansi ab\\'e9{\\field{\\*\\fldinst { MERGEFIELD Name }}{\\fldrslt x}}\\par}");
+    app->Selection().TypeBackspace();  // \par
+    app->Selection().TypeBackspace();  // the field
+    std::string text = app->ActiveDocument().Content();
+    EXPECT_EQ(text.find("\\field"), std::string::npos) << text;
+    EXPECT_NE(text.find("ab\\'e9"), std::string::npos) << text;
+    app->Selection().HomeKey(word::wdStory);
+    app->Selection().Delete(word::wdCharacter, 2);
+    text = app->ActiveDocument().Content();
+    EXPECT_NE(text.find("\\'e9"), std::string::npos);
+    EXPECT_EQ(text.find("ab"), std::string::npos) << text;
+}
+
+TEST_F(DocumentsTest, PastingPlainTextEscapesIt) {
+    sys::ClipboardClear();
+    sys::ClipboardSetText("a{b}\\c", sys::CF_TEXT);
+    app->Selection().Paste();
+    EXPECT_NE(app->ActiveDocument().Content().find("a\\{b\\}\\\\c"), std::string::npos);
+    sys::ClipboardClear();
+    EXPECT_EQ(ErrorOf([&] { app->Selection().Paste(); }), word::kErrCommandFailed);
+    sys::ClipboardHoldByOther(true);
+    EXPECT_EQ(ErrorOf([&] { app->Selection().Paste(); }), word::kErrClipboard);
+}
+
+TEST_F(DocumentsTest, SaveOpenAndInsertFileRoundTrip) {
+    app->Selection().TypeText("kept text");
+    app->ActiveDocument().Variables().Add("bMerged", "1");
+    EXPECT_EQ(ErrorOf([&] { app->ActiveDocument().Variables().Add("bmerged", "2"); }),
+              word::kErrCommandFailed);
+    EXPECT_EQ(
+        ErrorOf([&] { app->ActiveDocument().SaveAs("C:\\out\\Saved.doc", word::wdFormatDocument, false); }),
+        word::kErrCommandFailed);  // no such folder
+    std::filesystem::create_directories(testsupport::MachineHostPath("C:\\out"));
+    app->ActiveDocument().SaveAs("C:\\out\\Saved.doc", word::wdFormatDocument, false);
+    EXPECT_EQ(app->ActiveDocument().Name(), "Saved.doc");
+    app->ActiveDocument().Close(word::wdDoNotSaveChanges);
+
+    word::Document reopened = app->Documents().Open("c:\\OUT\\saved.doc", false);
+    EXPECT_NE(reopened.Content().find("kept text"), std::string::npos);
+    EXPECT_EQ(reopened.Variables().Value("bMerged"), "1");
+    EXPECT_EQ(reopened.Variables().Count(), 1);
+
+    app->Documents().Add();
+    app->Selection().TypeText("before ");
+    app->Selection().InsertFile({"C:\\out\\Saved.doc", "", false, false, false});
+    EXPECT_NE(app->ActiveDocument().Content().find("before kept text"), std::string::npos);
+
+    struct Case {
+        const char* file;
+        int error;
+    };
+    testsupport::WriteMachineFile("C:\\out\\compound.doc", std::string("\xD0\xCF\x11\xE0\0\0", 6));
+    for (const Case& c : {Case{"C:\\out\\missing.doc", word::kErrFileNotFound},
+                          Case{"C:\\out\\compound.doc", word::kErrBadFile},
+                          Case{"Q:\\nodrive.doc", word::kErrFileNotFound}}) {
+        EXPECT_EQ(ErrorOf([&] { app->Documents().Open(c.file); }), c.error) << c.file;
+    }
+}
+
+TEST_F(DocumentsTest, TheCallLogAndPlannedFailures) {
+    word::ClearCallLog();
+    word::FailCall("Selection.HomeKey", 2, 4198, "Command failed");
+    app->Selection().HomeKey(word::wdStory);
+    try {
+        app->Selection().HomeKey(word::wdStory);
+        ADD_FAILURE() << "the second call should fail";
+    } catch (const word::AutomationError& e) {
+        EXPECT_EQ(e.number, 4198);
+        EXPECT_EQ(e.description, "Command failed");
+    }
+    app->Selection().HomeKey(word::wdStory);  // a planned failure fires once
+    word::FailCall("Documents.Count", 0, 5, "always");
+    EXPECT_EQ(ErrorOf([&] { app->Documents().Count(); }), 5);
+    EXPECT_EQ(ErrorOf([&] { app->Documents().Count(); }), 5);
+    word::ClearFailures();
+    EXPECT_EQ(ErrorOf([&] { app->Documents().Count(); }), 0);
+
+    const auto& log = word::CallLog();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[0].member, "Selection.HomeKey");
+    EXPECT_EQ(log[0].args, std::vector<std::string>{"Unit=6"});
+    EXPECT_FALSE(log[0].failed);
+    EXPECT_TRUE(log[1].failed);
+    EXPECT_EQ(word::CallMembers("Documents."),
+              (std::vector<std::string>{"Documents.Count", "Documents.Count", "Documents.Count"}));
+}
+
+TEST_F(DocumentsTest, TemplatesMustExistToBeAttached) {
+    EXPECT_EQ(ErrorOf([&] { app->ActiveDocument().SetAttachedTemplate("C:\\none\\Kelto.dot"); }),
+              word::kErrBadTemplate);
+    testsupport::WriteMachineFile("C:\\Templates\\Kelto.dot", "{\\rtf1 }");
+    app->ActiveDocument().SetAttachedTemplate("c:\\templates\\kelto.dot");
+    EXPECT_EQ(app->ActiveDocument().AttachedTemplate(), "c:\\templates\\kelto.dot");
+}
+
+}  // namespace
