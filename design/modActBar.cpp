@@ -44,14 +44,16 @@ struct Colour {
 };
 constexpr std::int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 const Colour kColours[] = {
-    {"Black", Rgb(0, 0, 0)},          {"dkGray", Rgb(128, 128, 128)},  {"dkRed", Rgb(128, 0, 0)},
-    {"dkYellow", Rgb(128, 128, 0)},   {"dkGreen", Rgb(0, 128, 0)},     {"dkAzure", Rgb(0, 128, 128)},
-    {"dkBlue", Rgb(0, 0, 128)},       {"dkPurple", Rgb(128, 0, 128)},  {"ltGray", Rgb(192, 192, 192)},
-    {"ltRed", Rgb(255, 0, 0)},        {"ltYellow", Rgb(255, 255, 0)},  {"ltGreen", Rgb(0, 255, 0)},
-    {"ltAzure", Rgb(0, 255, 255)},    {"ltBlue", Rgb(0, 0, 255)},      {"ltPurple", Rgb(255, 0, 255)},
+    {"Black", Rgb(0, 0, 0)},        {"dkGray", Rgb(128, 128, 128)}, {"dkRed", Rgb(128, 0, 0)},
+    {"dkYellow", Rgb(128, 128, 0)}, {"dkGreen", Rgb(0, 128, 0)},    {"dkAzure", Rgb(0, 128, 128)},
+    {"dkBlue", Rgb(0, 0, 128)},     {"dkPurple", Rgb(128, 0, 128)}, {"ltGray", Rgb(192, 192, 192)},
+    {"ltRed", Rgb(255, 0, 0)},      {"ltYellow", Rgb(255, 255, 0)}, {"ltGreen", Rgb(0, 255, 0)},
+    {"ltAzure", Rgb(0, 255, 255)},  {"ltBlue", Rgb(0, 0, 255)},     {"ltPurple", Rgb(255, 0, 255)},
 };
 
-std::int32_t RoundVal(const std::string& text) { return static_cast<std::int32_t>(std::nearbyint(rt::Val(text))); }
+std::int32_t RoundVal(const std::string& text) {
+    return static_cast<std::int32_t>(std::nearbyint(rt::Val(text)));
+}
 
 bar::Tool* Find(bar::ActiveBar& toolbar, const std::string& band, const std::string& name) {
     try {
@@ -97,7 +99,8 @@ void SetUpToolbar(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::Pic
     toolbar.RecalcLayout();
 }
 
-void BuildToolbar(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::PictureBox& icon, bool zoomDisabled) {
+void BuildToolbar(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::PictureBox& icon,
+                  bool zoomDisabled) {
     DrawToolIcons(toolbar, buffer, icon);
     SetToolTips(toolbar);
     FillFontList(toolbar);
@@ -121,9 +124,10 @@ void DrawToolIcons(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::Pi
 
 void SetToolTips(bar::ActiveBar& toolbar) {
     const std::pair<const char*, int> tips[] = {
-        {"FontName", 1678},    {"FontSize", 1679},     {"Bold", 1680},       {"Italic", 1681},
-        {"Underline", 1682},   {"LeftAlign", 1683},    {"CenterAlign", 1684}, {"RightAlign", 1685},
-        {"Color", 1686},       {"VertTopAlign", 1687}, {"VertCenterAlign", 1688}, {"Zoom", 1689}};
+        {"FontName", 1678},     {"FontSize", 1679},        {"Bold", 1680},
+        {"Italic", 1681},       {"Underline", 1682},       {"LeftAlign", 1683},
+        {"CenterAlign", 1684},  {"RightAlign", 1685},      {"Color", 1686},
+        {"VertTopAlign", 1687}, {"VertCenterAlign", 1688}, {"Zoom", 1689}};
     for (auto [name, id] : tips) {
         if (bar::Tool* t = Find(toolbar, kStandard, name)) t->ToolTipText = GetResString(id);
     }
@@ -403,7 +407,8 @@ int FontEnumProc(const std::string& fontFace, int charset, int fontType) {
     const std::string face = fontFace.substr(0, fontFace.find('\0'));
     if (charset != sys::SYMBOL_CHARSET && face != gPreviousFace && fontType != sys::RASTER_FONTTYPE) {
         ++gFontCount;
-        if (static_cast<std::size_t>(gFontCount) > gFontList.size()) gFontList.resize(static_cast<std::size_t>(gFontCount));
+        if (static_cast<std::size_t>(gFontCount) > gFontList.size())
+            gFontList.resize(static_cast<std::size_t>(gFontCount));
         gFontList[static_cast<std::size_t>(gFontCount - 1)] = FontListEntry{face, charset};
     }
     gPreviousFace = face;

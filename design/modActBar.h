@@ -43,7 +43,8 @@ extern bool gZoomDisabled;
 void PrepareZoomFitText(forms::Form& form);
 void SetUpToolbar(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::PictureBox& icon,
                   forms::PictureBox& strip, forms::PictureBox& blackPicture, bool zoomDisabled);
-void BuildToolbar(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::PictureBox& icon, bool zoomDisabled);
+void BuildToolbar(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::PictureBox& icon,
+                  bool zoomDisabled);
 void DrawToolIcons(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::PictureBox& icon);
 void SetToolTips(bar::ActiveBar& toolbar);
 void FillFontList(bar::ActiveBar& toolbar);

@@ -46,7 +46,9 @@ std::int32_t CallTerInsertBarCode(sys::HWND w, const std::string& text) {
         auto bound = std::make_shared<sys::CodeLibraryExport<std::int32_t(std::uint32_t, const char*)>>(
             gBarCodeLibrary, "TerInsertBarCode");
         if (!bound->Bind()) return 0;
-        BarCodeExport() = [bound](sys::HWND window, const std::string& t) { return (*bound)(window, t.c_str()); };
+        BarCodeExport() = [bound](sys::HWND window, const std::string& t) {
+            return (*bound)(window, t.c_str());
+        };
     }
     return BarCodeExport()(w, text);
 }
@@ -88,7 +90,8 @@ void SizeLabelCell(TerEditor& editor) {
     }
     if (!ter::TerPosTable(W(editor), 0, 0, 0, ter::kCellStart, false)) return;
     ter::TerSetTableColWidth(W(editor), Twips(width), true);
-    if (gRALabel) height = (gLayout.LabelHeight - gLayout.InnerTop - gLayout.InnerBottom - gLayout.PartGap) / 2;
+    if (gRALabel)
+        height = (gLayout.LabelHeight - gLayout.InnerTop - gLayout.InnerBottom - gLayout.PartGap) / 2;
     ter::TerRowHeight(W(editor), -Twips(height), true, false);
 }
 
@@ -191,11 +194,11 @@ void SetSheetPage(TerEditor& editor) {
     const int orientation = l.SheetHeight >= l.SheetWidth ? 1 : 2;
     ter::TerSetPaperEx(W(editor), 0, 115200, 158400, orientation, true);
     const std::int32_t left = Twips(static_cast<double>(l.InnerLeft) + l.LeftMargin);
-    const std::int32_t right =
-        Twips(l.SheetWidth - ((l.Across - 1) * static_cast<double>(l.HorzPitch) + l.LabelWidth + l.LeftMargin));
+    const std::int32_t right = Twips(
+        l.SheetWidth - ((l.Across - 1) * static_cast<double>(l.HorzPitch) + l.LabelWidth + l.LeftMargin));
     const std::int32_t top = Twips(static_cast<double>(l.InnerTop) + l.TopMargin);
-    const std::int32_t bottom =
-        Twips(l.SheetHeight - ((l.Down - 1) * static_cast<double>(l.VertPitch) + l.LabelHeight + l.TopMargin));
+    const std::int32_t bottom = Twips(
+        l.SheetHeight - ((l.Down - 1) * static_cast<double>(l.VertPitch) + l.LabelHeight + l.TopMargin));
     ter::TerSetMargin(W(editor), left, right, top, bottom, false);
 }
 
@@ -314,11 +317,13 @@ void ExtendSpanToLine(TerEditor& editor, FieldSpan& span) {
     const std::int32_t lineStart = ter::TerRowColToAbs(W(editor), span.Line, 0);
     std::size_t lineEnd = text.find('\n', static_cast<std::size_t>(std::max(lineStart, 0)));
     if (lineEnd == std::string::npos) lineEnd = text.size();
-    if (span.StartPos < 1 || span.EndPos < span.StartPos || span.EndPos > static_cast<std::int32_t>(text.size()))
+    if (span.StartPos < 1 || span.EndPos < span.StartPos ||
+        span.EndPos > static_cast<std::int32_t>(text.size()))
         return;
     const std::string field = text.substr(static_cast<std::size_t>(span.StartPos - 1),
                                           static_cast<std::size_t>(span.EndPos - span.StartPos + 1));
-    const std::string line = text.substr(static_cast<std::size_t>(lineStart), lineEnd - static_cast<std::size_t>(lineStart));
+    const std::string line =
+        text.substr(static_cast<std::size_t>(lineStart), lineEnd - static_cast<std::size_t>(lineStart));
     if (field == line) ++span.EndPos;
 }
 
@@ -579,9 +584,8 @@ void EditorMouseMove(TerEditor& editor, int button, int shift, float x, float y)
 
 void FilterEditorCommand(TerEditor& editor, int kind, int value) {
     if (!gCommandGuard) return;
-    const bool caretCommand = kind == ter::kNoticeCommand &&
-                              (value == 600 || value == 602 || value == 603 || value == 604 || value == 605 ||
-                               value == 612);
+    const bool caretCommand = kind == ter::kNoticeCommand && (value == 600 || value == 602 || value == 603 ||
+                                                              value == 604 || value == 605 || value == 612);
     if (caretCommand || kind == ter::kNoticeButtonDown || kind == ter::kNoticeButtonUp ||
         kind == ter::kNoticeMouseMove)
         ter::TerIgnoreCommand(W(editor));
@@ -606,11 +610,21 @@ void ClearSelectionSpan() {
 
 void RunEditMenuCommand(TerEditor& editor, int index, bool cellSelect) {
     switch (index) {
-        case 0: editor.SetCommand(ter::kCmdUndo); break;
-        case 2: editor.SetCommand(ter::kCmdCut); break;
-        case 3: editor.SetCommand(ter::kCmdCopy); break;
-        case 4: editor.SetCommand(ter::kCmdPaste); break;
-        case 5: editor.SetCommand(ter::kCmdDelete); break;
+        case 0:
+            editor.SetCommand(ter::kCmdUndo);
+            break;
+        case 2:
+            editor.SetCommand(ter::kCmdCut);
+            break;
+        case 3:
+            editor.SetCommand(ter::kCmdCopy);
+            break;
+        case 4:
+            editor.SetCommand(ter::kCmdPaste);
+            break;
+        case 5:
+            editor.SetCommand(ter::kCmdDelete);
+            break;
         case 7:
             if (cellSelect) {
                 SelectCellText(editor);
@@ -626,8 +640,11 @@ void RunEditMenuCommand(TerEditor& editor, int index, bool cellSelect) {
 void UpdateEditMenu(forms::Form& form, int editorIndex) {
     auto* editor = editorIndex < 0 ? form.Find<TerEditor>("TER") : form.Find<TerEditor>("TER", editorIndex);
     if (!editor) return;
-    const std::pair<int, int> items[] = {{0, ter::kCmdUndo},  {2, ter::kCmdCut},      {3, ter::kCmdCopy},
-                                         {4, ter::kCmdPaste}, {7, ter::kCmdSelectAll}};
+    const std::pair<int, int> items[] = {{0, ter::kCmdUndo},
+                                         {2, ter::kCmdCut},
+                                         {3, ter::kCmdCopy},
+                                         {4, ter::kCmdPaste},
+                                         {7, ter::kCmdSelectAll}};
     for (auto [index, id] : items) {
         if (auto* item = form.Find<forms::Menu>("mnuEditItem", index))
             item->SetEnabled(ter::TerMenuEnable(editor->hWnd(), id) == 0);
@@ -660,7 +677,8 @@ void ReadTextFormat(TerEditor& editor, TextFormat& format) {
     int cell = 0;
     if (ter::TerGetLineInfo(w, 1, cell)) {
         int width = 0, flags = 0;
-        if (ter::TerGetCellInfo(w, cell, width, flags)) format.VertCenter = (flags & ter::kCellVertCentre) ? -1 : 0;
+        if (ter::TerGetCellInfo(w, cell, width, flags))
+            format.VertCenter = (flags & ter::kCellVertCentre) ? -1 : 0;
     }
 }
 

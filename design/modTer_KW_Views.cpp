@@ -82,16 +82,21 @@ void LayoutLabelPreview(TerEditor& raEditor, TerEditor& labelEditor, forms::Pict
     SetUpBar(vScroll, height, vh, kMostVisibleHeight);
 
     if (withReturnAddress) {
-        const int eh2 = RoundEven(d * (l.LabelHeight - l.InnerTop - l.InnerBottom - l.PartGap) * 1440.0 / 2 + g);
-        raEditor.Move(static_cast<float>(el), static_cast<float>(et), static_cast<float>(ew), static_cast<float>(eh2));
+        const int eh2 =
+            RoundEven(d * (l.LabelHeight - l.InnerTop - l.InnerBottom - l.PartGap) * 1440.0 / 2 + g);
+        raEditor.Move(static_cast<float>(el), static_cast<float>(et), static_cast<float>(ew),
+                      static_cast<float>(eh2));
         if (zoom != 100) ter::TerSetZoom(raEditor.hWnd(), zoom);
         raEditor.SetVisible(true);
         const int top2 =
-            RoundEven(d * ((l.InnerTop + l.LabelHeight + l.PartGap - l.InnerBottom) / 2.0) * 1440.0 + outline.Top - tpp);
-        labelEditor.Move(static_cast<float>(el), static_cast<float>(top2), static_cast<float>(ew), static_cast<float>(eh2));
+            RoundEven(d * ((l.InnerTop + l.LabelHeight + l.PartGap - l.InnerBottom) / 2.0) * 1440.0 +
+                      outline.Top - tpp);
+        labelEditor.Move(static_cast<float>(el), static_cast<float>(top2), static_cast<float>(ew),
+                         static_cast<float>(eh2));
     } else {
         raEditor.SetVisible(false);
-        labelEditor.Move(static_cast<float>(el), static_cast<float>(et), static_cast<float>(ew), static_cast<float>(eh));
+        labelEditor.Move(static_cast<float>(el), static_cast<float>(et), static_cast<float>(ew),
+                         static_cast<float>(eh));
     }
     if (zoom != 100) ter::TerSetZoom(labelEditor.hWnd(), zoom);
     frame.SetVisible(true);

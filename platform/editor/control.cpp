@@ -106,7 +106,7 @@ bool TerControl::ScriptText(std::string& text) const {
             lines.back() += ch.c;
         }
     }
-    lines.pop_back();  // after the last line end
+    lines.pop_back();                                                // after the last line end
     if (lines.size() > 1 && lines.back().empty()) lines.pop_back();  // the final empty paragraph
     text.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
@@ -144,8 +144,8 @@ TerControl::Action::~Action() {
 }
 
 void TerControl::RaiseAfter() {
-    const bool caretMoved = kit_.Caret() != caretBefore_ ||
-                            static_cast<std::size_t>(kit_.doc.Size()) != sizeBefore_;
+    const bool caretMoved =
+        kit_.Caret() != caretBefore_ || static_cast<std::size_t>(kit_.doc.Size()) != sizeBefore_;
     const bool selectionChanged = kit_.Anchor() != anchorBefore_ || kit_.Caret() != caretBefore_;
     if (!caretMoved && !selectionChanged) return;
     // Handlers may call the kit again: their changes raise their own events.
@@ -209,16 +209,35 @@ void TerControl::DefaultKeyDown(int keyCode, int shift) {
     const bool ctrl = (shift & forms::vbCtrlMask) != 0;
     int id = 0;
     switch (keyCode) {
-        case forms::vbKeyLeft: id = kCmdLeft; break;
-        case forms::vbKeyRight: id = kCmdRight; break;
-        case forms::vbKeyUp: id = kCmdLineUp; break;
-        case forms::vbKeyDown: id = kCmdLineDown; break;
-        case forms::vbKeyPageUp: id = kCmdPageUp; break;
-        case forms::vbKeyPageDown: id = kCmdPageDown; break;
-        case forms::vbKeyHome: id = ctrl ? kCmdTextStart : kCmdLineStart; break;
-        case forms::vbKeyEnd: id = ctrl ? kCmdTextEnd : kCmdLineEnd; break;
-        case forms::vbKeyDelete: id = kCmdDelete; break;
-        default: return;
+        case forms::vbKeyLeft:
+            id = kCmdLeft;
+            break;
+        case forms::vbKeyRight:
+            id = kCmdRight;
+            break;
+        case forms::vbKeyUp:
+            id = kCmdLineUp;
+            break;
+        case forms::vbKeyDown:
+            id = kCmdLineDown;
+            break;
+        case forms::vbKeyPageUp:
+            id = kCmdPageUp;
+            break;
+        case forms::vbKeyPageDown:
+            id = kCmdPageDown;
+            break;
+        case forms::vbKeyHome:
+            id = ctrl ? kCmdTextStart : kCmdLineStart;
+            break;
+        case forms::vbKeyEnd:
+            id = ctrl ? kCmdTextEnd : kCmdLineEnd;
+            break;
+        case forms::vbKeyDelete:
+            id = kCmdDelete;
+            break;
+        default:
+            return;
     }
     Action action(*this);
     if (!Notify(kNoticeCommand, id)) return;

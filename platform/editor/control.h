@@ -56,7 +56,8 @@ class TerArray;
 class TerControl : public forms::ControlOf<TerControl> {
 public:
     TerControl() = default;
-    TerControl(forms::Form* form, const std::string& name, forms::Control* container = nullptr, int index = -1)
+    TerControl(forms::Form* form, const std::string& name, forms::Control* container = nullptr,
+               int index = -1)
         : ControlOf(form, name, container, index) {}
     ~TerControl() override;
     const char* TypeName() const override { return "TerControl"; }

@@ -139,8 +139,7 @@ bool Editor::InsertText(const std::string& text) {
     // The pending format has been used; the text keeps it, and so does a new empty paragraph.
     pending_ = -1;
     const int line = doc.LineOf(caret_);
-    if (doc.LineStart(line) == doc.LineEnd(line) && doc.At(caret_).c != kRowChar)
-        doc.SetFont(caret_, font);
+    if (doc.LineStart(line) == doc.LineEnd(line) && doc.At(caret_).c != kRowChar) doc.SetFont(caret_, font);
     typing_ = true;
     return true;
 }
@@ -190,8 +189,7 @@ bool Editor::InsertModel(const Model& from) {
 }
 
 int Editor::PastePicture(int format, const std::string& data, int width, int height) {
-    if (doc.InsideProtected(caret_) || (HasSelection() && doc.RangeProtected(SelStart(), SelEnd())))
-        return 0;
+    if (doc.InsideProtected(caret_) || (HasSelection() && doc.RangeProtected(SelStart(), SelEnd()))) return 0;
     Snapshot();
     typing_ = false;
     if (HasSelection()) DeleteSelection();
@@ -216,7 +214,8 @@ bool Editor::CreateTable(int rows, int columns) {
     }
     // The new cells take the default cell margin.
     const int cells = rows * columns;
-    for (int id = static_cast<int>(doc.Cells().size()) - cells + 1; id <= static_cast<int>(doc.Cells().size()); ++id)
+    for (int id = static_cast<int>(doc.Cells().size()) - cells + 1;
+         id <= static_cast<int>(doc.Cells().size()); ++id)
         doc.CellAt(id).margin = defCellMargin;
     caret_ = anchor_ = at;
     typing_ = false;

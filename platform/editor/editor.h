@@ -80,7 +80,7 @@ bool ReadRtf(const std::string& rtf, Model& out);
 // Where a line lies, in twips at zoom 100.
 struct LineBox {
     int x = 0, y = 0, width = 0, height = 0;  // the text of the line
-    int left = 0, right = 0;                   // the column it stands in (its cell, or the text)
+    int left = 0, right = 0;                  // the column it stands in (its cell, or the text)
 };
 
 class Editor {

@@ -114,7 +114,8 @@ std::vector<LineBox> Editor::Layout() const {
             const Char& e = doc.At(endOf(b));
             const Cell& cell = doc.Cells()[static_cast<std::size_t>(e.cell - 1)];
             if (!(cell.flags & kCellVertCentre)) continue;
-            const int content = boxes[static_cast<std::size_t>(b)].y + boxes[static_cast<std::size_t>(b)].height - rowTop;
+            const int content =
+                boxes[static_cast<std::size_t>(b)].y + boxes[static_cast<std::size_t>(b)].height - rowTop;
             const int shift = std::max(0, (rowHeight - content) / 2);
             for (int k = a; k <= b; ++k) boxes[static_cast<std::size_t>(k)].y += shift;
         }

@@ -93,7 +93,8 @@ bool Model::CellRange(int pos, int& first, int& cellEnd) const {
 int Model::TableAt(int pos) const {
     pos = std::clamp(pos, 0, Size() - 1);
     const Char& ch = chars_[static_cast<std::size_t>(pos)];
-    const int row = ch.c == kRowChar ? ch.row : (ch.cell ? cells_[static_cast<std::size_t>(ch.cell - 1)].row : 0);
+    const int row =
+        ch.c == kRowChar ? ch.row : (ch.cell ? cells_[static_cast<std::size_t>(ch.cell - 1)].row : 0);
     if (row == 0) return -1;
     const int table = rows_[static_cast<std::size_t>(row - 1)].table;
     // Tables in document order: count the distinct tables of the row ends before.

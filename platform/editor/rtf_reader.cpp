@@ -32,14 +32,50 @@ struct State {
 };
 
 bool SkippedDestination(std::string_view w) {
-    static const std::set<std::string_view> skipped = {
-        "info",      "stylesheet", "header",     "headerl",   "headerr", "headerf", "footer",
-        "footerl",   "footerr",    "footerf",    "footnote",  "fldinst", "listtable",
-        "listoverridetable",      "rsidtbl",    "generator", "xmlnstbl", "themedata",
-        "colorschememapping",     "latentstyles", "datastore", "pgdsctbl", "nonshppict",
-        "revtbl",    "filetbl",    "annotation", "atnid",     "atnauthor", "object",  "objdata",
-        "bkmkstart", "bkmkend",    "private",    "pntext",    "pntxta",  "pntxtb",  "txe",
-        "xe",        "tc",         "template",   "operator",  "title",   "author",  "company"};
+    static const std::set<std::string_view> skipped = {"info",
+                                                       "stylesheet",
+                                                       "header",
+                                                       "headerl",
+                                                       "headerr",
+                                                       "headerf",
+                                                       "footer",
+                                                       "footerl",
+                                                       "footerr",
+                                                       "footerf",
+                                                       "footnote",
+                                                       "fldinst",
+                                                       "listtable",
+                                                       "listoverridetable",
+                                                       "rsidtbl",
+                                                       "generator",
+                                                       "xmlnstbl",
+                                                       "themedata",
+                                                       "colorschememapping",
+                                                       "latentstyles",
+                                                       "datastore",
+                                                       "pgdsctbl",
+                                                       "nonshppict",
+                                                       "revtbl",
+                                                       "filetbl",
+                                                       "annotation",
+                                                       "atnid",
+                                                       "atnauthor",
+                                                       "object",
+                                                       "objdata",
+                                                       "bkmkstart",
+                                                       "bkmkend",
+                                                       "private",
+                                                       "pntext",
+                                                       "pntxta",
+                                                       "pntxtb",
+                                                       "txe",
+                                                       "xe",
+                                                       "tc",
+                                                       "template",
+                                                       "operator",
+                                                       "title",
+                                                       "author",
+                                                       "company"};
     return skipped.count(w) != 0;
 }
 
@@ -49,8 +85,8 @@ public:
 
     bool Read(std::string_view text) {
         std::size_t start = 0;
-        while (start < text.size() && (text[start] == ' ' || text[start] == '\r' || text[start] == '\n' ||
-                                        text[start] == '\t'))
+        while (start < text.size() &&
+               (text[start] == ' ' || text[start] == '\r' || text[start] == '\n' || text[start] == '\t'))
             ++start;
         if (text.substr(start, 5) != "{\\rtf") return false;
         rtf::Tokenizer t(text.substr(start));
@@ -118,7 +154,8 @@ private:
 
     void EndGroup() {
         State closing = stack_.back();
-        if (closing.dest == State::Picture && (stack_.size() < 2 || stack_[stack_.size() - 2].dest != State::Picture))
+        if (closing.dest == State::Picture &&
+            (stack_.size() < 2 || stack_[stack_.size() - 2].dest != State::Picture))
             EndPicture(closing);
         if (closing.dest == State::FontTable && !fontText_.empty()) EndFont();
         stack_.pop_back();
@@ -197,7 +234,8 @@ private:
         } else if (w == "protect") {
             Style(f, kStyleProtected, on);
         } else if (w == "cf") {
-            f.color = p >= 0 && p < static_cast<int>(colors_.size()) ? colors_[static_cast<std::size_t>(p)] : 0;
+            f.color =
+                p >= 0 && p < static_cast<int>(colors_.size()) ? colors_[static_cast<std::size_t>(p)] : 0;
         } else if (w == "pard") {
             s.para = 0;
         } else if (w == "ql" || w == "qj") {

@@ -22,13 +22,26 @@ namespace {
 
 const char* Family(const std::string& face) {
     static const std::map<std::string, const char*> families = {
-        {"Arial", "fswiss"},           {"Arial Black", "fswiss"},     {"Arial Narrow", "fswiss"},
-        {"Century Gothic", "fswiss"},  {"Impact", "fswiss"},          {"MS Sans Serif", "fswiss"},
-        {"Tahoma", "fswiss"},          {"Trebuchet MS", "fswiss"},    {"Verdana", "fswiss"},
-        {"Book Antiqua", "froman"},    {"Bookman Old Style", "froman"}, {"Garamond", "froman"},
-        {"Georgia", "froman"},         {"MS Serif", "froman"},        {"Times New Roman", "froman"},
-        {"Courier", "fmodern"},        {"Courier New", "fmodern"},    {"Comic Sans MS", "fscript"},
-        {"Symbol", "ftech"},           {"Wingdings", "ftech"},
+        {"Arial", "fswiss"},
+        {"Arial Black", "fswiss"},
+        {"Arial Narrow", "fswiss"},
+        {"Century Gothic", "fswiss"},
+        {"Impact", "fswiss"},
+        {"MS Sans Serif", "fswiss"},
+        {"Tahoma", "fswiss"},
+        {"Trebuchet MS", "fswiss"},
+        {"Verdana", "fswiss"},
+        {"Book Antiqua", "froman"},
+        {"Bookman Old Style", "froman"},
+        {"Garamond", "froman"},
+        {"Georgia", "froman"},
+        {"MS Serif", "froman"},
+        {"Times New Roman", "froman"},
+        {"Courier", "fmodern"},
+        {"Courier New", "fmodern"},
+        {"Comic Sans MS", "fscript"},
+        {"Symbol", "ftech"},
+        {"Wingdings", "ftech"},
     };
     auto it = families.find(face);
     return it == families.end() ? "fnil" : it->second;

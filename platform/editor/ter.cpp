@@ -43,9 +43,7 @@ int DefaultFlags() { return K().defaultFlags; }
 
 int OpenBlocks() { return static_cast<int>(K().blocks.size()); }
 
-void ResetKitState() {
-    K() = Kit();
-}
+void ResetKitState() { K() = Kit(); }
 
 // ---- Commands and flags ----
 
@@ -336,9 +334,7 @@ bool TerGetCellInfo(HWND w, int cell, int& width, int& flags) {
 // ---- Tables, page ----
 
 bool TerCreateTable(HWND w, int rows, int columns, bool repaint) {
-    return With(w, false, [&](TerControl&, Editor& e) {
-        return e.CreateTable(rows, columns);
-    });
+    return With(w, false, [&](TerControl&, Editor& e) { return e.CreateTable(rows, columns); });
 }
 
 bool TerPosTable(HWND w, int table, int row, int column, int where, bool repaint) {
@@ -361,7 +357,8 @@ bool TerSetTableColWidth(HWND w, int width, bool repaint) {
         // The column's place in its row.
         const int row = e.doc.Cells()[static_cast<std::size_t>(cell - 1)].row;
         int column = 0;
-        for (int id = 1; id < cell; ++id) column += e.doc.Cells()[static_cast<std::size_t>(id - 1)].row == row;
+        for (int id = 1; id < cell; ++id)
+            column += e.doc.Cells()[static_cast<std::size_t>(id - 1)].row == row;
         const int table = e.doc.Rows()[static_cast<std::size_t>(row - 1)].table;
         for (int id = 1; id <= static_cast<int>(e.doc.Cells().size()); ++id) {
             Cell& c = e.doc.CellAt(id);

@@ -1,8 +1,8 @@
 #include "tests/design/design_test_support.h"
 
 #include "engine/Products.h"
-#include "engine/frmMain.h"
 #include "engine/builder/RTF.h"
+#include "engine/frmMain.h"
 #include "platform/operator/operator.h"
 
 namespace testsupport {
@@ -31,8 +31,9 @@ frmLabelTest::frmLabelTest() : Form("frmLabelTest") {
         ActiveBar1.AddTool("Standard", name);
     ActiveBar1.AddTool("Standard", "Zoom", bar::kToolCombo);
     ActiveBar1.AddBand("ColorPop", true);
-    for (const char* name : {"Black", "dkGray", "dkRed", "dkYellow", "dkGreen", "dkAzure", "dkBlue", "dkPurple",
-                             "ltGray", "ltRed", "ltYellow", "ltGreen", "ltAzure", "ltBlue", "ltPurple"})
+    for (const char* name :
+         {"Black", "dkGray", "dkRed", "dkYellow", "dkGreen", "dkAzure", "dkBlue", "dkPurple", "ltGray",
+          "ltRed", "ltYellow", "ltGreen", "ltAzure", "ltBlue", "ltPurple"})
         ActiveBar1.AddTool("ColorPop", name);
 
     // The editors' events, as the one-label page routes them.
@@ -164,9 +165,9 @@ std::string DesignTest::Shown(int i) {
         if (e.HasSelection() && p == e.SelEnd()) out += ']';
         if (p == e.Caret()) out += '|';
         const char c = e.doc.At(p).c;
-        out += c == ter::kParaChar ? std::string("/")
-               : c == ter::kCellChar ? std::string("#")
-               : c == ter::kRowChar  ? std::string("=")
+        out += c == ter::kParaChar      ? std::string("/")
+               : c == ter::kCellChar    ? std::string("#")
+               : c == ter::kRowChar     ? std::string("=")
                : c == ter::kPictureChar ? std::string("P")
                                         : std::string(1, c);
     }

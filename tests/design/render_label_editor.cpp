@@ -66,12 +66,14 @@ TEST_F(DesignTest, TheLabelEditorsTextRendersInEveryLabel) {
 
     testsupport::TempDir dir;
     testsupport::WriteHostFile(dir.file("label.rtf"), doc);
-    const std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" + dir.path() +
-                                "/profile --headless --convert-to pdf --outdir '" + dir.path() + "' '" +
-                                dir.file("label.rtf") + "' >/dev/null 2>&1";
+    const std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" +
+                                dir.path() + "/profile --headless --convert-to pdf --outdir '" + dir.path() +
+                                "' '" + dir.file("label.rtf") + "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(convert.c_str()), 0);
-    ASSERT_EQ(std::system(("pdftotext -bbox '" + dir.file("label.pdf") + "' '" + dir.file("label.html") + "'").c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(
+            ("pdftotext -bbox '" + dir.file("label.pdf") + "' '" + dir.file("label.html") + "'").c_str()),
+        0);
     const auto words = ReadWords(testsupport::ReadHostFile(dir.file("label.html")));
 
     const LabelLayout& l = gLayout;

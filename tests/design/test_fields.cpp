@@ -27,7 +27,7 @@ TEST_F(DesignTest, ArrowsStepOverAField) {
     } cases[] = {
         {"{Right}", 2, "A \xABName\xBB| B#=/"},  // just before the opening marker
         {"{Right}", 3, "A \xABName\xBB| B#=/"},
-        {"{Left}", 8, "A |\xABName\xBB B#=/"},   // just after the closing marker
+        {"{Left}", 8, "A |\xABName\xBB B#=/"},  // just after the closing marker
         {"{Left}", 5, "A |\xABName\xBB B#=/"},
         {"{Right}", 8, "A \xABName\xBB |B#=/"},  // outside a field the kit moves one
     };
@@ -49,9 +49,9 @@ TEST_F(DesignTest, UpAndDownLandAtTheNearerEndOfAField) {
         int column;
         const char* shown;
     } cases[] = {
-        {1, "abcdefghij/|\xABNam\xBB xy#=/"},   // one step back, four forward: before
-        {4, "abcdefghij/\xABNam\xBB| xy#=/"},   // four back, one forward: after
-        {3, "abcdefghij/\xABNam\xBB| xy#=/"},   // a tie goes after
+        {1, "abcdefghij/|\xABNam\xBB xy#=/"},  // one step back, four forward: before
+        {4, "abcdefghij/\xABNam\xBB| xy#=/"},  // four back, one forward: after
+        {3, "abcdefghij/\xABNam\xBB| xy#=/"},  // a tie goes after
     };
     for (const auto& c : cases) {
         Ed().SetData("");
@@ -70,9 +70,9 @@ TEST_F(DesignTest, BackspaceAndDeleteTakeAFieldWhole) {
         int from;
         const char* shown;
     } cases[] = {
-        {"{BS}", 9, "To |, B#=/"},            // just after the closing marker
-        {"{Del}", 3, "To |, B#=/"},           // just before the opening marker
-        {"{BS}", 2, "T| \xABName\xBB, B#=/"}, // elsewhere the kit deletes one character
+        {"{BS}", 9, "To |, B#=/"},             // just after the closing marker
+        {"{Del}", 3, "To |, B#=/"},            // just before the opening marker
+        {"{BS}", 2, "T| \xABName\xBB, B#=/"},  // elsewhere the kit deletes one character
     };
     for (const auto& c : cases) {
         Ed().SetData("");

@@ -134,9 +134,8 @@ TEST_F(DesignTest, TypedSizesAndZoomsGetTheirBounds) {
         const char* shown;
         bool message;
     } cases[] = {
-        {"FontSize", "3", "4", false},   {"FontSize", "100", "100", false},
-        {"Zoom", "250", "200%", true},   {"Zoom", "15", "20%", true},
-        {"Zoom", "75", "75%", false},
+        {"FontSize", "3", "4", false}, {"FontSize", "100", "100", false}, {"Zoom", "250", "200%", true},
+        {"Zoom", "15", "20%", true},   {"Zoom", "75", "75%", false},
     };
     for (const auto& c : cases) {
         b.UserClickCombo(c.tool);

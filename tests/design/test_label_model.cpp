@@ -27,7 +27,7 @@ TEST_F(DesignTest, TheCellTakesThePrintableAreaOfOneLabel) {
         bool tabMode, landscape, returnAddress;
         CellSize cell;
     } cases[] = {
-        {"plain", false, false, false, {5472, -2592}},                  // 3.8 x 1.8 inches
+        {"plain", false, false, false, {5472, -2592}},  // 3.8 x 1.8 inches
         {"tab dividers upright swap the sides", true, false, false, {2592, -5472}},
         {"tab dividers in landscape", true, true, false, {5472, -2592}},
         {"return address: half the height less half the gap", false, false, true, {5472, -1152}},
@@ -57,7 +57,8 @@ TEST_F(DesignTest, SavedTextLoadsBackWithItsParagraphsAndLastAlignment) {
     ter::SelectTerText(W(), 0, 0, 0, 4, true);
     ter::SetTerCharStyle(W(), ter::kStyleBold, true, true);
     const std::string rtf = GetLabelRtf(Ed());
-    EXPECT_NE(rtf.find("\\pard\\plain\\ql\\f0\\fs20\\b Dear\\plain\\f0\\fs20  \\'abName\\'bb\\par"), std::string::npos)
+    EXPECT_NE(rtf.find("\\pard\\plain\\ql\\f0\\fs20\\b Dear\\plain\\f0\\fs20  \\'abName\\'bb\\par"),
+              std::string::npos)
         << rtf;
     EXPECT_NE(rtf.find("\\qr\\plain\\f0\\fs20 Street\\par}"), std::string::npos) << rtf;
     // Into a fresh cell of the other editor.

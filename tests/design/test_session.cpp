@@ -11,19 +11,23 @@ TEST_F(DesignTest, ASessionScriptWorksTheEditorAndTheToolbar) {
     Form();
     const auto result = forms::RunSessionScript(
         "click frmLabelTest.TER(1) 40 40\n"
-        "type \"To \xAB" "Name\xBB{BS}\"\n"
+        "type \"To \xAB"
+        "Name\xBB{BS}\"\n"
         "expect text frmLabelTest.TER(1) \"To \"\n"
         "choose frmLabelTest.ActiveBar1 \"Bold\"\n"
         "type \"Hi\"\n"
         "choose frmLabelTest.ActiveBar1 \"FontSize=14\"\n"
-        "type \"!{Enter}\xAB" "City\xBB{Left}\"\n"
+        "type \"!{Enter}\xAB"
+        "City\xBB{Left}\"\n"
         "choose frmLabelTest.ActiveBar1 \"ltBlue\"\n"
         "choose frmLabelTest.ActiveBar1 \"FontSize\"\n"
         "type \"{BS}{BS}9{Enter}\"\n",
         nullptr);
     ASSERT_TRUE(result.ok) << result.Describe();
     // The caret stepped over the field: before it, where the blue 9-point text goes.
-    EXPECT_EQ(Shown(), "To Hi!/|\xAB" "City\xBB#=/");
+    EXPECT_EQ(Shown(),
+              "To Hi!/|\xAB"
+              "City\xBB#=/");
     TextFormat f;
     ReadTextFormat(Ed(), f);
     EXPECT_EQ(f.FontSize, 9);

@@ -12,7 +12,9 @@ EditorForm::EditorForm() : Form("frmEdit") {
     for (int i = 0; i < 2; ++i) TER[i].Move(300, 300 + 2400.0f * i, 6000, 2000);
     txt.Move(300, 5000, 2000, 300);
     auto note = [this](const std::string& what) { log.push_back(what); };
-    TER.KeyDown = [note](int i, int& key, int shift) { note("KeyDown(" + std::to_string(i) + "," + std::to_string(key) + ")"); };
+    TER.KeyDown = [note](int i, int& key, int shift) {
+        note("KeyDown(" + std::to_string(i) + "," + std::to_string(key) + ")");
+    };
     TER.MouseDown = [note](int i, int, int, float, float) { note("MouseDown(" + std::to_string(i) + ")"); };
     TER.Click = [note](int i) { note("Click(" + std::to_string(i) + ")"); };
     TER.CaretMoved = [note](int i) { note("CaretMoved(" + std::to_string(i) + ")"); };
@@ -57,7 +59,10 @@ std::string EditorTest::Shown(int i) {
         if (e.HasSelection() && p == e.SelEnd()) out += ']';
         if (p == e.Caret()) out += '|';
         const char c = e.doc.At(p).c;
-        out += c == ter::kParaChar ? std::string("/") : c == ter::kCellChar ? std::string("#") : c == ter::kRowChar ? std::string("=") : std::string(1, c);
+        out += c == ter::kParaChar   ? std::string("/")
+               : c == ter::kCellChar ? std::string("#")
+               : c == ter::kRowChar  ? std::string("=")
+                                     : std::string(1, c);
     }
     return out;
 }

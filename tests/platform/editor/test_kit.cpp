@@ -35,9 +35,10 @@ TEST_F(EditorTest, TheEditorIsAControlWithAWindow) {
     EXPECT_TRUE(f.TER[1].HasFocus());
     EXPECT_EQ(Shown(1), "Hi\t|/");
     // Session scripts reach it as any control.
-    auto result = forms::RunSessionScript("click frmEdit.TER(0) 20 20\ntype \"ab{Left}{BS}\"\n"
-                                          "expect text frmEdit.TER(0) \"b\"\nexpect text frmEdit.TER(1) \"Hi\t\"\n",
-                                          nullptr);
+    auto result = forms::RunSessionScript(
+        "click frmEdit.TER(0) 20 20\ntype \"ab{Left}{BS}\"\n"
+        "expect text frmEdit.TER(0) \"b\"\nexpect text frmEdit.TER(1) \"Hi\t\"\n",
+        nullptr);
     EXPECT_TRUE(result.ok) << result.Describe();
     f.Unload();
     EXPECT_EQ(TerFromWindow(W(1)), nullptr);
@@ -52,7 +53,8 @@ TEST_F(EditorTest, EventsComeWithTheIndexBeforeTheKitActsAndAfterTheCaretMoves) 
     forms::UserClick(f.TER[0], 15, 15);  // before "a"
     f.log.clear();
     forms::UserType("{Right}");
-    EXPECT_EQ(f.log, (std::vector<std::string>{"KeyDown(0,39)", "Notice(0,1,605)", "CaretMoved(0)", "Selection(0:0,1-0,1)"}));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"KeyDown(0,39)", "Notice(0,1,605)", "CaretMoved(0)",
+                                               "Selection(0:0,1-0,1)"}));
     // A handler that ignores the command keeps the caret where it is.
     f.TER.CommandNotice = [&](int i, int kind, int value) {
         if (kind == kNoticeCommand && value == kCmdRight) TerIgnoreCommand(W(i));
@@ -76,7 +78,8 @@ TEST_F(EditorTest, ClickPlacesTheCaretByTheLayoutMetric) {
     struct Case {
         float x, y;
         int line, column;
-    } cases[] = {{0, 0, 0, 0}, {149, 10, 0, 1}, {150, 10, 0, 2}, {5000, 10, 0, 4}, {120, 250, 1, 1}, {10, 1900, 1, 0}};
+    } cases[] = {{0, 0, 0, 0},     {149, 10, 0, 1},  {150, 10, 0, 2},
+                 {5000, 10, 0, 4}, {120, 250, 1, 1}, {10, 1900, 1, 0}};
     for (const auto& c : cases) {
         forms::UserClick(f.TER[0], c.x, c.y);
         int line = -1, column = -1;

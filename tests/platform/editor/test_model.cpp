@@ -45,9 +45,9 @@ TEST(Model, ProtectionRefusesChangesInsideProtectedText) {
     m.Insert(0, "XY\r", font);
     m.Insert(3, "free", 0);
     m.protection = true;
-    EXPECT_FALSE(m.Insert(1, "a", 0));   // between two protected characters
-    EXPECT_FALSE(m.Erase(0, 4));          // takes protected characters with it
-    EXPECT_TRUE(m.Insert(3, "a", 0));    // after the protected line end
+    EXPECT_FALSE(m.Insert(1, "a", 0));  // between two protected characters
+    EXPECT_FALSE(m.Erase(0, 4));        // takes protected characters with it
+    EXPECT_TRUE(m.Insert(3, "a", 0));   // after the protected line end
     m.protection = false;
     EXPECT_TRUE(m.Erase(0, 3));
 }

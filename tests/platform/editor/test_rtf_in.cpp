@@ -52,8 +52,9 @@ TEST(RtfIn, OurOwnTextReadsBackTheSame) {
 }
 
 TEST(RtfIn, TextOfALibreOfficeDocument) {
-    const std::string rtf = testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) +
-                                                      "/tests/platform/editor/fixtures/libreoffice_paragraphs_and_table.rtf");
+    const std::string rtf =
+        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) +
+                                  "/tests/platform/editor/fixtures/libreoffice_paragraphs_and_table.rtf");
     ASSERT_FALSE(rtf.empty());
     Model m;
     ASSERT_TRUE(ReadRtf(rtf, m));
@@ -75,11 +76,21 @@ TEST(RtfIn, TolerantOfWhatWordProcessorsWriteAndOfDamage) {
         std::string rtf;
         std::vector<std::string> paragraphs;
     } cases[] = {
-        {"unicode with its fallback", "{\\rtf1 a\\u233\\'e9b\\uc2\\u8364??c\\u9731?d\\par}",
-         {"0|a\xE9" "b\x80" "c?d", "0|"}},
-        {"skipped destinations", "{\\rtf1{\\*\\unknown x}{\\info{\\title T}}{\\stylesheet{S;}}A{\\field{\\*\\fldinst MERGEFIELD N}{\\fldrslt R}}\\par}",
+        {"unicode with its fallback",
+         "{\\rtf1 a\\u233\\'e9b\\uc2\\u8364??c\\u9731?d\\par}",
+         {"0|a\xE9"
+          "b\x80"
+          "c?d",
+          "0|"}},
+        {"skipped destinations",
+         "{\\rtf1{\\*\\unknown x}{\\info{\\title T}}{\\stylesheet{S;}}A{\\field{\\*\\fldinst MERGEFIELD "
+         "N}{\\fldrslt R}}\\par}",
          {"0|AR", "0|"}},
-        {"symbols", "{\\rtf1 a\\~b\\_c\\\\d\\{e\\}\\tab f\\line g}", {"0|a\xA0" "b-c\\d{e}\tf", "0|g"}},
+        {"symbols",
+         "{\\rtf1 a\\~b\\_c\\\\d\\{e\\}\\tab f\\line g}",
+         {"0|a\xA0"
+          "b-c\\d{e}\tf",
+          "0|g"}},
         {"no final paragraph mark", "{\\rtf1\\qc One\\par\\pard Two}", {"1|One", "0|Two"}},
         {"unclosed groups keep their text", "{\\rtf1{\\b Bold\\par{{Open", {"0|Bold", "0|Open"}},
         {"stray closing braces end the text", "{\\rtf1 A\\par}}} B", {"0|A", "0|"}},
@@ -97,9 +108,10 @@ TEST(RtfIn, TolerantOfWhatWordProcessorsWriteAndOfDamage) {
 
 TEST(RtfIn, FontsAndColours) {
     Model m;
-    ASSERT_TRUE(ReadRtf("{\\rtf1\\deff1{\\fonttbl\\f0\\fswiss Arial;\\f1\\froman\\fcharset2 Symbol;}"
-                        "{\\colortbl ;\\red0\\green128\\blue0;}\\plain A\\f0\\fs21\\cf1\\i B\\plain\\i0 C\\cf9 D}",
-                        m));
+    ASSERT_TRUE(
+        ReadRtf("{\\rtf1\\deff1{\\fonttbl\\f0\\fswiss Arial;\\f1\\froman\\fcharset2 Symbol;}"
+                "{\\colortbl ;\\red0\\green128\\blue0;}\\plain A\\f0\\fs21\\cf1\\i B\\plain\\i0 C\\cf9 D}",
+                m));
     EXPECT_EQ(FormatAt(m, 0).face, "Symbol");
     EXPECT_EQ(FormatAt(m, 0).charset, 2);
     EXPECT_EQ(FormatAt(m, 0).points, 12);

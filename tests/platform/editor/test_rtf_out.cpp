@@ -56,9 +56,13 @@ TEST(RtfOut, RunsAndParagraphs) {
         {"runs restated from plain, never turned off",
          {{Fmt("Arial", 10, kStyleBold | kStyleItalic | kStyleUnderline), "A"}, {Fmt("Arial", 10), "b"}},
          "\\ql\\f0\\fs20\\b\\i\\ul A\\plain\\f0\\fs20 b\\par}"},
-        {"escaped characters", {{Fmt("Arial", 10), "C:\\{x}\xE9"}}, "\\ql\\f0\\fs20 C:\\\\\\{x\\}\\'e9\\par}"},
+        {"escaped characters",
+         {{Fmt("Arial", 10), "C:\\{x}\xE9"}},
+         "\\ql\\f0\\fs20 C:\\\\\\{x\\}\\'e9\\par}"},
         {"an empty paragraph states its format", {{Fmt("Arial", 14), "\r"}}, "\\ql\\f0\\fs28\\par}"},
-        {"a text starting with a digit keeps its blank", {{Fmt("Arial", 9), "12"}}, "\\ql\\f0\\fs18 12\\par}"},
+        {"a text starting with a digit keeps its blank",
+         {{Fmt("Arial", 9), "12"}},
+         "\\ql\\f0\\fs18 12\\par}"},
     };
     for (const auto& c : cases) {
         Editor e = Typed(c.pieces);

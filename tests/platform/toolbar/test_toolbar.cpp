@@ -24,7 +24,8 @@ public:
         ActiveBar1.AddTool("Standard", "Color").subBand = "ColorPop";
         ActiveBar1.AddBand("ColorPop", true);
         ActiveBar1.AddTool("ColorPop", "ltRed");
-        for (const char* size : {"8", "10", "12", "100"}) ActiveBar1.ToolOf("Standard", "FontSize").AddItem(size);
+        for (const char* size : {"8", "10", "12", "100"})
+            ActiveBar1.ToolOf("Standard", "FontSize").AddItem(size);
         ActiveBar1.ToolClick = [this](Tool& t) { log.push_back("ToolClick " + t.name); };
         ActiveBar1.ComboSelChange = [this](Tool& t) { log.push_back("SelChange " + t.name + " " + t.Text); };
         ActiveBar1.ComboChange = [this](Tool& t) { log.push_back("Change " + t.name + " " + t.Text); };
@@ -84,11 +85,11 @@ TEST_F(ToolbarTest, ComboChangeOnlyOnAPickTypingOnlyOnEditsKeyDownBeforeTheKey) 
     forms::UserType("{BS}34X5");
     EXPECT_EQ(size.Text, "134");  // X cancelled, 5 beyond the limit
     EXPECT_EQ(forms::BeepCount(), 1);
-    EXPECT_EQ(form.log, (std::vector<std::string>{"KeyDown Standard FontSize 8 12", "Change FontSize 1",
-                                                  "KeyDown Standard FontSize 51 1", "Change FontSize 13",
-                                                  "KeyDown Standard FontSize 52 13", "Change FontSize 134",
-                                                  "KeyDown Standard FontSize 88 134",
-                                                  "KeyDown Standard FontSize 53 134"}));
+    EXPECT_EQ(form.log,
+              (std::vector<std::string>{
+                  "KeyDown Standard FontSize 8 12", "Change FontSize 1", "KeyDown Standard FontSize 51 1",
+                  "Change FontSize 13", "KeyDown Standard FontSize 52 13", "Change FontSize 134",
+                  "KeyDown Standard FontSize 88 134", "KeyDown Standard FontSize 53 134"}));
     form.log.clear();
     forms::UserType("{Tab}");
     EXPECT_TRUE(form.txt.HasFocus());
