@@ -362,6 +362,19 @@ void InsertMergeField(TerEditor& editor) {
 
 // ---- Keys and mouse ----
 
+namespace {
+
+// The caret is in a field that is one: an opening marker before it and a closing marker
+// after it (EndPos is then found). A marker without its partner is plain text.
+bool InClosedField(TerEditor& editor, FieldSpan& span) {
+    if (!CaretInField(editor, span)) return false;
+    FindFieldEnd(editor, span);
+    std::int32_t size = 0;
+    return CharBefore(GetPlainText(editor, size), span.EndPos) == gFieldClose;
+}
+
+}  // namespace
+
 void EditorKeyDown(TerEditor& editor, int keyCode, int shift, bool hasToolbar, bool fieldList,
                    bar::ActiveBar* toolbar, bool selectAll) {
     gShiftHeld = (shift & forms::vbShiftMask) != 0;
@@ -383,8 +396,7 @@ void EditorKeyDown(TerEditor& editor, int keyCode, int shift, bool hasToolbar, b
                 gAnchorActive = true;
                 FieldSpan span;
                 GetCaretRowCol(editor, span);
-                if (CaretInField(editor, span)) {
-                    FindFieldEnd(editor, span);
+                if (InClosedField(editor, span)) {
                     SelectWholeField(editor, span, gShiftHeld);
                 } else {
                     int line = 0, column = 0;
@@ -483,26 +495,20 @@ void MoveOverFields(TerEditor& editor, int keyCode, bool fieldList, bool selectA
         case 37:
             editor.SetCommand(ter::kCmdLeft);
             GetCaretRowCol(editor, span);
-            if (CaretInField(editor, span)) PlaceCaret(editor, span.StartPos - 1, gShiftHeld);
+            if (InClosedField(editor, span)) PlaceCaret(editor, span.StartPos - 1, gShiftHeld);
             gCommandGuard = true;
             return;
         case 39:
             ter::TerCommand(w, ter::kCmdRight);
             GetCaretRowCol(editor, span);
-            if (CaretInField(editor, span)) {
-                FindFieldEnd(editor, span);
-                PlaceCaret(editor, span.EndPos, gShiftHeld);
-            }
+            if (InClosedField(editor, span)) PlaceCaret(editor, span.EndPos, gShiftHeld);
             gCommandGuard = true;
             return;
         case 38:
         case 40:
             ter::TerCommand(w, keyCode == 38 ? ter::kCmdLineUp : ter::kCmdLineDown);
             GetCaretRowCol(editor, span);
-            if (CaretInField(editor, span)) {
-                FindFieldEnd(editor, span);
-                PlaceCaretAtField(editor, span, gShiftHeld);
-            }
+            if (InClosedField(editor, span)) PlaceCaretAtField(editor, span, gShiftHeld);
             gCommandGuard = true;
             return;
         default:
@@ -527,10 +533,7 @@ void MoveOverFields(TerEditor& editor, int keyCode, bool fieldList, bool selectA
     if (CharBesideCaret(editor, span, back ? 1 : 2) != (back ? gFieldClose : gFieldOpen)) return;
     span.Column += back ? -1 : 1;
     // Only a real field is taken whole; a stray marker is left to the kit.
-    if (!CaretInField(editor, span)) return;
-    FindFieldEnd(editor, span);
-    std::int32_t textSize = 0;
-    if (CharBefore(GetPlainText(editor, textSize), span.EndPos) != gFieldClose) return;
+    if (!InClosedField(editor, span)) return;
     if (fieldList) ExtendSpanToLine(editor, span);
     SelectWholeField(editor, span, false);
 }
@@ -544,8 +547,7 @@ void EditorMouseDown(TerEditor& editor, int shift, float x, float y, bool fieldL
     ter::TerPixToTextPos(W(editor), px, py, line, column);
     span.Line = line;
     span.Column = column;
-    if (CaretInField(editor, span)) {
-        FindFieldEnd(editor, span);
+    if (InClosedField(editor, span)) {
         SelectWholeField(editor, span, gShiftHeld);
     } else {
         if (!fieldList && HoldsBarCode(editor) && span.Line == 0) span.Line = 1;
@@ -569,8 +571,7 @@ void EditorMouseMove(TerEditor& editor, int button, int shift, float x, float y)
         span.Line = 1;
         span.Column = 0;
     }
-    if (CaretInField(editor, span)) {
-        FindFieldEnd(editor, span);
+    if (InClosedField(editor, span)) {
         SelectWholeField(editor, span, gShiftHeld);
         return;
     }

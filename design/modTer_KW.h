@@ -14,8 +14,11 @@
 // - The zoomed label views: LayoutLabelPreview and ScrollCaretIntoView.
 //
 // Departures from the routines as first written, each a mend of a fault:
-// - Backspace or Delete beside a closing (opening) marker selects a field only when the caret
-//   really is in one; a stray marker leaves the key to the kit.
+// - A field is an opening marker, a name and a closing marker: the key and mouse routines act
+//   on one only when the caret really is in one. A stray marker is plain text: Backspace or
+//   Delete beside it is left to the kit (it used to select from position -1 and delete the text
+//   before it), and Shift, an arrow or a click after an opening marker without its closing one
+//   no longer selects or jumps to the end of the text.
 // - PlaceCaret, SelectWholeField and PlaceCaretAtField take the Shift state from their caller:
 //   the key and mouse routines pass gShiftHeld, every other caller passes false, so a call from
 //   a button never extends from the anchor of an earlier Shift+click.

@@ -103,6 +103,7 @@ public:
     bool CanTakeFocus() const override { return true; }
     bool WantsTab() const override { return true; }
     bool WantsEnter() const override { return true; }
+    bool WantsShiftKey() const override { return true; }
     void UserClick(int button, int shift, float x, float y) override;
     void DefaultKeyDown(int keyCode, int shift) override;
     void DefaultChar(int keyAscii) override;

@@ -140,6 +140,8 @@ public:
     virtual bool WantsTab() const { return false; }
     // Takes Enter itself even when the form has a default button.
     virtual bool WantsEnter() const { return false; }
+    // Gets the Shift key's own KeyDown and KeyUp (16) around the keys typed with it.
+    virtual bool WantsShiftKey() const { return false; }
     virtual bool IsContainer() const { return false; }
     // The offset of a contained control's coordinates inside this container (a border).
     virtual float ClientOffset() const { return 0; }

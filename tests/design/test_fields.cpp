@@ -211,3 +211,36 @@ TEST_F(DesignTest, TheEditMenuFollowsTheKitsCommands) {
     RunEditMenuCommand(Ed(), 7, false);
     EXPECT_EQ(Shown(), "[#=]|/");
 }
+
+// Shift goes down before the keys typed with it: its key-down anchors the selection, and the
+// selection then grows over a field as a whole.
+TEST_F(DesignTest, ShiftArrowsSelectOverAFieldFromTheAnchor) {
+    auto& f = Form();
+    Holding(Ed(),
+            "ab\xAB"
+            "Name\xBB"
+            "cd",
+            1);
+    f.TER[1].SetFocus();
+    forms::UserType("+{Right 2}");
+    EXPECT_EQ(Shown(),
+              "a[b\xAB"
+              "Name\xBB]|cd#=/");
+    EXPECT_FALSE(gAnchorActive);  // the Shift key came up again
+    forms::UserType("{Left}");
+    EXPECT_EQ(Shown(),
+              "a|b\xAB"
+              "Name\xBB"
+              "cd#=/");
+    // An opening marker without its closing one is no field: Shift there selects nothing.
+    Ed().SetData("");
+    MakeLabelCell(Ed());
+    Holding(Ed(),
+            "x\xAB"
+            "ab",
+            2);
+    forms::UserType("N");
+    EXPECT_EQ(Shown(),
+              "x\xAB"
+              "N|ab#=/");
+}
