@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/UserProfile.h"
 #include "install/installer.h"
 #include "platform/runtime/text.h"
+#include "platform/system/app.h"
 #include "platform/system/drives.h"
 #include "platform/system/machine.h"
 #include "platform/system/profile.h"
 #include "platform/system/regstore.h"
 #include "tests/support/host_listing.h"
+#include "tests/support/per_user_setup.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -21,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kRegistration = "C:\\Program Files\\Kelto\\ver.dat";
-const char* const kScratchFiles[] = {"KeltoWz1.DAT", "KeltoWz2.DAT", "KeltoWz3.DAT", "KeltoWz4.DAT",
-                                     "KeltoWz5.DAT"};
 
 // The lines of a REGEDIT4 hive as "[key]" and "[key] value line", keys in upper case.
 std::set<std::string> HiveLines(const std::string& text) {
@@ -45,41 +46,43 @@ std::set<std::string> HiveLines(const std::string& text) {
     return lines;
 }
 
-// Installs the wizard into a temporary prefix; then the users "anna" and "ben" ran it: each has
-// a data folder in the templates folder with the template copy and the five scratch files, and
-// an entry in "ver.dat". A user also keeps a file of their own in the program folder.
+// Installs the wizard into a temporary prefix; then the users "anna" and "ben" ran it: the
+// wizard's own per-user setup made each one's data folder in the user's templates folder (ben's
+// is on Z:) with the template copy and recorded it in "ver.dat", and the label pages left the
+// five scratch files there. A user also keeps a file of their own in the program folder.
 class UsedMachine {
 public:
     UsedMachine() {
         std::vector<std::string> report;
         EXPECT_TRUE(inst::InstallMachine(temp_.path(), KELTO_INSTALL_DATA_DIR, report)) << report.back();
         sys::MachineOpen(temp_.path());
-        EXPECT_TRUE(sys::RegImportFile("C:\\Program Files\\Kelto\\KeltoWiz.reg"));  // the users' settings
+        sys::SetAppPath("C:\\Program Files\\Kelto");  // the wizard runs from its installed folder
         fs::create_directories(temp_.path() + "/zhome/ben/Templates");
         for (const auto& [user, templates] :
              {std::pair<std::string, std::string>{"anna", "C:\\Users\\anna\\Templates"},
               {"ben", sys::ProgramPath(temp_.path() + "/zhome/ben/Templates")}}) {
-            const std::string dataFolder = templates + "\\Kelto";
-            Write(dataFolder + "\\Kelto.dot",
-                  testsupport::ReadHostFile(sys::ResolvePath("C:\\Program Files\\Kelto\\Kelto.dot")));
-            for (const char* scratch : kScratchFiles) {
-                Write(dataFolder + "\\" + scratch, "{\\rtf1 " + user + "}");
-                scratch_.insert(
-                    fs::relative(sys::ResolvePath(dataFolder + "\\" + scratch), temp_.path()).string());
+            const std::string dataPath = testsupport::RunPerUserSetup({user, templates, "", "", ""});
+            EXPECT_EQ(dataPath, templates + "\\Kelto\\");
+            templateCopies_.insert(
+                fs::relative(sys::ResolvePath(dataPath + kelto::UserTemplateName()), temp_.path()).string());
+            for (const char* scratch : kelto::kScratchFiles) {
+                EXPECT_TRUE(kelto::WriteDataFile(scratch, "{\\rtf1 " + user + "}"));
+                scratch_.insert(fs::relative(sys::ResolvePath(dataPath + scratch), temp_.path()).string());
             }
-            EXPECT_TRUE(sys::WritePrivateProfileString("Users", user, dataFolder, kRegistration));
         }
+        EXPECT_EQ(sys::GetPrivateProfileSection("Users", kRegistration).size(), 2u);
         Write("C:\\Program Files\\Kelto\\my notes.txt", "mine");
         sys::MachineClose();
     }
 
     const std::string& prefix() const { return temp_.path(); }
     const std::set<std::string>& scratch() const { return scratch_; }
+    const std::set<std::string>& templateCopies() const { return templateCopies_; }
 
     // Everything but the machine-key hive, which is compared line by line.
     testsupport::HostListing Files() const {
         testsupport::HostListing listing = testsupport::ListHostTree(temp_.path());
-        listing.erase("HKLM.reg");        // compared key by key in MachineKeys
+        listing.erase("HKLM.reg");       // compared key by key in MachineKeys
         listing.erase("registry.lock");  // the registry's own bookkeeping of changes
         return listing;
     }
@@ -105,7 +108,8 @@ private:
     }
 
     testsupport::TempDir temp_;
-    std::set<std::string> scratch_;  // the scratch files, relative to the prefix
+    std::set<std::string> scratch_;         // the scratch files, relative to the prefix
+    std::set<std::string> templateCopies_;  // the users' template copies, relative to the prefix
 };
 
 TEST(Removal, TakesTheScratchFilesAndWhatWasInstalledAndNothingElse) {
@@ -131,6 +135,10 @@ TEST(Removal, TakesTheScratchFilesAndWhatWasInstalledAndNothingElse) {
     EXPECT_NE(out.find("kept the folder C:\\Program Files\\Kelto\\"), std::string::npos) << out;
     EXPECT_EQ(testsupport::ListingChanges(expected, machine.Files()), std::vector<std::string>{});
     EXPECT_EQ(machine.MachineKeys(), expectedKeys);
+    // The data folders stay, each holding its user's template copy.
+    ASSERT_EQ(machine.templateCopies().size(), 2u);
+    for (const std::string& copy : machine.templateCopies())
+        EXPECT_TRUE(fs::is_regular_file(prefix + "/" + copy)) << copy;
 
     // A second removal finds nothing to do, says so, and does no harm.
     out = machine.RunRemoval(exitCode);

@@ -180,4 +180,28 @@ TEST_F(SweeperRoutines, CleanUserFolderSkipsWhatIsNoFullFolderPath) {
     EXPECT_TRUE(Exists("C:\\T\\a.wiz"));
 }
 
+TEST_F(SweeperRoutines, AProgramFolderTooLongForItsRegistrationFileIsSkippedNeverCut) {
+    // The program folder & "VER.DAT" takes 259 bytes (fits with its NUL) or 260 (does not). Cut to
+    // 259 bytes the longer one would name "VER.DA", whose users must stay as they are too.
+    const struct {
+        std::size_t nameLength;
+        bool cleaned;
+    } cases[] = {{127, true}, {128, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nameLength);
+        const std::string folder =
+            "C:\\" + std::string(120, 'P') + "\\" + std::string(c.nameLength, 'Q') + "\\";
+        ASSERT_EQ(folder.size() + std::string("VER.DAT").size(), c.cleaned ? 259u : 260u);
+        ASSERT_TRUE(sys::RegSetText(sys::HKEY_LOCAL_MACHINE, kelto::kSweeperAppPathsKey, "Path", folder));
+        testsupport::WriteMachineFile(folder + "VER.DAT", "[Users]\r\nDefault=C:\\D\r\n");
+        testsupport::WriteMachineFile(folder + "VER.DA", "[Users]\r\nDefault=C:\\E\r\n");
+        for (const char* file : {"C:\\D\\KeltoWz1.DAT", "C:\\E\\KeltoWz1.DAT"})
+            testsupport::WriteMachineFile(file, "x");
+
+        EXPECT_EQ(kelto::SweeperInitialize(), 0);
+        EXPECT_EQ(Exists("C:\\D"), !c.cleaned);
+        EXPECT_TRUE(Exists("C:\\E\\KeltoWz1.DAT"));
+    }
+}
+
 }  // namespace
