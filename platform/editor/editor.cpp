@@ -458,6 +458,22 @@ std::string Editor::PlainText() const {
     return out;
 }
 
+std::string Editor::Sketch() const {
+    std::string out;
+    for (int p = 0; p < doc.Size(); ++p) {
+        if (HasSelection() && p == SelStart()) out += '[';
+        if (HasSelection() && p == SelEnd()) out += ']';
+        if (p == caret_) out += '|';
+        const char c = doc.At(p).c;
+        out += c == kParaChar      ? '/'
+               : c == kCellChar    ? '#'
+               : c == kRowChar     ? '='
+               : c == kPictureChar ? 'P'
+                                   : c;
+    }
+    return out;
+}
+
 std::string Editor::SelectedText() const {
     std::string out;
     for (int i = SelStart(); i < SelEnd(); ++i) {

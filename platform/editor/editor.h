@@ -136,6 +136,9 @@ public:
     // ---- Text out ----
     std::string PlainText() const;
     std::string SelectedText() const;
+    // The text drawn in one line for diagnostics and tests: "|" at the caret, "[" and "]"
+    // around the selection, "/" a paragraph end, "#" a cell end, "=" a row end, "P" a picture.
+    std::string Sketch() const;
     // RTF of [from, to) (no table markup), and of the whole content (with tables).
     std::string RtfOf(int from, int to) const;
     std::string WholeRtf() const;

@@ -157,22 +157,7 @@ frmLabelTest& DesignTest::Form() {
     return *form_;
 }
 
-std::string DesignTest::Shown(int i) {
-    const ter::Editor& e = Ed(i).Kit();
-    std::string out;
-    for (int p = 0; p < e.doc.Size(); ++p) {
-        if (e.HasSelection() && p == e.SelStart()) out += '[';
-        if (e.HasSelection() && p == e.SelEnd()) out += ']';
-        if (p == e.Caret()) out += '|';
-        const char c = e.doc.At(p).c;
-        out += c == ter::kParaChar      ? std::string("/")
-               : c == ter::kCellChar    ? std::string("#")
-               : c == ter::kRowChar     ? std::string("=")
-               : c == ter::kPictureChar ? std::string("P")
-                                        : std::string(1, c);
-    }
-    return out;
-}
+std::string DesignTest::Shown(int i) { return Ed(i).Kit().Sketch(); }
 
 std::string DesignTest::PlainOf(int i) {
     std::int32_t size = 0;

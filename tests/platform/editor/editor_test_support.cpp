@@ -51,20 +51,6 @@ EditorForm& EditorTest::Form() {
     return *form_;
 }
 
-std::string EditorTest::Shown(int i) {
-    const ter::Editor& e = Kit(i);
-    std::string out;
-    for (int p = 0; p < e.doc.Size(); ++p) {
-        if (e.HasSelection() && p == e.SelStart()) out += '[';
-        if (e.HasSelection() && p == e.SelEnd()) out += ']';
-        if (p == e.Caret()) out += '|';
-        const char c = e.doc.At(p).c;
-        out += c == ter::kParaChar   ? std::string("/")
-               : c == ter::kCellChar ? std::string("#")
-               : c == ter::kRowChar  ? std::string("=")
-                                     : std::string(1, c);
-    }
-    return out;
-}
+std::string EditorTest::Shown(int i) { return Kit(i).Sketch(); }
 
 }  // namespace testsupport
