@@ -1,7 +1,9 @@
 #include "tests/support/reset_all.h"
 
+#include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
 #include "data/TextDB.h"
+#include "data/WordFileFormat.h"
 #include "engine/Fields.h"
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
@@ -13,6 +15,7 @@
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
+#include "platform/dao/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
@@ -33,6 +36,9 @@ void ResetAllState() {
     ResetRtfMrgState();
     ResetTextDBState();
     ResetRtfDataState();
+    ResetDaoModuleState();
+    dao::ResetDaoState();
+    ResetWordFileFormatState();
     ResetFieldsState();
     ResetFontsFromRegistryState();
     forms::ResetFormsState();
