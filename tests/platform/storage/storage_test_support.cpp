@@ -1,6 +1,6 @@
 #include "tests/platform/storage/storage_test_support.h"
 
-#include <stdexcept>
+#include <algorithm>
 
 #include "platform/runtime/text.h"
 
@@ -190,28 +190,31 @@ WordStreams WriteWordStreams(const std::vector<WordPara>& paras, const WordOptio
     }
     const std::uint32_t fcMac = static_cast<std::uint32_t>(doc.size());
     w.textOffset = fcMin;
-    // One page of paragraph properties.
-    doc.resize((doc.size() + 511) / 512 * 512 + 512, '\0');
-    const std::size_t fkp = doc.size() - 512;
-    if (paras.size() > 15) throw std::runtime_error("too many paragraphs for one property page");
-    std::size_t crun = paras.size();
-    std::size_t free = 511;
-    PutU32(doc, fkp, fcMin);
-    for (std::size_t i = 0; i < crun; ++i) {
-        PutU32(doc, fkp + 4 * (i + 1), ends[i]);
-        std::size_t bx = fkp + 4 * (crun + 1) + 13 * i;
-        if (!paras[i].inTable) continue;
-        std::string papx;
-        if (paras[i].ttp) {
-            papx = std::string("\x00\x04\x00\x00\x16\x24\x01\x17\x24\x01", 10);  // cb 0, cb' 4, 8 bytes
-        } else {
-            papx = std::string("\x03\x00\x00\x16\x24\x01", 6);  // cb 3: 5 bytes
+    // Pages of paragraph properties, a dozen paragraphs each.
+    constexpr std::size_t kPerPage = 12;
+    std::vector<std::uint32_t> pageFcs = {fcMin};
+    std::vector<std::uint32_t> pages;
+    for (std::size_t first = 0; first < paras.size(); first += kPerPage) {
+        doc.resize((doc.size() + 511) / 512 * 512 + 512, '\0');
+        const std::size_t fkp = doc.size() - 512;
+        std::size_t crun = std::min(kPerPage, paras.size() - first);
+        std::size_t free = 511;
+        PutU32(doc, fkp, first == 0 ? fcMin : ends[first - 1]);
+        for (std::size_t i = 0; i < crun; ++i) {
+            const WordPara& para = paras[first + i];
+            PutU32(doc, fkp + 4 * (i + 1), ends[first + i]);
+            std::size_t bx = fkp + 4 * (crun + 1) + 13 * i;
+            if (!para.inTable) continue;
+            std::string papx = para.ttp ? std::string("\x00\x04\x00\x00\x16\x24\x01\x17\x24\x01", 10)  // cb 0, cb' 4
+                                        : std::string("\x03\x00\x00\x16\x24\x01", 6);  // cb 3: 5 bytes
+            free = (free - papx.size()) & ~std::size_t(1);
+            doc.replace(fkp + free, papx.size(), papx);
+            doc[bx] = static_cast<char>(free / 2);
         }
-        free = (free - papx.size()) & ~std::size_t(1);
-        doc.replace(fkp + free, papx.size(), papx);
-        doc[bx] = static_cast<char>(free / 2);
+        doc[fkp + 511] = static_cast<char>(crun);
+        pageFcs.push_back(ends[first + crun - 1]);
+        pages.push_back(static_cast<std::uint32_t>(fkp / 512));
     }
-    doc[fkp + 511] = static_cast<char>(crun);
     // Piece table and the property page's place in the table stream.
     std::string& t = w.table;
     t.assign(16, '\0');
@@ -225,9 +228,9 @@ WordStreams WriteWordStreams(const std::vector<WordPara>& paras, const WordOptio
     PutU16(t, t.size(), 0);
     std::uint32_t lcbClx = static_cast<std::uint32_t>(t.size()) - w.fcClx;
     std::uint32_t fcPapx = static_cast<std::uint32_t>(t.size());
-    PutU32(t, t.size(), fcMin);
-    PutU32(t, t.size(), fcMac);
-    PutU32(t, t.size(), static_cast<std::uint32_t>(fkp / 512));
+    for (std::uint32_t fc : pageFcs) PutU32(t, t.size(), fc);
+    for (std::uint32_t pn : pages) PutU32(t, t.size(), pn);
+    std::uint32_t lcbPapx = static_cast<std::uint32_t>(t.size()) - fcPapx;
     // The File Information Block.
     PutU16(doc, 0, 0xA5EC);
     PutU16(doc, 2, o.nFib);
@@ -242,7 +245,7 @@ WordStreams WriteWordStreams(const std::vector<WordPara>& paras, const WordOptio
     PutU16(doc, 152, static_cast<std::uint16_t>(o.pairs));
     if (o.tableFlags) {
         PutU32(doc, 154 + 8 * 13, fcPapx);
-        PutU32(doc, 154 + 8 * 13 + 4, 12);
+        PutU32(doc, 154 + 8 * 13 + 4, lcbPapx);
     }
     PutU32(doc, 154 + 8 * 33, w.fcClx);
     PutU32(doc, 154 + 8 * 33 + 4, lcbClx);
