@@ -87,8 +87,10 @@ bool RunIsolated(const std::function<void(Answer&)>& work, std::vector<std::stri
         ::dup2(null, 0);
         ::dup2(null, 1);
         ::dup2(null, 2);
+#if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer reserves more than the limit
         struct rlimit memory{kChildMemory, kChildMemory};
         ::setrlimit(RLIMIT_AS, &memory);
+#endif
         ::alarm(static_cast<unsigned>(ReadTimeLimit()) + 2);
         try {
             Answer answer(fds[1]);
