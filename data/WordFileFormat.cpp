@@ -93,7 +93,8 @@ void CloseWordStorage() {
 // The first cell mark of the main text, or -1.
 long FindCellMark(const stg::MainText& text) {
     for (std::size_t i = 0; i < text.marks.size(); ++i) {
-        if (text.marks[i] == stg::Mark::Cell || text.marks[i] == stg::Mark::RowEnd) return static_cast<long>(i);
+        if (text.marks[i] == stg::Mark::Cell || text.marks[i] == stg::Mark::RowEnd)
+            return static_cast<long>(i);
     }
     return -1;
 }

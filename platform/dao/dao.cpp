@@ -25,17 +25,21 @@ std::string FakeKey(const std::string& programPath) {
 
 [[noreturn]] void Fail(int number, const std::string& subject = "") {
     switch (number) {
-        case kErrFileNotFound: rt::Raise(number, "Could not find file '" + subject + "'.");
+        case kErrFileNotFound:
+            rt::Raise(number, "Could not find file '" + subject + "'.");
         case kErrCannotOpen:
             rt::Raise(number, "The database engine cannot open the file '" + subject +
                                   "'. It is already opened exclusively by another user, or you need "
                                   "permission to view its data.");
-        case kErrBadPassword: rt::Raise(number, "Not a valid password.");
+        case kErrBadPassword:
+            rt::Raise(number, "Not a valid password.");
         case kErrNoTable:
             rt::Raise(number, "The database engine cannot find the input table or query '" + subject +
                                   "'. Make sure it exists and that its name is spelled correctly.");
-        case kErrObjectClosed: rt::Raise(number, "Object invalid or no longer set.");
-        default: rt::Raise(kErrNotDatabase, "Unrecognized database format '" + subject + "'.");
+        case kErrObjectClosed:
+            rt::Raise(number, "Object invalid or no longer set.");
+        default:
+            rt::Raise(kErrNotDatabase, "Unrecognized database format '" + subject + "'.");
     }
 }
 
@@ -187,8 +191,8 @@ void Workspace::Close() {
     open_ = false;
 }
 
-std::unique_ptr<Workspace> DBEngine::CreateWorkspace(const std::string&, const std::string&, const std::string&,
-                                                     int) {
+std::unique_ptr<Workspace> DBEngine::CreateWorkspace(const std::string&, const std::string&,
+                                                     const std::string&, int) {
     return std::unique_ptr<Workspace>(new Workspace);
 }
 

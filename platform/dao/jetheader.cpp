@@ -48,7 +48,8 @@ int CheckHeader(const std::string& hostPath) {
     if (fd < 0) return kErrCannotOpen;
     struct stat st {};
     unsigned char page[kJet3Page] = {};
-    bool read = ::fstat(fd, &st) == 0 && ::pread(fd, page, sizeof page, 0) == static_cast<ssize_t>(sizeof page);
+    bool read =
+        ::fstat(fd, &st) == 0 && ::pread(fd, page, sizeof page, 0) == static_cast<ssize_t>(sizeof page);
     ::close(fd);
     if (!read) return kErrNotDatabase;
     if (std::memcmp(page, kSignature, sizeof kSignature - 1) != 0) return kErrNotDatabase;
@@ -64,8 +65,10 @@ int CheckHeader(const std::string& hostPath) {
     if (version == kJet4) {
         double created;
         std::memcpy(&created, page + kCreationDateAt, sizeof created);
-        std::int32_t whole = created > -2147483648.0 && created < 2147483647.0 ? static_cast<std::int32_t>(created) : 0;
-        for (int i = 0; i < 4; ++i) mask[i] = static_cast<unsigned char>((static_cast<std::uint32_t>(whole) >> (8 * i)) & 0xFF);
+        std::int32_t whole =
+            created > -2147483648.0 && created < 2147483647.0 ? static_cast<std::int32_t>(created) : 0;
+        for (int i = 0; i < 4; ++i)
+            mask[i] = static_cast<unsigned char>((static_cast<std::uint32_t>(whole) >> (8 * i)) & 0xFF);
     }
     for (std::size_t i = 0; i < passwordLength; ++i) {
         if ((page[kPasswordAt + i] ^ mask[i % 4]) != 0) return kErrBadPassword;

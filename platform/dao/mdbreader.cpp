@@ -88,7 +88,9 @@ bool RunIsolated(const std::function<void(Answer&)>& work, std::vector<std::stri
         ::dup2(null, 1);
         ::dup2(null, 2);
 #if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer reserves more than the limit
-        struct rlimit memory{kChildMemory, kChildMemory};
+        struct rlimit memory {
+            kChildMemory, kChildMemory
+        };
         ::setrlimit(RLIMIT_AS, &memory);
 #endif
         ::alarm(static_cast<unsigned>(ReadTimeLimit()) + 2);
@@ -106,12 +108,15 @@ bool RunIsolated(const std::function<void(Answer&)>& work, std::vector<std::stri
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(ReadTimeLimit());
     char buffer[65536];
     while (true) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             timedOut = true;
             break;
         }
-        struct pollfd p{fds[0], POLLIN, 0};
+        struct pollfd p {
+            fds[0], POLLIN, 0
+        };
         int ready = ::poll(&p, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) continue;
@@ -133,7 +138,8 @@ bool RunIsolated(const std::function<void(Answer&)>& work, std::vector<std::stri
         why = "no answer within the time limit";
         return false;
     }
-    if (tooLong || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ParseAnswer(bytes, out) || out.empty()) {
+    if (tooLong || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ParseAnswer(bytes, out) ||
+        out.empty()) {
         why = "the database could not be read";
         return false;
     }
@@ -220,7 +226,8 @@ bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, 
         out, why);
     if (!ok) return false;
     std::size_t n = out.empty() ? 0 : std::strtoul(out[0].c_str(), nullptr, 10);
-    if (out.empty() || out.size() < 1 + n || (n > 0 && (out.size() - 1 - n) % n != 0) || (n == 0 && out.size() != 1)) {
+    if (out.empty() || out.size() < 1 + n || (n > 0 && (out.size() - 1 - n) % n != 0) ||
+        (n == 0 && out.size() != 1)) {
         why = "the table could not be read";
         return false;
     }

@@ -88,12 +88,16 @@ bool ReadPieces(std::string_view doc, std::string_view table, const Fib& fib, st
 int OperandSize(std::uint16_t sprm, std::string_view grpprl, std::size_t at) {
     switch (sprm >> 13) {
         case 0:
-        case 1: return 1;
+        case 1:
+            return 1;
         case 2:
         case 4:
-        case 5: return 2;
-        case 3: return 4;
-        case 7: return 3;
+        case 5:
+            return 2;
+        case 3:
+            return 4;
+        case 7:
+            return 3;
         default:
             if (sprm == kSprmTDefTable) return at + 2 <= grpprl.size() ? U16(grpprl, at) + 1 : -1;
             return at < grpprl.size() ? U8(grpprl, at) + 1 : -1;
@@ -139,7 +143,8 @@ bool ReadPapRuns(std::string_view doc, std::string_view table, const Fib& fib, s
             runs.push_back(run);
         }
     }
-    std::sort(runs.begin(), runs.end(), [](const PapRun& a, const PapRun& b) { return a.fcStart < b.fcStart; });
+    std::sort(runs.begin(), runs.end(),
+              [](const PapRun& a, const PapRun& b) { return a.fcStart < b.fcStart; });
     return true;
 }
 

@@ -36,8 +36,8 @@ constexpr char16_t kFieldEnd = 0x15;
 struct Fib {
     std::uint16_t ident = 0;
     std::uint16_t nFib = 0;
-    std::uint16_t flags = 0;   // offset 10
-    std::uint8_t flags2 = 0;   // offset 19
+    std::uint16_t flags = 0;  // offset 10
+    std::uint8_t flags2 = 0;  // offset 19
     std::uint32_t fcMin = 0;
     std::uint32_t fcMac = 0;
     std::uint32_t ccpText = 0;
@@ -58,9 +58,9 @@ enum class Mark : std::uint8_t { None, Paragraph, Cell, RowEnd };
 
 struct MainText {
     std::u16string text;
-    std::vector<Mark> marks;      // one per character of text
-    std::vector<bool> inTable;    // one per character: its paragraph lies in a table
-    bool tableFlags = false;      // the paragraphs' table properties were read
+    std::vector<Mark> marks;    // one per character of text
+    std::vector<bool> inTable;  // one per character: its paragraph lies in a table
+    bool tableFlags = false;    // the paragraphs' table properties were read
 };
 
 // The main text of a document. Cell and row-end marks come from the paragraphs' table
@@ -77,8 +77,8 @@ std::string CleanText(std::u16string_view text);
 // The document as paragraphs and tables, for a reader of its content.
 struct WordBlock {
     bool isTable = false;
-    std::string text;                                // a paragraph's text, cleaned
-    std::vector<std::vector<std::string>> rows;      // a table's cells, cleaned
+    std::string text;                            // a paragraph's text, cleaned
+    std::vector<std::vector<std::string>> rows;  // a table's cells, cleaned
 };
 std::vector<WordBlock> SplitBlocks(const MainText& text);
 

@@ -115,7 +115,8 @@ protected:
 
 TEST_F(ReadersFuzzTest, DamagedWordDocumentsEndWithAResult) {
     unsigned seed = 1;
-    for (const char* name : {"simple-table.doc", "simple-table2.doc", "Bug50936_1.doc", "PasswordProtected.doc"}) {
+    for (const char* name :
+         {"simple-table.doc", "simple-table2.doc", "Bug50936_1.doc", "PasswordProtected.doc"}) {
         SCOPED_TRACE(name);
         std::string path = FixturePath(std::string("doc/") + name);
         if (path.empty()) {

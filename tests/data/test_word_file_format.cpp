@@ -52,7 +52,8 @@ protected:
     std::string path = Fixture(name); \
     if (path.empty()) GTEST_SKIP() << "fixture doc/" name " is absent"
 
-std::vector<WordPara> WithTable(std::vector<WordPara> before, const std::vector<std::vector<std::u16string>>& rows,
+std::vector<WordPara> WithTable(std::vector<WordPara> before,
+                                const std::vector<std::vector<std::u16string>>& rows,
                                 std::vector<WordPara> after = {}) {
     for (auto& p : TableParas(rows)) before.push_back(p);
     for (auto& p : after) before.push_back(p);
@@ -137,7 +138,8 @@ TEST_F(WordFileFormatTest, ResultCodes) {
 
 TEST_F(WordFileFormatTest, RowsThatEndInEveryWay) {
     std::vector<std::u16string> wide;
-    for (int i = 0; i < 70; ++i) wide.push_back(u"F" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
+    for (int i = 0; i < 70; ++i)
+        wide.push_back(u"F" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
     auto unended = TableParas({{u"A", u"B"}});
     unended.pop_back();  // no row-end mark: the table simply stops
     auto atTheEnd = unended;
@@ -149,13 +151,28 @@ TEST_F(WordFileFormatTest, RowsThatEndInEveryWay) {
         std::size_t count;
         Names first;
     } cases[] = {
-        {"an empty cell inside the row", WithTable({}, {{u"A", u"", u"C"}, {u"1", u"2", u"3"}}), {}, 3, {"A", "", "C"}},
+        {"an empty cell inside the row",
+         WithTable({}, {{u"A", u"", u"C"}, {u"1", u"2", u"3"}}),
+         {},
+         3,
+         {"A", "", "C"}},
         {"no row end, then a paragraph", unended, {}, 2, {"A", "B"}},
         {"no row end before the text ends", atTheEnd, {}, 2, {"A", "B"}},
-        {"no table properties", WithTable({}, {{u"A", u"B"}, {u"C", u"D"}}), {.tableFlags = false}, 2, {"A", "B"}},
-        {"more cells than a row can hold", WithTable({}, {wide}), {}, static_cast<std::size_t>(kWffMaxCells),
+        {"no table properties",
+         WithTable({}, {{u"A", u"B"}, {u"C", u"D"}}),
+         {.tableFlags = false},
+         2,
+         {"A", "B"}},
+        {"more cells than a row can hold",
+         WithTable({}, {wide}),
+         {},
+         static_cast<std::size_t>(kWffMaxCells),
          {"F0", "F1"}},
-        {"a long name", WithTable({}, {{std::u16string(400, u'n'), u"B"}}), {}, 2, {std::string(255, 'n'), "B"}},
+        {"a long name",
+         WithTable({}, {{std::u16string(400, u'n'), u"B"}}),
+         {},
+         2,
+         {std::string(255, 'n'), "B"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +183,11 @@ TEST_F(WordFileFormatTest, RowsThatEndInEveryWay) {
 }
 
 TEST_F(WordFileFormatTest, NamesKeepFieldResultsAndLoseControlCharacters) {
-    auto paras = WithTable({}, {{u"\x13 MERGEFIELD Name \x14Name\x15", u"Str\u00E4\x0B" u"sse\t", u"\x01" u"City"}});
+    auto paras = WithTable({}, {{u"\x13 MERGEFIELD Name \x14Name\x15",
+                                 u"Str\u00E4\x0B"
+                                 u"sse\t",
+                                 u"\x01"
+                                 u"City"}});
     EXPECT_EQ(ReadBytes(WriteWordDocument(paras)), 0);
     EXPECT_EQ(names, (Names{"Name", "Str\xE4sse", "City"}));
 }

@@ -63,8 +63,8 @@ int ErrorOf(const std::function<void()>& call) {
     return 0;
 }
 
-#define REQUIRE_FIXTURE(path, name)            \
-    std::string path = Fixture(name);          \
+#define REQUIRE_FIXTURE(path, name)   \
+    std::string path = Fixture(name); \
     if (path.empty()) GTEST_SKIP() << "fixture mdb/" name " is absent"
 
 TEST_F(DaoTest, Jet3DatabaseListsItsTablesAndReadsOne) {

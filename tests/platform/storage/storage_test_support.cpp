@@ -152,7 +152,8 @@ CfbFile WriteCompoundFile(const std::vector<CfbStream>& streams, const CfbOption
     PutU32(h, 64, Ceil(miniFatBytes.size(), ss));
     PutU32(h, 68, difatCount ? firstDifat : kEnd);
     PutU32(h, 72, difatCount);
-    for (std::uint32_t i = 0; i < 109; ++i) PutU32(h, 76 + 4 * i, i < fatCount ? f.firstFatSector + i : kFree);
+    for (std::uint32_t i = 0; i < 109; ++i)
+        PutU32(h, 76 + 4 * i, i < fatCount ? f.firstFatSector + i : kFree);
     h.resize(ss);
     f.bytes = h + body;
     return f;
@@ -205,8 +206,9 @@ WordStreams WriteWordStreams(const std::vector<WordPara>& paras, const WordOptio
             PutU32(doc, fkp + 4 * (i + 1), ends[first + i]);
             std::size_t bx = fkp + 4 * (crun + 1) + 13 * i;
             if (!para.inTable) continue;
-            std::string papx = para.ttp ? std::string("\x00\x04\x00\x00\x16\x24\x01\x17\x24\x01", 10)  // cb 0, cb' 4
-                                        : std::string("\x03\x00\x00\x16\x24\x01", 6);  // cb 3: 5 bytes
+            std::string papx =
+                para.ttp ? std::string("\x00\x04\x00\x00\x16\x24\x01\x17\x24\x01", 10)  // cb 0, cb' 4
+                         : std::string("\x03\x00\x00\x16\x24\x01", 6);                  // cb 3: 5 bytes
             free = (free - papx.size()) & ~std::size_t(1);
             doc.replace(fkp + free, papx.size(), papx);
             doc[bx] = static_cast<char>(free / 2);

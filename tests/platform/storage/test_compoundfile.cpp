@@ -19,7 +19,9 @@ std::string Pattern(std::size_t n, int seed) {
 }
 
 std::vector<CfbStream> SomeStreams() {
-    return {{"WordDocument", Pattern(5000, 1)}, {"1Table", Pattern(700, 2)}, {"\x05Info", Pattern(64, 3)},
+    return {{"WordDocument", Pattern(5000, 1)},
+            {"1Table", Pattern(700, 2)},
+            {"\x05Info", Pattern(64, 3)},
             {"Empty", ""}};
 }
 
@@ -89,15 +91,18 @@ TEST(CompoundFile, DamageFailsCleanly) {
         {"more FAT sectors than the file", [](std::string& b) { PutU32(b, 44, 100000); }, false},
         {"FAT sector past the end", [](std::string& b) { PutU32(b, 76, 999999); }, false},
         {"directory chain loops",
-         [&](std::string& b) { PutU32(b, file.FatEntryOffset(file.firstDirSector), file.firstDirSector); }, false},
+         [&](std::string& b) { PutU32(b, file.FatEntryOffset(file.firstDirSector), file.firstDirSector); },
+         false},
         {"no root entry", [&](std::string& b) { b[file.EntryOffset(0) + 66] = 2; }, false},
         {"name of bad length", [&](std::string& b) { PutU16(b, file.EntryOffset(1) + 64, 70); }, false},
         {"stream chain loops", [&](std::string& b) { PutU32(b, file.FatEntryOffset(doc + 1), doc); }, true},
         {"stream chain leaves the file",
          [&](std::string& b) { PutU32(b, file.FatEntryOffset(doc + 1), 0x00FFFFF0); }, true},
         {"chain ends early", [&](std::string& b) { PutU32(b, file.FatEntryOffset(doc), 0xFFFFFFFE); }, true},
-        {"size beyond the file", [&](std::string& b) { PutU32(b, file.EntryOffset(1) + 120, 0x7FFFFFFF); }, true},
-        {"mini size beyond its chain", [&](std::string& b) { PutU32(b, file.EntryOffset(2) + 120, 4000); }, true},
+        {"size beyond the file", [&](std::string& b) { PutU32(b, file.EntryOffset(1) + 120, 0x7FFFFFFF); },
+         true},
+        {"mini size beyond its chain", [&](std::string& b) { PutU32(b, file.EntryOffset(2) + 120, 4000); },
+         true},
         {"mini chain past the mini stream",
          [&](std::string& b) { PutU32(b, file.EntryOffset(2) + 116, 100000); }, true},
         {"file cut before its FAT", [&](std::string& b) { b.resize(file.SectorOffset(doc + 3)); }, false},

@@ -37,7 +37,8 @@ int ErrorOf(const std::function<void()>& call) {
 }
 
 TEST_F(DwStorageTest, OpensReadsAndListsACompoundFile) {
-    WriteMachineFile("C:\\d\\a.doc", WriteCompoundFile({{"First", "\x01\x02\x03\x04\x05"}, {"Second", "xyz"}}).bytes);
+    WriteMachineFile("C:\\d\\a.doc",
+                     WriteCompoundFile({{"First", "\x01\x02\x03\x04\x05"}, {"Second", "xyz"}}).bytes);
     WriteMachineFile("C:\\d\\a.txt", "plain text");
     form.Load();
     EXPECT_EQ(form.Find<stg::DwStorage>("DwStorage1"), &form.DwStorage1);
@@ -86,7 +87,8 @@ TEST_F(DwStorageTest, FailuresRaise) {
     EXPECT_EQ(ErrorOf([&] { c.InvokeOpen(1, "C:\\d\\missing.doc", 16); }), stg::kErrFileNotFound);
     EXPECT_EQ(ErrorOf([&] { c.Invoke(2, "C:\\d\\missing.doc"); }), stg::kErrFileNotFound);
     EXPECT_EQ(ErrorOf([&] { c.InvokeOpen(1, "C:\\d\\bad.doc", 16); }), stg::kErrFileCorrupt);
-    EXPECT_EQ(ErrorOf([&] { c.InvokeOpen(1, "C:\\d\\a.doc", 16 | stg::STGM_READWRITE); }), stg::kErrAccessDenied);
+    EXPECT_EQ(ErrorOf([&] { c.InvokeOpen(1, "C:\\d\\a.doc", 16 | stg::STGM_READWRITE); }),
+              stg::kErrAccessDenied);
     EXPECT_EQ(ErrorOf([&] { c.Invoke(7, "C:\\d\\a.doc"); }), stg::kErrNoMethod);
     EXPECT_EQ(ErrorOf([&] { c.InvokeOpen(2, "C:\\d\\a.doc", 16); }), stg::kErrNoMethod);
     auto storage = c.InvokeOpen(1, "C:\\d\\a.doc", 16);

@@ -60,7 +60,8 @@ TEST(Word97, ParagraphsAroundARealTable) {
     EXPECT_EQ(blocks[0].text.substr(0, 24), "This is a Word document ");
     EXPECT_NE(blocks[0].text.find("97 \x96 SR2"), std::string::npos);  // an en dash, Windows-1252
     ASSERT_TRUE(blocks[1].isTable);
-    EXPECT_EQ(blocks[1].rows, (Rows{{"Cell 1,1", "Cell 1,2", "Cell 1,3"}, {"Cell 2,1", "Cell 2,2", "Cell 2,3"}}));
+    EXPECT_EQ(blocks[1].rows,
+              (Rows{{"Cell 1,1", "Cell 1,2", "Cell 1,3"}, {"Cell 2,1", "Cell 2,2", "Cell 2,3"}}));
     EXPECT_EQ(blocks[2].text, "This text is below the table.");
 }
 
@@ -100,7 +101,10 @@ TEST(Word97, WrittenDocumentsOfEveryShape) {
     for (auto& p : TableParas({{u"Name", u"", u"Stra\u00DFe \u263A"}, {u"Ann", u"x", u"Main St"}}))
         paras.push_back(p);
     paras.push_back({u"After\r"});
-    const Rows rows = {{"Name", "", "Stra\xDF" "e ?"}, {"Ann", "x", "Main St"}};
+    const Rows rows = {{"Name", "",
+                        "Stra\xDF"
+                        "e ?"},
+                       {"Ann", "x", "Main St"}};
     struct Case {
         const char* name;
         WordOptions options;
@@ -146,7 +150,9 @@ TEST(Word97, CleanTextKeepsFieldResultsAndDropsControls) {
         {u"\x13 MERGEFIELD x \x14Result\x15!", "Result!"},
         {u"\x13 IF \x13 REF a \x14inner\x15 \x14outer\x15", "outer"},
         {u"\x13 PAGE \x15", ""},
-        {u"a\tb\x0B" u"c\x01\x08\x1E", "abc"},
+        {u"a\tb\x0B"
+         u"c\x01\x08\x1E",
+         "abc"},
         {u"\x15unbalanced\x14", "unbalanced"},
         {u"\u20AC \u0416", "\x80 ?"},
     };
@@ -162,7 +168,8 @@ TEST(Word97, DocumentsThatDoNotAddUpFail) {
     } cases[] = {
         {"header cut", [](WordStreams& s) { s.wordDocument.resize(100); }},
         {"text longer than the stream", [](WordStreams& s) { PutU32(s.wordDocument, 76, 0x7FFFFFF0); }},
-        {"piece table beyond its stream", [](WordStreams& s) { PutU32(s.wordDocument, 154 + 8 * 33, 100000); }},
+        {"piece table beyond its stream",
+         [](WordStreams& s) { PutU32(s.wordDocument, 154 + 8 * 33, 100000); }},
         {"piece beyond the stream", [](WordStreams& s) { PutU32(s.table, s.fcClx + 15, 0x3FFFFFF0); }},
         {"piece table of bad length", [](WordStreams& s) { PutU32(s.table, s.fcClx + 1, 13); }},
         {"text beyond the pieces", [](WordStreams& s) { PutU32(s.table, s.fcClx + 9, 2); }},
@@ -174,7 +181,8 @@ TEST(Word97, DocumentsThatDoNotAddUpFail) {
         stg::Fib fib;
         stg::MainText text;
         std::string why;
-        bool ok = stg::ReadFib(d.wordDocument, fib, why) && stg::ReadMainText(d.wordDocument, d.table, fib, text, why);
+        bool ok = stg::ReadFib(d.wordDocument, fib, why) &&
+                  stg::ReadMainText(d.wordDocument, d.table, fib, text, why);
         EXPECT_FALSE(ok);
         EXPECT_FALSE(why.empty());
     }
