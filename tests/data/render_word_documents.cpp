@@ -15,13 +15,7 @@ using namespace testsupport;
 
 namespace {
 
-class frmHost : public forms::Form {
-public:
-    frmHost() : Form("frmHost") {}
-    stg::DwStorage DwStorage1{this, "DwStorage1"};
-};
-
-using WordDocumentsRender = DataTest;
+using WordDocumentsRender = WordDocumentTest;
 
 TEST_F(WordDocumentsRender, NamesOfDocumentsLibreOfficeSaves) {
     if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
@@ -57,18 +51,14 @@ TEST_F(WordDocumentsRender, NamesOfDocumentsLibreOfficeSaves) {
                           "/profile --headless --convert-to doc --outdir '" + dir.path() + "'" + files +
                           " >/dev/null 2>&1";
     ASSERT_EQ(std::system(convert.c_str()), 0);
-    frmHost page;
-    page.Load();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
         std::string doc = ReadHostFile(dir.file("doc" + std::to_string(i) + ".doc"));
         ASSERT_FALSE(doc.empty());
         std::vector<std::string> names;
-        SetWordFileName(PutFile("saved.doc", doc));
-        EXPECT_EQ(ReadWordTableFields(names, 0, 0, page.DwStorage1), 0);
+        EXPECT_EQ(ReadNames(PutFile("saved.doc", doc), names), 0);
         EXPECT_EQ(names, cases[i].names);
     }
-    page.Unload();
 }
 
 }  // namespace

@@ -21,12 +21,6 @@ using namespace testsupport;
 
 namespace {
 
-class frmHost : public forms::Form {
-public:
-    frmHost() : Form("frmHost") {}
-    stg::DwStorage DwStorage1{this, "DwStorage1"};
-};
-
 std::uint32_t U32At(const std::string& b, std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
@@ -62,20 +56,11 @@ std::vector<std::pair<std::size_t, std::size_t>> Places(const std::string& bytes
     return places;
 }
 
-class ReadersFuzzTest : public DataTest {
+class ReadersFuzzTest : public WordDocumentTest {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        page.Load();
-    }
-    void TearDown() override {
-        page.Unload();
-        DataTest::TearDown();
-    }
     void Check(const std::string& bytes) {
         std::vector<std::string> names;
-        SetWordFileName(PutFile("fuzz.doc", bytes));
-        int result = ReadWordTableFields(names, 0, 0, page.DwStorage1);
+        int result = ReadNames(PutFile("fuzz.doc", bytes), names);
         EXPECT_TRUE(result == 0 || result == 1 || result == 2 || (result >= 4 && result <= 7)) << result;
         EXPECT_LE(WordFieldCount(), kWffMaxCells);
         if (result == 0) {
@@ -110,7 +95,6 @@ protected:
             Check(damaged);
         }
     }
-    frmHost page;
 };
 
 TEST_F(ReadersFuzzTest, DamagedWordDocumentsEndWithAResult) {

@@ -17,26 +17,11 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class frmHost : public forms::Form {
-public:
-    frmHost() : Form("frmHost") {}
-    stg::DwStorage DwStorage1{this, "DwStorage1"};
-};
-
-class WordFileFormatTest : public DataTest {
+class WordFileFormatTest : public WordDocumentTest {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        page.Load();
-    }
-    void TearDown() override {
-        page.Unload();
-        DataTest::TearDown();
-    }
     int Read(const std::string& path) {
         names = {"left over"};
-        SetWordFileName(path);
-        return ReadWordTableFields(names, 0, 0, page.DwStorage1);
+        return ReadNames(path, names);
     }
     int ReadBytes(const std::string& bytes) { return Read(PutFile("doc.doc", bytes)); }
     // Fixture copied into the machine; "" when absent.
@@ -44,7 +29,6 @@ protected:
         std::string host = FixturePath("doc/" + name);
         return host.empty() ? "" : PutFile(name, ReadHostFile(host));
     }
-    frmHost page;
     Names names;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/dao/dao.h"
 #include "platform/runtime/error.h"
 #include "platform/system/drives.h"
+#include "tests/support/run_error.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 
@@ -53,15 +54,6 @@ protected:
         return names;
     }
 };
-
-int ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const rt::RtError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 #define REQUIRE_FIXTURE(path, name)   \
     std::string path = Fixture(name); \

@@ -5,7 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/form.h"
+#include "platform/storage/dwstorage.h"
+
 namespace testsupport {
+
+// A form of the tests that holds the DwStorage control, as a page of the program does.
+class frmStorageHost : public forms::Form {
+public:
+    frmStorageHost() : Form("frmStorageHost") {}
+    stg::DwStorage DwStorage1{this, "DwStorage1"};
+};
 
 struct CfbStream {
     std::string name;  // Windows-1252

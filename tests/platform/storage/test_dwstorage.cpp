@@ -6,17 +6,12 @@
 #include "platform/runtime/error.h"
 #include "platform/storage/dwstorage.h"
 #include "tests/platform/storage/storage_test_support.h"
+#include "tests/support/run_error.h"
 #include "tests/support/test_machine.h"
 
 using namespace testsupport;
 
 namespace {
-
-class frmHost : public forms::Form {
-public:
-    frmHost() : Form("frmHost") {}
-    stg::DwStorage DwStorage1{this, "DwStorage1"};
-};
 
 class DwStorageTest : public MachineTest {
 protected:
@@ -24,17 +19,8 @@ protected:
         form.Unload();
         MachineTest::TearDown();
     }
-    frmHost form;
+    frmStorageHost form;
 };
-
-int ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const rt::RtError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 TEST_F(DwStorageTest, OpensReadsAndListsACompoundFile) {
     WriteMachineFile("C:\\d\\a.doc",
