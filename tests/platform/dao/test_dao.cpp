@@ -70,6 +70,9 @@ TEST_F(DaoTest, Jet3DatabaseListsItsTablesAndReadsOne) {
     EXPECT_EQ(FieldNames(*rs), (Names{"A", "B", "C", "D", "E", "F", "G", "H", "I"}));
     ASSERT_EQ(rs->Rows().size(), 2u);
     EXPECT_EQ(rs->Rows()[0].size(), 9u);
+    EXPECT_EQ(rs->Rows()[0][0], "a");  // values as text
+    EXPECT_EQ(rs->Rows()[1][0], "abcdefg");
+    EXPECT_EQ(rs->Rows()[1][3], "222");
     rs->Close();
     EXPECT_EQ(ErrorOf([&] { rs->Fields(); }), dao::kErrObjectClosed);
     db->Close();
