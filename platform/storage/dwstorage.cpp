@@ -48,12 +48,11 @@ void DwStream::Get(std::int32_t offset, std::string& value) const {
 }
 
 std::string DwStorageObject::Directory(std::int32_t& index, std::int16_t& type) const {
-    std::vector<std::uint32_t> children = file_->Children(0);
-    if (index < 0 || static_cast<std::size_t>(index) >= children.size()) {
+    if (index < 0 || static_cast<std::size_t>(index) >= children_.size()) {
         type = kEntryEmpty;
         return "";
     }
-    const DirEntry& e = file_->Entries()[children[index]];
+    const DirEntry& e = file_->Entries()[children_[index]];
     type = static_cast<std::int16_t>(e.type);
     return e.name;
 }

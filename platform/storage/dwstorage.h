@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms/control.h"
 #include "platform/storage/compoundfile.h"
@@ -55,12 +56,14 @@ private:
 
 class DwStorageObject {
 public:
-    explicit DwStorageObject(std::shared_ptr<const CompoundFile> file) : file_(std::move(file)) {}
+    explicit DwStorageObject(std::shared_ptr<const CompoundFile> file)
+        : file_(std::move(file)), children_(file_->Children(0)) {}
     std::string Directory(std::int32_t& index, std::int16_t& type) const;
     std::unique_ptr<DwStream> OpenStream(const std::string& name, int mode) const;
 
 private:
     std::shared_ptr<const CompoundFile> file_;
+    std::vector<std::uint32_t> children_;  // the root's entries, walked once
 };
 
 class DwStorage : public forms::ControlOf<DwStorage> {
