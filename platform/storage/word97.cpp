@@ -176,11 +176,17 @@ bool ReadFib(std::string_view doc, Fib& fib, std::string& why) {
     std::size_t cslw = U16(doc, rgLw - 2);
     std::size_t rgFcLcb = rgLw + 4 * cslw + 2;
     std::size_t pairs = U16(doc, rgFcLcb - 2);
-    if (cslw < 4 || pairs <= kPairClx || !Fits(doc.size(), rgFcLcb, 8 * pairs)) {
+    if (cslw < 11 || pairs <= kPairClx || !Fits(doc.size(), rgFcLcb, 8 * pairs)) {
         why = "File Information Block: counts beyond the stream";
         return false;
     }
     fib.ccpText = U32(doc, rgLw + 12);
+    fib.ccpFtn = U32(doc, rgLw + 16);
+    fib.ccpHdd = U32(doc, rgLw + 20);
+    fib.ccpAtn = U32(doc, rgLw + 28);
+    fib.ccpEdn = U32(doc, rgLw + 32);
+    fib.ccpTxbx = U32(doc, rgLw + 36);
+    fib.ccpHdrTxbx = U32(doc, rgLw + 40);
     fib.fcPlcfBtePapx = U32(doc, rgFcLcb + 8 * kPairPlcfBtePapx);
     fib.lcbPlcfBtePapx = U32(doc, rgFcLcb + 8 * kPairPlcfBtePapx + 4);
     fib.fcClx = U32(doc, rgFcLcb + 8 * kPairClx);
@@ -257,6 +263,17 @@ std::string CleanText(std::u16string_view text) {
         }
     }
     return out;
+}
+
+std::string ContentBeyondText(const Fib& fib, const MainText& text) {
+    if (fib.ccpFtn) return "footnotes";
+    if (fib.ccpHdd) return "headers or footers";
+    if (fib.ccpAtn) return "comments";
+    if (fib.ccpEdn) return "endnotes";
+    if (fib.ccpTxbx || fib.ccpHdrTxbx) return "text boxes";
+    // Word's anchors of pictures (1) and drawn objects (8) in the text.
+    if (text.text.find_first_of(u"\x01\x08") != std::u16string::npos) return "pictures or objects";
+    return "";
 }
 
 std::vector<WordBlock> SplitBlocks(const MainText& t) {

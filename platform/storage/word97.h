@@ -41,6 +41,9 @@ struct Fib {
     std::uint32_t fcMin = 0;
     std::uint32_t fcMac = 0;
     std::uint32_t ccpText = 0;
+    // The lengths of the other stories: footnotes, headers and footers, comments, endnotes,
+    // text boxes, text boxes of headers.
+    std::uint32_t ccpFtn = 0, ccpHdd = 0, ccpAtn = 0, ccpEdn = 0, ccpTxbx = 0, ccpHdrTxbx = 0;
     std::uint32_t fcClx = 0, lcbClx = 0;
     std::uint32_t fcPlcfBtePapx = 0, lcbPlcfBtePapx = 0;
 
@@ -73,6 +76,12 @@ bool ReadMainText(std::string_view wordDocument, std::string_view table, const F
 // A stretch of text as the program's text: a field gives its result (its code goes), every
 // other character below 32 goes, and a character that Windows-1252 lacks becomes '?'.
 std::string CleanText(std::u16string_view text);
+
+// What the document holds beyond the paragraphs and tables of its main text, as a short
+// description ("footnotes", "headers or footers", "comments", "endnotes", "text boxes",
+// "pictures or objects"), or "" when it holds nothing more. A reader that keeps only text can
+// refuse such a document instead of opening it in part.
+std::string ContentBeyondText(const Fib& fib, const MainText& text);
 
 // The document as paragraphs and tables, for a reader of its content.
 struct WordBlock {

@@ -42,6 +42,34 @@ std::vector<stg::WordBlock> DecodeFixture(const std::string& name) {
 #define REQUIRE_FIXTURE(name) \
     if (FixturePath("doc/" name).empty()) GTEST_SKIP() << "fixture doc/" name " is absent"
 
+// What a real document holds beyond its text ("" for nothing more).
+std::string BeyondText(const std::string& name) {
+    std::string why;
+    auto file = stg::CompoundFile::Parse(ReadHostFile(FixturePath("doc/" + name)), why);
+    std::string doc, table;
+    stg::Fib fib;
+    stg::MainText text;
+    EXPECT_TRUE(file && file->ReadStream(file->Find(0, "WordDocument"), doc, why) &&
+                stg::ReadFib(doc, fib, why));
+    if (!file) return "?";
+    file->ReadStream(file->Find(0, fib.TableStreamName()), table, why);
+    EXPECT_TRUE(stg::ReadMainText(doc, table, fib, text, why)) << why;
+    return stg::ContentBeyondText(fib, text);
+}
+
+TEST(Word97, ContentBeyondTheText) {
+    REQUIRE_FIXTURE("simple-table2.doc");
+    REQUIRE_FIXTURE("Bug50936_1.doc");
+    EXPECT_EQ(BeyondText("simple-table2.doc"), "");
+    EXPECT_EQ(BeyondText("Bug50936_1.doc"), "headers or footers");
+    stg::MainText picture;
+    picture.text =
+        u"a\x01"
+        u"b";
+    EXPECT_EQ(stg::ContentBeyondText(stg::Fib{}, picture), "pictures or objects");
+    EXPECT_EQ(stg::ContentBeyondText(stg::Fib{.ccpFtn = 3}, stg::MainText{}), "footnotes");
+}
+
 TEST(Word97, TableAtTheStartOfARealDocument) {
     REQUIRE_FIXTURE("simple-table2.doc");
     auto blocks = DecodeFixture("simple-table2.doc");
