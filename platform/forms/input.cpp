@@ -177,6 +177,8 @@ void UserType(const std::string& keys) {
         PressKey(k);
         SettleEvents();
     }
+    ReleaseModifiers();
+    SettleEvents();
 }
 
 void UserType(Control& control, const std::string& keys) {

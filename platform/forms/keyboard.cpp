@@ -194,10 +194,46 @@ std::vector<KeyStroke> ParseKeys(const std::string& keys) {
     return out;
 }
 
+namespace {
+int gStrokeShift = 0;
+bool gShiftDown = false;
+
+// The Shift key itself going down or up, for a focused control that takes it (WantsShiftKey).
+void ShiftKey(Form* f, bool down) {
+    gShiftDown = down;
+    if (!f || !f->Loaded() || !f->Visible()) return;
+    Control* c = FocusOn(f);
+    if (!c || !c->WantsShiftKey()) return;
+    EventScope scope;
+    int code = vbKeyShift;
+    if (down) {
+        c->RaiseKeyDown(code, vbShiftMask);
+    } else {
+        c->RaiseKeyUp(code, 0);
+    }
+}
+
+}  // namespace
+
+int KeyboardShift() { return gStrokeShift; }
+
+void ReleaseModifiers() {
+    if (gShiftDown) ShiftKey(forms::ActiveForm(), false);
+}
+
 void PressKey(const KeyStroke& key) {
     Form* f = forms::ActiveForm();
     if (!f || !f->Loaded() || !f->Visible()) return;
+    if (key.keyCode != 0 && ((key.shift & vbShiftMask) != 0) != gShiftDown) {
+        ShiftKey(f, !gShiftDown);
+        if (forms::ActiveForm() != f || !f->Loaded() || !f->Visible()) return;
+    }
     EventScope scope;
+    struct Held {
+        int previous;
+        explicit Held(int shift) : previous(gStrokeShift) { gStrokeShift = shift; }
+        ~Held() { gStrokeShift = previous; }
+    } held(key.shift & (vbShiftMask | vbCtrlMask | vbAltMask));
     Control* c = FocusOn(f);
     const int plainMods = key.shift & (vbCtrlMask | vbAltMask);
 
@@ -243,19 +279,25 @@ void PressKey(const KeyStroke& key) {
 
 void PressKeys(const std::string& keys) {
     for (const KeyStroke& k : ParseKeys(keys)) PressKey(k);
+    ReleaseModifiers();
 }
 
 void SendKeys(const std::string& keys, bool wait) {
     std::vector<KeyStroke> strokes = ParseKeys(keys);
     if (wait) {
         for (const KeyStroke& k : strokes) PressKey(k);
+        ReleaseModifiers();
         return;
     }
     sys::PostWork([strokes] {
         for (const KeyStroke& k : strokes) PressKey(k);
+        ReleaseModifiers();
     });
 }
 
-void ResetKeyboardState() {}
+void ResetKeyboardState() {
+    gStrokeShift = 0;
+    gShiftDown = false;
+}
 
 }  // namespace forms

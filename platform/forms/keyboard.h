@@ -60,6 +60,15 @@ struct KeyStroke {
 // unclosed brace or parenthesis).
 std::vector<KeyStroke> ParseKeys(const std::string& keys);
 
+// The modifier keys held for the keystroke being delivered (vbShiftMask, vbCtrlMask,
+// vbAltMask; 0 outside one): the system's key state, as controls read it while they act.
+int KeyboardShift();
+// The Shift key is a key of its own for a focused control that takes it (WantsShiftKey, as
+// the editor kit's windows do): before the first key typed with Shift it gets KeyDown 16, and
+// KeyUp 16 before the first key after without Shift or when the keys typed together end
+// (ReleaseModifiers). Other controls see only the keys typed with it.
+void ReleaseModifiers();
+
 // One keystroke to the active form and its focused control (see the top of this header).
 // Nothing happens when no form is active.
 void PressKey(const KeyStroke& key);
