@@ -152,6 +152,11 @@ public:
     virtual void DefaultKeyDown(int keyCode, int shift) {}
     // The control's own action on a character after its KeyPress.
     virtual void DefaultChar(int keyAscii) {}
+    // Session scripts: "choose" on a control that is no list (a toolbar's tools); false when
+    // the control takes no such choice. The text a control shows to "expect text" (false
+    // when it shows none).
+    virtual bool ScriptChoose(const std::string& text) { return false; }
+    virtual bool ScriptText(std::string& text) const { return false; }
 
     // ---- Design (the toolkit's) ----
     // A copy of the properties in a control that belongs to no form.
@@ -165,6 +170,9 @@ protected:
     Control(Form* form, const std::string& name, Control* container, int index);
     // A detached control (a design copy).
     Control() = default;
+    // The array the control is an element of (nullptr when none): kinds with events of their
+    // own raise them on the array's handlers, index first.
+    ControlArrayBase* Array() const { return array_; }
 
     // The form was loaded or unloaded: windowed controls make or drop their window; timers
     // start or stop.

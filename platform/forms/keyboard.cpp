@@ -194,10 +194,21 @@ std::vector<KeyStroke> ParseKeys(const std::string& keys) {
     return out;
 }
 
+namespace {
+int gStrokeShift = 0;
+}  // namespace
+
+int KeyboardShift() { return gStrokeShift; }
+
 void PressKey(const KeyStroke& key) {
     Form* f = forms::ActiveForm();
     if (!f || !f->Loaded() || !f->Visible()) return;
     EventScope scope;
+    struct Held {
+        int previous;
+        explicit Held(int shift) : previous(gStrokeShift) { gStrokeShift = shift; }
+        ~Held() { gStrokeShift = previous; }
+    } held(key.shift & (vbShiftMask | vbCtrlMask | vbAltMask));
     Control* c = FocusOn(f);
     const int plainMods = key.shift & (vbCtrlMask | vbAltMask);
 
@@ -256,6 +267,6 @@ void SendKeys(const std::string& keys, bool wait) {
     });
 }
 
-void ResetKeyboardState() {}
+void ResetKeyboardState() { gStrokeShift = 0; }
 
 }  // namespace forms

@@ -60,6 +60,10 @@ struct KeyStroke {
 // unclosed brace or parenthesis).
 std::vector<KeyStroke> ParseKeys(const std::string& keys);
 
+// The modifier keys held for the keystroke being delivered (vbShiftMask, vbCtrlMask,
+// vbAltMask; 0 outside one): the system's key state, as controls read it while they act.
+int KeyboardShift();
+
 // One keystroke to the active form and its focused control (see the top of this header).
 // Nothing happens when no form is active.
 void PressKey(const KeyStroke& key);

@@ -58,6 +58,7 @@ std::string ShownText(const Control& c) {
     if (auto* t = dynamic_cast<const OptionButton*>(&c)) return t->Caption();
     if (auto* t = dynamic_cast<const Frame*>(&c)) return t->Caption();
     if (auto* t = dynamic_cast<const Menu*>(&c)) return t->Caption();
+    if (std::string text; c.ScriptText(text)) return text;
     op::Fail(c.FullName() + " is a " + std::string(c.TypeName()) + ", which shows no text");
 }
 
@@ -182,7 +183,9 @@ void Perform(const op::Step& s) {
             UserRelease(c, x, y);
         }
     } else if (v == "choose") {
-        auto& list = As<ListControl>(ResolveControl(s), "a list or combo box");
+        Control& c = ResolveControl(s);
+        if (!dynamic_cast<ListControl*>(&c) && s.number < 0 && c.ScriptChoose(s.text)) return;
+        auto& list = As<ListControl>(c, "a list or combo box");
         if (s.number >= 0) {
             UserChoose(list, s.number);
         } else {

@@ -1,6 +1,8 @@
 #include "tests/support/reset_all.h"
 
 #include "data/RTF_Data.h"
+#include "design/modActBar.h"
+#include "design/modTer_KW.h"
 #include "data/TextDB.h"
 #include "engine/Fields.h"
 #include "engine/FontsFromRegistry.h"
@@ -16,6 +18,7 @@
 #include "engine/word/Word8.h"
 #include "engine/word/modWord9.h"
 #include "engine/wz_Kelto.h"
+#include "platform/editor/ter.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
@@ -43,6 +46,9 @@ void ResetAllState() {
     ResetRtfDataState();
     ResetFieldsState();
     ResetFontsFromRegistryState();
+    ResetTerKwState();
+    ResetActBarState();
+    ter::ResetKitState();
     forms::ResetFormsState();
     forms::ResetMsgBoxState();
     op::ResetOperatorState();

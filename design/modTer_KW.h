@@ -1,0 +1,163 @@
+// modTer_KW: the label editor behaviour over the editor kit.
+//
+// - The label editor model: every editor that holds label text has one table of one row and one
+//   column, the label cell, sized to the printable area of one label of the current layout;
+//   its text moves in and out as RTF (PutLabelRtf, GetLabelRtf); the one-label page's label
+//   editor (index 1) may show the bar-code picture on its protected line 0.
+// - Merge fields (gFieldOpen, name, gFieldClose) act as wholes: the caret never rests inside
+//   one, arrows step over it, Backspace and Delete take it whole, a click or drag inside selects
+//   it whole. The pages route their editors' key and mouse events here; the kit's own caret
+//   handling is cancelled through the command notice while gCommandGuard is set.
+// - Text formats travel in one TextFormat record: ReadTextFormat fills it from the caret,
+//   ApplyTextFormat applies one attribute (or all but the zoom) to the selection or to the text
+//   typed next.
+// - The zoomed label views: LayoutLabelPreview and ScrollCaretIntoView.
+//
+// Departures from the routines as first written, each a mend of a fault:
+// - Backspace or Delete beside a closing (opening) marker selects a field only when the caret
+//   really is in one; a stray marker leaves the key to the kit.
+// - PlaceCaret, SelectWholeField and PlaceCaretAtField take the Shift state from their caller:
+//   the key and mouse routines pass gShiftHeld, every other caller passes false, so a call from
+//   a button never extends from the anchor of an earlier Shift+click.
+// - PutLabelRtf with an empty text does nothing (it used to delete at the start of an empty
+//   cell, aiming at the cell end).
+// - InsertBarCode whose picture could not be pasted removes the empty line it made and leaves
+//   gBarCodeShown off.
+// - Ctrl+select-all in an editor without a table runs the kit's select-all (command 625).
+// - ApplyTextFormat code 0 leaves the face alone when FontName is empty and the size when
+//   FontSize is below 1.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/editor/control.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+namespace bar {
+class ActiveBar;
+}
+
+namespace kelto {
+
+using TerEditor = ter::TerControl;
+
+// ---- Text formats ----
+struct TextFormat {
+    std::string FontName;
+    std::int32_t FontSize = 0;
+    std::int32_t Color = 0;
+    std::int16_t Bold = 0;
+    std::int16_t Italic = 0;
+    std::int16_t Underline = 0;
+    std::int16_t HorzAlign = 0;   // 0 left, 1 right, 2 centre
+    std::int16_t VertCenter = 0;  // -1 centred in the cell, 0 at its top
+    std::int16_t Zoom = 0;
+};
+
+enum TextFormatCode {
+    tfAll = 0,
+    tfFontName = 1,
+    tfFontSize = 2,
+    tfColor = 3,
+    tfBold = 4,
+    tfItalic = 5,
+    tfUnderline = 6,
+    tfHorzAlign = 7,
+    tfVertCenter = 8,
+    tfZoom = 9,
+};
+
+// ---- Merge fields ----
+struct FieldSpan {
+    std::int32_t StartPos = 0;
+    std::int32_t Line = 0;
+    std::int32_t Column = 0;
+    std::int32_t EndPos = 0;
+    std::int32_t BackSteps = 0;
+    std::int32_t FwdSteps = 0;
+};
+
+// ---- Module state ----
+extern std::string gKeyMap;
+extern std::int16_t gCurrentEditor;
+extern bool gFormatRefresh;
+extern bool gBarCodeShown;
+extern bool gShiftHeld;
+extern std::int32_t gAnchorPos;
+extern bool gAnchorActive;
+extern bool gCommandGuard;
+extern std::int32_t gSelStart;
+extern std::int32_t gSelEnd;
+
+// The bar-code library's export TerInsertBarCode, bound by name at its first call from the code
+// library "KtWiz32" (signature int32_t(uint32_t window, const char* text)): pastes the bar code
+// of text ("" the built-in sample) into the editor window and gives the kit's picture id, 0
+// when it failed or the library or its export is not there.
+using TerInsertBarCodeProc = std::function<std::int32_t(sys::HWND window, const std::string& text)>;
+// Puts a function in the export's place (tests); nullptr: bound from the library again.
+void SetTerInsertBarCode(TerInsertBarCodeProc proc);
+
+// ---- Label editor model ----
+void CreateLabelTable(TerEditor& editor);
+void SetLabelTableFlags(TerEditor& editor);
+void SizeLabelCell(TerEditor& editor);
+void MakeLabelCell(TerEditor& editor);
+void InitLabelEditor(TerEditor& editor, std::intptr_t library, const std::string& tableName);
+void SetEditorData(TerEditor& editor, const std::string& text, int format);
+std::string GetEditorText(TerEditor& editor, int format, bool checkEmpty);
+std::string GetPlainText(TerEditor& editor, std::int32_t& size);
+void PutLabelRtf(TerEditor& editor, const std::string& rtf);
+std::string GetLabelRtf(TerEditor& editor);
+bool LabelHasText(TerEditor& editor);
+void SelectCellText(TerEditor& editor);
+void SetSheetPage(TerEditor& editor);
+void InsertBarCode(TerEditor& editor);
+void RemoveBarCode(TerEditor& editor);
+void KeepCaretOffBarCode(TerEditor& editor);
+void SetCurrentEditor(std::int16_t index);
+std::int16_t GetCurrentEditor();
+void SetFormatRefresh(bool flag);
+bool GetFormatRefresh();
+
+// ---- Merge fields, caret, keys and mouse ----
+void ChooseFieldDelimiters();
+void GetCaretRowCol(TerEditor& editor, FieldSpan& span);
+bool CaretInField(TerEditor& editor, FieldSpan& span);
+void FindFieldStart(TerEditor& editor, FieldSpan& span);
+void FindFieldEnd(TerEditor& editor, FieldSpan& span);
+std::string CharBesideCaret(TerEditor& editor, FieldSpan& span, int which);
+void ExtendSpanToLine(TerEditor& editor, FieldSpan& span);
+void PlaceCaret(TerEditor& editor, std::int32_t pos, bool shift);
+void SelectWholeField(TerEditor& editor, FieldSpan& span, bool shift);
+void PlaceCaretAtField(TerEditor& editor, FieldSpan& span, bool shift);
+void InsertMergeField(TerEditor& editor);
+void EditorKeyDown(TerEditor& editor, int keyCode, int shift, bool hasToolbar, bool fieldList,
+                   bar::ActiveBar* toolbar, bool selectAll);
+void MoveOverFields(TerEditor& editor, int keyCode, bool fieldList, bool selectAll);
+void EditorMouseDown(TerEditor& editor, int shift, float x, float y, bool fieldList);
+void EditorMouseMove(TerEditor& editor, int button, int shift, float x, float y);
+void FilterEditorCommand(TerEditor& editor, int kind, int value);
+void SetCommandGuard(bool flag);
+void CaretToSelectionEnd(TerEditor& editor);
+void EndShiftAnchor(TerEditor& editor, int keyCode);
+void ClearSelectionSpan();
+void RunEditMenuCommand(TerEditor& editor, int index, bool cellSelect);
+// editorIndex below 0: the form's single editor TER.
+void UpdateEditMenu(forms::Form& form, int editorIndex);
+
+// ---- Text format exchange ----
+void ReadTextFormat(TerEditor& editor, TextFormat& format);
+void ApplyTextFormat(TerEditor& editor, const TextFormat& format, int code);
+
+// ---- Label views ----
+void LayoutLabelPreview(TerEditor& raEditor, TerEditor& labelEditor, forms::PictureBox& frame,
+                        forms::Shape& outline, forms::VScrollBar& vScroll, forms::HScrollBar& hScroll,
+                        bool withReturnAddress, int zoom);
+void ScrollCaretIntoView(TerEditor& editor, forms::PictureBox& frame, forms::HScrollBar& hScroll,
+                         forms::VScrollBar& vScroll);
+
+void ResetTerKwState();
+
+}  // namespace kelto

@@ -1,0 +1,168 @@
+// The kit's deterministic layout metric (see editor.h).
+#include <algorithm>
+#include <cmath>
+
+#include "platform/editor/editor.h"
+
+namespace ter {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+int Advance(const Model& doc, const Char& ch) {
+    if (Model::IsLineEnd(ch.c)) return 0;
+    const CharFormat& f = doc.Font(ch.font);
+    if (f.picture != 0) {
+        if (const Picture* p = doc.PictureOf(f.picture)) return p->width;
+    }
+    return f.points * 10;  // half the size, in twips
+}
+
+int LineHeight(const Model& doc, int from, int end) {
+    int height = 0;
+    for (int i = from; i <= end; ++i) {
+        const CharFormat& f = doc.Font(doc.At(i).font);
+        height = std::max(height, f.points * 24);  // 1.2 x the size, in twips
+        if (f.picture != 0 && doc.At(i).c == kPictureChar) {
+            if (const Picture* p = doc.PictureOf(f.picture)) height = std::max(height, p->height);
+        }
+    }
+    return height;
+}
+
+int AlignOffset(int flags, int room, int width) {
+    if (flags & kParaCentre) return std::max(0, (room - width) / 2);
+    if (flags & kParaRight) return std::max(0, room - width);
+    return 0;
+}
+
+}  // namespace
+
+int Editor::TextWidth() const { return std::max(1, paper.width - margins.left - margins.right); }
+
+std::vector<LineBox> Editor::Layout() const {
+    const int lines = doc.LineCount();
+    std::vector<LineBox> boxes(static_cast<std::size_t>(lines));
+    std::vector<int> starts(static_cast<std::size_t>(lines + 1));
+    for (int l = 0, pos = 0; l < lines; ++l) {
+        starts[static_cast<std::size_t>(l)] = pos;
+        while (!Model::IsLineEnd(doc.At(pos).c)) ++pos;
+        ++pos;
+    }
+    starts[static_cast<std::size_t>(lines)] = doc.Size();
+    auto endOf = [&](int l) { return starts[static_cast<std::size_t>(l + 1)] - 1; };
+    auto widthOf = [&](int l) {
+        int w = 0;
+        for (int i = starts[static_cast<std::size_t>(l)]; i < endOf(l); ++i) w += Advance(doc, doc.At(i));
+        return w;
+    };
+
+    int y = 0;
+    int l = 0;
+    while (l < lines) {
+        const Char& end = doc.At(endOf(l));
+        if (end.cell == 0 && end.c != kRowChar) {
+            LineBox& b = boxes[static_cast<std::size_t>(l)];
+            b.left = 0;
+            b.right = TextWidth();
+            b.width = widthOf(l);
+            b.x = AlignOffset(end.para, b.right, b.width);
+            b.y = y;
+            b.height = LineHeight(doc, starts[static_cast<std::size_t>(l)], endOf(l));
+            y += b.height;
+            ++l;
+            continue;
+        }
+        // One row: its cells' lines up to the row end.
+        const int rowTop = y;
+        int column = 0, cellTop = rowTop, rowContent = 0;
+        std::vector<std::pair<int, int>> cellLines;  // (first line, last line) of each cell
+        int first = l;
+        for (; l < lines; ++l) {
+            const Char& e = doc.At(endOf(l));
+            LineBox& b = boxes[static_cast<std::size_t>(l)];
+            if (e.c == kRowChar) {
+                b.left = b.right = b.x = column;
+                b.y = rowTop;
+                ++l;
+                break;
+            }
+            const Cell& cell = doc.Cells()[static_cast<std::size_t>(e.cell - 1)];
+            b.left = column + cell.margin;
+            b.right = column + cell.width - cell.margin;
+            b.width = widthOf(l);
+            b.x = b.left + AlignOffset(e.para, b.right - b.left, b.width);
+            b.y = cellTop;
+            b.height = LineHeight(doc, starts[static_cast<std::size_t>(l)], endOf(l));
+            cellTop += b.height;
+            if (e.c == kCellChar) {
+                cellLines.emplace_back(first, l);
+                rowContent = std::max(rowContent, cellTop - rowTop);
+                column += cell.width;
+                cellTop = rowTop;
+                first = l + 1;
+            }
+        }
+        const Char& rowEnd = doc.At(endOf(l - 1));
+        int rowHeight = rowContent;
+        if (rowEnd.c == kRowChar) {
+            const int h = doc.Rows()[static_cast<std::size_t>(rowEnd.row - 1)].height;
+            rowHeight = h < 0 ? -h : std::max(rowContent, h);
+            boxes[static_cast<std::size_t>(l - 1)].height = 0;
+        }
+        for (auto [a, b] : cellLines) {
+            const Char& e = doc.At(endOf(b));
+            const Cell& cell = doc.Cells()[static_cast<std::size_t>(e.cell - 1)];
+            if (!(cell.flags & kCellVertCentre)) continue;
+            const int content = boxes[static_cast<std::size_t>(b)].y + boxes[static_cast<std::size_t>(b)].height - rowTop;
+            const int shift = std::max(0, (rowHeight - content) / 2);
+            for (int k = a; k <= b; ++k) boxes[static_cast<std::size_t>(k)].y += shift;
+        }
+        y = rowTop + rowHeight;
+    }
+    return boxes;
+}
+
+void Editor::CaretPixels(int& x, int& y) const {
+    const auto boxes = Layout();
+    int line = 0, column = 0;
+    doc.RowCol(caret_, line, column);
+    const LineBox& b = boxes[static_cast<std::size_t>(line)];
+    int tx = b.x;
+    const int start = doc.LineStart(line);
+    for (int i = start; i < start + column; ++i) tx += Advance(doc, doc.At(i));
+    x = static_cast<int>(std::lround(tx * zoom / 100.0 / kTwipsPerPixel));
+    y = static_cast<int>(std::lround(b.y * zoom / 100.0 / kTwipsPerPixel));
+}
+
+int Editor::PositionAt(int px, int py) const {
+    const auto boxes = Layout();
+    const double scale = zoom > 0 ? 100.0 / zoom : 1.0;
+    const int tx = static_cast<int>(std::lround(px * kTwipsPerPixel * scale));
+    const int ty = static_cast<int>(std::lround(py * kTwipsPerPixel * scale));
+    int best = -1;
+    int bestDistance = 0;
+    for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
+        const LineBox& b = boxes[static_cast<std::size_t>(l)];
+        if (doc.At(doc.LineEnd(l)).c == kRowChar) continue;
+        const int dy = ty < b.y ? b.y - ty : (ty >= b.y + b.height ? ty - (b.y + b.height) + 1 : 0);
+        const int dx = tx < b.left ? b.left - tx : (tx >= b.right ? tx - b.right + 1 : 0);
+        const int distance = dy * 4 + dx;  // rows before columns
+        if (best < 0 || distance < bestDistance) {
+            best = l;
+            bestDistance = distance;
+        }
+    }
+    if (best < 0) return 0;
+    const LineBox& b = boxes[static_cast<std::size_t>(best)];
+    const int start = doc.LineStart(best), end = doc.LineEnd(best);
+    int x = b.x;
+    for (int i = start; i < end; ++i) {
+        const int w = Advance(doc, doc.At(i));
+        if (tx < x + w / 2) return i;
+        x += w;
+    }
+    return end;
+}
+
+}  // namespace ter

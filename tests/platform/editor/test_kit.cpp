@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "platform/forms/forms.h"
+#include "platform/system/clipboard.h"
+#include "platform/system/windows.h"
+#include "tests/platform/editor/editor_test_support.h"
+
+using namespace ter;
+using testsupport::EditorTest;
+
+namespace {
+
+// A label cell: a one-cell table with the kit's keep-in-cell flag, as the label pages make it.
+void MakeCell(HWND w, int width = 2880, int height = 1440) {
+    ASSERT_TRUE(TerCreateTable(w, 1, 1, false));
+    ASSERT_TRUE(TerPosTable(w, 0, 0, 0, kCellStart, true));
+    TerSetFlags3(w, true, 0xA0);
+    TerSetTableColWidth(w, width, true);
+    TerRowHeight(w, -height, true, false);
+}
+
+std::string Take(int handle, int size) { return HandleToStr(handle, size); }
+
+}  // namespace
+
+TEST_F(EditorTest, TheEditorIsAControlWithAWindow) {
+    auto& f = Form();
+    ASSERT_NE(W(0), 0u);
+    EXPECT_NE(W(0), W(1));
+    EXPECT_EQ(sys::GetClassName(W(0)), "TER32");
+    EXPECT_EQ(TerFromWindow(W(1)), &f.TER[1]);
+    forms::UserType(f.TER[1], "Hi");
+    EXPECT_TRUE(f.TER[1].HasFocus());
+    forms::UserType("{Tab}");  // the editor takes Tab itself
+    EXPECT_TRUE(f.TER[1].HasFocus());
+    EXPECT_EQ(Shown(1), "Hi\t|/");
+    // Session scripts reach it as any control.
+    auto result = forms::RunSessionScript("click frmEdit.TER(0) 20 20\ntype \"ab{Left}{BS}\"\n"
+                                          "expect text frmEdit.TER(0) \"b\"\nexpect text frmEdit.TER(1) \"Hi\t\"\n",
+                                          nullptr);
+    EXPECT_TRUE(result.ok) << result.Describe();
+    f.Unload();
+    EXPECT_EQ(TerFromWindow(W(1)), nullptr);
+    // A new load starts empty.
+    f.Show();
+    EXPECT_EQ(Shown(1), "|/");
+}
+
+TEST_F(EditorTest, EventsComeWithTheIndexBeforeTheKitActsAndAfterTheCaretMoves) {
+    auto& f = Form();
+    f.TER[0].Kit().InsertText("abc");
+    forms::UserClick(f.TER[0], 15, 15);  // before "a"
+    f.log.clear();
+    forms::UserType("{Right}");
+    EXPECT_EQ(f.log, (std::vector<std::string>{"KeyDown(0,39)", "Notice(0,1,605)", "CaretMoved(0)", "Selection(0:0,1-0,1)"}));
+    // A handler that ignores the command keeps the caret where it is.
+    f.TER.CommandNotice = [&](int i, int kind, int value) {
+        if (kind == kNoticeCommand && value == kCmdRight) TerIgnoreCommand(W(i));
+    };
+    forms::UserType("{Right}");
+    EXPECT_EQ(Shown(0), "a|bc/");
+    forms::UserType("{Left}");
+    EXPECT_EQ(Shown(0), "|abc/");
+    // Shift extends from the anchor.
+    f.TER.CommandNotice = nullptr;
+    Kit(0).SetCaret(3);
+    forms::UserType("+{Left}+{Left}");
+    EXPECT_EQ(Shown(0), "a[|bc]/");
+}
+
+TEST_F(EditorTest, ClickPlacesTheCaretByTheLayoutMetric) {
+    auto& f = Form();
+    HWND w = W(0);
+    InsertTerText(w, "abcd\rxy", true);
+    // 10 pt: each character 100 twips wide, each line 240 twips high.
+    struct Case {
+        float x, y;
+        int line, column;
+    } cases[] = {{0, 0, 0, 0}, {149, 10, 0, 1}, {150, 10, 0, 2}, {5000, 10, 0, 4}, {120, 250, 1, 1}, {10, 1900, 1, 0}};
+    for (const auto& c : cases) {
+        forms::UserClick(f.TER[0], c.x, c.y);
+        int line = -1, column = -1;
+        GetTerCursorPos(w, line, column);
+        EXPECT_EQ(line, c.line) << c.x << " " << c.y;
+        EXPECT_EQ(column, c.column) << c.x << " " << c.y;
+    }
+    // Shift+click selects from the caret.
+    SetTerCursorPos(w, 0, 1, true);
+    f.TER[0].UserClick(forms::vbLeftButton, forms::vbShiftMask, 300, 10);
+    EXPECT_EQ(Shown(0), "a[bc]|d/xy/");
+    // The caret's pixels at zoom 200: "xy" 's y is one line down.
+    TerSetZoom(w, 200);
+    SetTerCursorPos(w, 1, 1, true);
+    int x = 0, y = 0;
+    ASSERT_TRUE(GetCaretPos(x, y));
+    EXPECT_EQ(x, 13);  // 200 twips
+    EXPECT_EQ(y, 32);  // 480 twips
+}
+
+TEST_F(EditorTest, ACellKeepsTheCaretAndCentresItsLinesVertically) {
+    Form();
+    HWND w = W(0);
+    MakeCell(w, 2880, 1440);
+    InsertTerText(w, "one\rtwo", true);
+    EXPECT_EQ(Shown(0), "one/two|#=/");
+    TerCommand(w, kCmdRight);
+    EXPECT_EQ(Shown(0), "one/two|#=/");  // kept in the cell
+    TerCommand(w, kCmdTextStart);
+    EXPECT_EQ(Shown(0), "|one/two#=/");
+    // Two lines of 240 in a row of exactly 1440: centred, they move down by 480.
+    auto boxes = Kit(0).Layout();
+    EXPECT_EQ(boxes[0].y, 0);
+    SelectTerText(w, 0, 0, 0, 1, true);
+    TerCellVertAlign(w, kSelectedCells, kCellVertCentre, true);
+    boxes = Kit(0).Layout();
+    EXPECT_EQ(boxes[0].y, 480);
+    EXPECT_EQ(boxes[1].y, 720);
+    EXPECT_EQ(boxes[3].y, 1440);  // the paragraph after the table
+    int cell = 0, width = 0, flags = 0;
+    ASSERT_TRUE(TerGetLineInfo(w, 1, cell));
+    ASSERT_TRUE(TerGetCellInfo(w, cell, width, flags));
+    EXPECT_EQ(width, 2880);
+    EXPECT_EQ(flags, kCellVertCentre);
+    // The cell's text, as the label pages read it, and the cell end is never deleted.
+    Form().TER[0].SetDataFormat(kFormatText);
+    int size = 0;
+    const int handle = GetTerBuffer(w, size);
+    EXPECT_EQ(Take(handle, size), "one\r\ntwo\x15\r\n");
+    TerPosTable(w, -1, 0, 0, kCellEnd, false);
+    EXPECT_FALSE(TerCommand(w, kCmdDelete));
+    EXPECT_EQ(OpenBlocks(), 0);
+}
+
+TEST_F(EditorTest, PlainTextOfTheContent) {
+    struct Case {
+        const char* typed;
+        std::string text;
+    } cases[] = {{"", ""}, {"\r", "\r\n"}, {"abc", "abc\r\n"}, {"abc\r", "abc\r\n"}, {"a\rb", "a\r\nb\r\n"}};
+    auto& f = Form();
+    f.TER[0].SetDataFormat(kFormatText);
+    for (const auto& c : cases) {
+        f.TER[0].SetData("");
+        InsertTerText(W(0), c.typed, true);
+        EXPECT_EQ(f.TER[0].Data(), c.text) << c.typed;
+    }
+    // A picture is one placeholder byte.
+    f.TER[0].SetData("");
+    EXPECT_NE(TerPastePicture(W(0), 14, "EMF", 300, 200, true), 0);
+    EXPECT_EQ(f.TER[0].Data(), std::string(1, kPictureChar) + "\r\n");
+}
+
+TEST_F(EditorTest, PendingFormatSurvivesOnAnEmptyParagraphOnly) {
+    Form();
+    HWND w = W(0);
+    InsertTerText(w, "ab\r", true);
+    // On the empty paragraph: bold stays when the caret leaves and comes back.
+    SetTerCharStyle(w, kStyleBold, true, true);
+    SetTerCursorPos(w, 0, 0, true);
+    SetTerCursorPos(w, 1, 0, true);
+    InsertTerText(w, "c", true);
+    std::string face;
+    int points = 0, style = 0;
+    GetFontInfo(w, TerGetEffectiveFont(w), face, points, style);
+    EXPECT_EQ(style & kStyleBold, kStyleBold);
+    // Inside text: the pending format goes with a caret move.
+    SetTerCursorPos(w, 0, 1, true);
+    SetTerPointSize(w, 20, true);
+    GetFontInfo(w, TerGetEffectiveFont(w), face, points, style);
+    EXPECT_EQ(points, 20);
+    SetTerCursorPos(w, 0, 2, true);
+    SetTerCursorPos(w, 0, 1, true);
+    GetFontInfo(w, TerGetEffectiveFont(w), face, points, style);
+    EXPECT_EQ(points, 10);
+}
+
+TEST_F(EditorTest, ProtectionLockAndUndo) {
+    Form();
+    HWND w = W(0);
+    InsertTerText(w, "bar\rtext", true);
+    SelectTerText(w, 0, 0, 1, 0, true);
+    TerCommand(w, kCmdProtect);
+    TerCommand(w, kCmdProtectionLock);  // on
+    SelectTerText(w, 0, 1, 0, 2, true);
+    EXPECT_FALSE(TerCommand(w, kCmdDelete));
+    EXPECT_EQ(TerMenuEnable(w, kCmdCut), 1);
+    SetTerCursorPos(w, 0, 1, true);
+    EXPECT_FALSE(InsertTerText(w, "x", true));
+    EXPECT_EQ(TerPastePicture(w, 14, "EMF", 10, 10, true), 0);
+    // Unprotecting is a format change, which the lock allows; then the line can go.
+    SelectTerText(w, 0, 0, 1, 0, true);
+    SetTerCharStyle(w, kStyleProtected, false, true);
+    EXPECT_TRUE(TerCommand(w, kCmdDelete));
+    EXPECT_EQ(Shown(0), "|text/");
+    // Undo steps back one change at a time; typed characters go as one.
+    SetTerCursorPos(w, 0, 4, true);
+    Form().TER[0].SetFocus();
+    forms::UserType(" more");
+    EXPECT_EQ(Shown(0), "text more|/");
+    EXPECT_EQ(TerMenuEnable(w, kCmdUndo), 0);
+    TerCommand(w, kCmdUndo);
+    EXPECT_EQ(Shown(0), "text|/");
+    TerCommand(w, kCmdUndo);
+    EXPECT_EQ(Shown(0), "[bar/]|text/");
+}
+
+TEST_F(EditorTest, TheClipboardIsSharedByTheEditorsAndTheMachine) {
+    Form();
+    InsertTerText(W(0), "bold", true);
+    SelectTerText(W(0), 0, 0, 0, 4, true);
+    SetTerCharStyle(W(0), kStyleBold, true, true);
+    EXPECT_EQ(TerMenuEnable(W(1), kCmdPaste), 1);  // the machine's clipboard is empty
+    TerCommand(W(0), kCmdCopy);
+    EXPECT_EQ(TerMenuEnable(W(1), kCmdPaste), 0);
+    EXPECT_EQ(sys::ClipboardGetText(sys::CF_TEXT), "bold");
+    EXPECT_NE(sys::ClipboardGetText(sys::CF_RTF).find("\\b bold"), std::string::npos);
+    TerCommand(W(1), kCmdPaste);
+    EXPECT_EQ(Shown(1), "bold|/");
+    EXPECT_EQ(Kit(1).doc.Font(Kit(1).doc.At(0).font).style, kStyleBold);
+    // Text another program put there is pasted as plain text.
+    sys::ClipboardClear();
+    sys::ClipboardSetText("Name", sys::CF_TEXT);
+    TerCommand(W(1), kCmdPaste);
+    EXPECT_EQ(Shown(1), "boldName|/");
+    // Cut takes the selection away.
+    SelectTerText(W(1), 0, 0, 0, 4, true);
+    TerCommand(W(1), kCmdCut);
+    EXPECT_EQ(Shown(1), "|Name/");
+}
+
+TEST_F(EditorTest, SelectionsAndBlocksHandedOut) {
+    Form();
+    HWND w = W(0);
+    int size = -1;
+    EXPECT_EQ(TerGetTextSel(w, size), 0);
+    EXPECT_EQ(TerGetRtfSel(w, size), 0);
+    InsertTerText(w, "one\rtwo", true);
+    SelectTerText(w, 1, -1, 6, -1, true);  // absolute positions
+    int handle = TerGetTextSel(w, size);
+    EXPECT_EQ(size, 6);
+    EXPECT_EQ(Take(handle, size), "ne\r\ntw");
+    EXPECT_EQ(Take(handle, size), "");  // freed
+    EXPECT_EQ(TerRowColToAbs(w, 1, 2), 6);
+    EXPECT_EQ(TerRowColToAbs(0xDEAD, 1, 2), -1);
+    TerCommand(w, kCmdParaStart);
+    EXPECT_EQ(Shown(0), "one/|two/");
+}

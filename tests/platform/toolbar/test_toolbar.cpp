@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "platform/forms/forms.h"
+#include "platform/operator/operator.h"
+#include "platform/operator/script.h"
+#include "platform/runtime/error.h"
+#include "platform/toolbar/toolbar.h"
+#include "tests/support/test_machine.h"
+
+using namespace bar;
+
+namespace {
+
+class BarForm : public forms::Form {
+public:
+    BarForm() : Form("frmBar") {
+        Width = 9000;
+        Height = 4000;
+        ActiveBar1.Move(0, 0, 9000, 600);
+        txt.Move(300, 1000, 2000, 300);
+        ActiveBar1.AddBand("Standard");
+        ActiveBar1.AddTool("Standard", "FontSize", kToolCombo);
+        ActiveBar1.AddTool("Standard", "Bold");
+        ActiveBar1.AddTool("Standard", "Color").subBand = "ColorPop";
+        ActiveBar1.AddBand("ColorPop", true);
+        ActiveBar1.AddTool("ColorPop", "ltRed");
+        for (const char* size : {"8", "10", "12", "100"}) ActiveBar1.ToolOf("Standard", "FontSize").AddItem(size);
+        ActiveBar1.ToolClick = [this](Tool& t) { log.push_back("ToolClick " + t.name); };
+        ActiveBar1.ComboSelChange = [this](Tool& t) { log.push_back("SelChange " + t.name + " " + t.Text); };
+        ActiveBar1.ComboChange = [this](Tool& t) { log.push_back("Change " + t.name + " " + t.Text); };
+        ActiveBar1.ComboKeyDown = [this](Band& b, Tool& t, int& key, int) {
+            log.push_back("KeyDown " + b.name + " " + t.name + " " + std::to_string(key) + " " + t.Text);
+            if (key == forms::vbKeyTab) {
+                txt.SetFocus();
+                key = 0;
+            }
+            if (key == 'X') key = 0;
+        };
+    }
+    ActiveBar ActiveBar1{this, "ActiveBar1"};
+    forms::TextBox txt{this, "txt"};
+    std::vector<std::string> log;
+};
+
+class ToolbarTest : public testsupport::MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        forms::ResetFormsState();
+        op::ResetOperatorState();
+        form.Show();
+    }
+    void TearDown() override {
+        form.Unload();
+        forms::ResetFormsState();
+        op::ResetOperatorState();
+        MachineTest::TearDown();
+    }
+    BarForm form;
+};
+
+}  // namespace
+
+TEST_F(ToolbarTest, ToolsByNameAndTheirEvents) {
+    ActiveBar& b = form.ActiveBar1;
+    EXPECT_THROW(b.ToolOf("Standard", "Nothing"), rt::RtError);
+    EXPECT_THROW(b.Bands("None"), rt::RtError);
+    b.UserClickTool("Bold");
+    b.UserClickTool("ltRed");  // a tool of the pop-up band
+    EXPECT_EQ(form.log, (std::vector<std::string>{"ToolClick Bold", "ToolClick ltRed"}));
+    // Code that sets a combo's text raises nothing.
+    b.ToolOf("Standard", "FontSize").Text = "9";
+    EXPECT_EQ(form.log.size(), 2u);
+}
+
+TEST_F(ToolbarTest, ComboChangeOnlyOnAPickTypingOnlyOnEditsKeyDownBeforeTheKey) {
+    ActiveBar& b = form.ActiveBar1;
+    Tool& size = b.ToolOf("Standard", "FontSize");
+    b.UserPickEntry("FontSize", "12");
+    EXPECT_EQ(form.log, (std::vector<std::string>{"SelChange FontSize 12"}));
+    EXPECT_TRUE(b.HasFocus());
+    form.log.clear();
+    size.LimitText(3);
+    forms::UserType("{BS}34X5");
+    EXPECT_EQ(size.Text, "134");  // X cancelled, 5 beyond the limit
+    EXPECT_EQ(forms::BeepCount(), 1);
+    EXPECT_EQ(form.log, (std::vector<std::string>{"KeyDown Standard FontSize 8 12", "Change FontSize 1",
+                                                  "KeyDown Standard FontSize 51 1", "Change FontSize 13",
+                                                  "KeyDown Standard FontSize 52 13", "Change FontSize 134",
+                                                  "KeyDown Standard FontSize 88 134",
+                                                  "KeyDown Standard FontSize 53 134"}));
+    form.log.clear();
+    forms::UserType("{Tab}");
+    EXPECT_TRUE(form.txt.HasFocus());
+    // Prefix selection from the list's start.
+    size.Text = "1";
+    EXPECT_EQ(size.SelectString("1"), 1);
+    EXPECT_EQ(size.Text, "10");
+    EXPECT_EQ(size.SelectString("7"), -1);
+    EXPECT_EQ(size.Text, "10");
+}
+
+TEST_F(ToolbarTest, SessionScriptsChooseToolsAndEntries) {
+    auto result = forms::RunSessionScript(
+        "choose frmBar.ActiveBar1 \"Bold\"\n"
+        "choose frmBar.ActiveBar1 \"FontSize=100\"\n"
+        "choose frmBar.ActiveBar1 \"FontSize\"\n"
+        "type \"{BS}\"\n"
+        "choose frmBar.ActiveBar1 \"Italic\"\n",
+        nullptr);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 5);
+    EXPECT_NE(result.message.find("no tool Italic"), std::string::npos) << result.message;
+    EXPECT_EQ(form.ActiveBar1.ToolOf("Standard", "FontSize").Text, "10");
+    EXPECT_EQ(form.log[0], "ToolClick Bold");
+    EXPECT_EQ(form.log[1], "SelChange FontSize 100");
+    op::ClearFailure();
+}
