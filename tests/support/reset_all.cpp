@@ -3,6 +3,7 @@
 #include "data/RTF_Data.h"
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
+#include "design/SpinCtrl.h"
 #include "data/TextDB.h"
 #include "engine/Fields.h"
 #include "engine/FontsFromRegistry.h"
@@ -48,6 +49,7 @@ void ResetAllState() {
     ResetFontsFromRegistryState();
     ResetTerKwState();
     ResetActBarState();
+    ResetSpinCtrlState();
     ter::ResetKitState();
     forms::ResetFormsState();
     forms::ResetMsgBoxState();
