@@ -42,6 +42,8 @@ TEST_F(BarCode, DrawsTheDigitsOfTheTextAndTheirCheckDigit) {
         const ter::Picture* picture = Pasted(id);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->format, 14);
+        EXPECT_EQ(picture->width, 250 * 15);  // twips: the drawing's size in screen pixels
+        EXPECT_EQ(picture->height, 18 * 15);
         const testsupport::ReadBarCode read = testsupport::ReadBarCodePicture(picture->data);
         EXPECT_EQ(read.problem, "");
         EXPECT_EQ(read.digits, c.digits);
