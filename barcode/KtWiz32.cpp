@@ -67,7 +67,8 @@ std::int32_t TerInsertBarCode(sys::HWND window, const char* digits) {
 
     const gdi::HENHMETAFILE metafile = gdi::CloseEnhMetaFile(dc);
     if (metafile == 0) return 0;
-    const int id = ter::TerPastePicture(window, kEnhancedMetafileFormat, gdi::GetEnhMetaFileBits(metafile), 0, 0, true);
+    const int id =
+        ter::TerPastePicture(window, kEnhancedMetafileFormat, gdi::GetEnhMetaFileBits(metafile), 0, 0, true);
     gdi::DeleteEnhMetaFile(metafile);
     return id;
 }
@@ -76,11 +77,13 @@ namespace {
 
 // The colour table entry of a palette entry key (blue in the low byte) and of an RGB colour.
 std::uint32_t EntryValue(const gdi::RGBQUAD& q) {
-    return q.rgbBlue | (q.rgbGreen << 8) | (q.rgbRed << 16) | (static_cast<std::uint32_t>(q.rgbReserved) << 24);
+    return q.rgbBlue | (q.rgbGreen << 8) | (q.rgbRed << 16) |
+           (static_cast<std::uint32_t>(q.rgbReserved) << 24);
 }
 gdi::RGBQUAD EntryOf(std::uint32_t rgb) {
-    return gdi::RGBQUAD{static_cast<std::uint8_t>((rgb >> 16) & 0xFF), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
-                        static_cast<std::uint8_t>(rgb & 0xFF), 0};
+    return gdi::RGBQUAD{static_cast<std::uint8_t>((rgb >> 16) & 0xFF),
+                        static_cast<std::uint8_t>((rgb >> 8) & 0xFF), static_cast<std::uint8_t>(rgb & 0xFF),
+                        0};
 }
 
 // A bitmap resource read into a header and table of our own, with its pixels where they lie.
@@ -139,7 +142,8 @@ std::int32_t DrawMappedBitmap(sys::HMODULE module, gdi::HDC dc, std::int32_t id,
     if (loaded == 0) return 0;
     const auto* bytes = static_cast<const std::uint8_t*>(sys::LockResource(loaded));
     MappedBitmap bitmap;
-    if (!bytes || !ReadBitmap(bytes, sys::SizeofResource(module, found), bitmap)) return sys::FreeResource(loaded);
+    if (!bytes || !ReadBitmap(bytes, sys::SizeofResource(module, found), bitmap))
+        return sys::FreeResource(loaded);
 
     // Only the first entry equal to the key takes the new colour, in our copy of the table.
     for (gdi::RGBQUAD& entry : bitmap.table) {

@@ -16,8 +16,8 @@ extern "C" std::int32_t TerInsertBarCode(std::uint32_t window, const char* digit
     }
 }
 
-extern "C" std::int32_t DrawMappedBitmap(std::intptr_t module, std::intptr_t dc, std::int32_t id, std::uint32_t key,
-                                         std::uint32_t colour) noexcept {
+extern "C" std::int32_t DrawMappedBitmap(std::intptr_t module, std::intptr_t dc, std::int32_t id,
+                                         std::uint32_t key, std::uint32_t colour) noexcept {
     try {
         return kelto::DrawMappedBitmap(module, dc, id, key, colour);
     } catch (...) {

@@ -87,8 +87,10 @@ void SpinCtrlStep(forms::TextBox& box, int direction) {
         }
         value -= gSpinStep;
     }
-    if (value < gSpinMinimum) value = gSpinMinimum;
-    else if (value > gSpinMaximum) value = gSpinMaximum;
+    if (value < gSpinMinimum)
+        value = gSpinMinimum;
+    else if (value > gSpinMaximum)
+        value = gSpinMaximum;
     box.SetText(std::to_string(value));
 }
 

@@ -10,7 +10,8 @@ namespace gdi {
 // ---- Surfaces ----
 
 Surface::Surface(int width, int height, COLORREF fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
 
 COLORREF Surface::At(int x, int y) const {
@@ -46,18 +47,52 @@ Object StockObject(int index) {
     Object o;
     o.stock = true;
     switch (index) {
-        case WHITE_BRUSH: o.kind = ObjectKind::Brush; o.colour = RGB(255, 255, 255); break;
-        case LTGRAY_BRUSH: o.kind = ObjectKind::Brush; o.colour = RGB(192, 192, 192); break;
-        case GRAY_BRUSH: o.kind = ObjectKind::Brush; o.colour = RGB(128, 128, 128); break;
-        case DKGRAY_BRUSH: o.kind = ObjectKind::Brush; o.colour = RGB(64, 64, 64); break;
-        case BLACK_BRUSH: o.kind = ObjectKind::Brush; o.colour = RGB(0, 0, 0); break;
-        case NULL_BRUSH: o.kind = ObjectKind::Brush; o.null = true; break;
-        case WHITE_PEN: o.kind = ObjectKind::Pen; o.colour = RGB(255, 255, 255); break;
-        case BLACK_PEN: o.kind = ObjectKind::Pen; o.colour = RGB(0, 0, 0); break;
-        case NULL_PEN: o.kind = ObjectKind::Pen; o.null = true; break;
-        case DEFAULT_PALETTE: o.kind = ObjectKind::Palette; break;
-        case kStockBitmap: o.kind = ObjectKind::Bitmap; o.pixels = std::make_shared<Surface>(1, 1); break;
-        default: o.stock = false; break;
+        case WHITE_BRUSH:
+            o.kind = ObjectKind::Brush;
+            o.colour = RGB(255, 255, 255);
+            break;
+        case LTGRAY_BRUSH:
+            o.kind = ObjectKind::Brush;
+            o.colour = RGB(192, 192, 192);
+            break;
+        case GRAY_BRUSH:
+            o.kind = ObjectKind::Brush;
+            o.colour = RGB(128, 128, 128);
+            break;
+        case DKGRAY_BRUSH:
+            o.kind = ObjectKind::Brush;
+            o.colour = RGB(64, 64, 64);
+            break;
+        case BLACK_BRUSH:
+            o.kind = ObjectKind::Brush;
+            o.colour = RGB(0, 0, 0);
+            break;
+        case NULL_BRUSH:
+            o.kind = ObjectKind::Brush;
+            o.null = true;
+            break;
+        case WHITE_PEN:
+            o.kind = ObjectKind::Pen;
+            o.colour = RGB(255, 255, 255);
+            break;
+        case BLACK_PEN:
+            o.kind = ObjectKind::Pen;
+            o.colour = RGB(0, 0, 0);
+            break;
+        case NULL_PEN:
+            o.kind = ObjectKind::Pen;
+            o.null = true;
+            break;
+        case DEFAULT_PALETTE:
+            o.kind = ObjectKind::Palette;
+            break;
+        case kStockBitmap:
+            o.kind = ObjectKind::Bitmap;
+            o.pixels = std::make_shared<Surface>(1, 1);
+            break;
+        default:
+            o.stock = false;
+            break;
     }
     return o;
 }
@@ -261,7 +296,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 
 bool DeleteObject(HGDIOBJ object) {
     Object* o = FindObject(object);
-    if (!o || o->stock || o->kind == ObjectKind::Metafile || o->selectedIn != 0 || o->selections > 0) return false;
+    if (!o || o->stock || o->kind == ObjectKind::Metafile || o->selectedIn != 0 || o->selections > 0)
+        return false;
     RemoveObject(object);
     return true;
 }
@@ -291,7 +327,8 @@ bool LineTo(HDC dc, int x, int y) {
     const Object* pen = FindObject(c->pen);
     if (c->recording) {
         Record(*c, kRecordLineTo, {x, y});
-        if (pen && !pen->null) Cover(*c, std::min(c->x, x), std::min(c->y, y), std::max(c->x, x), std::max(c->y, y));
+        if (pen && !pen->null)
+            Cover(*c, std::min(c->x, x), std::min(c->y, y), std::max(c->x, x), std::max(c->y, y));
     } else if (Surface* s = Pixels(*c); s && pen && !pen->null) {
         LinePixels(*s, c->x, c->y, x, y, pen->colour);
     }
@@ -313,7 +350,8 @@ bool FillRect(HDC dc, const RECT& rect, HBRUSH brush) {
         SelectObject(dc, oldBrush);
         return done;
     }
-    if (Surface* s = Pixels(*c); s && !b->null) FillPixels(*s, rect.left, rect.top, rect.right, rect.bottom, b->colour);
+    if (Surface* s = Pixels(*c); s && !b->null)
+        FillPixels(*s, rect.left, rect.top, rect.right, rect.bottom, b->colour);
     return true;
 }
 
@@ -361,7 +399,8 @@ bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
 // ---- Bitmaps ----
 
 std::uint64_t DibRowBytes(std::int32_t width, int bitsPerPixel) {
-    const std::uint64_t bits = static_cast<std::uint64_t>(std::llabs(width)) * static_cast<std::uint64_t>(bitsPerPixel);
+    const std::uint64_t bits =
+        static_cast<std::uint64_t>(std::llabs(width)) * static_cast<std::uint64_t>(bitsPerPixel);
     return (bits + 31) / 32 * 4;
 }
 

@@ -14,14 +14,14 @@ enum class ObjectKind { Bitmap, Palette, Pen, Brush, Metafile };
 struct Object {
     ObjectKind kind = ObjectKind::Bitmap;
     bool stock = false;
-    std::shared_ptr<Surface> pixels;           // Bitmap
-    std::vector<PALETTEENTRY> entries;         // Palette
-    COLORREF colour = 0;                       // Pen, Brush
-    bool null = false;                         // Pen, Brush: draws nothing
-    std::string bytes;                         // Metafile
-    HDC selectedIn = 0;                        // Bitmap: the memory context holding it
-    int selections = 0;                        // Palette: contexts holding it
-    int realized = 0;                          // Palette
+    std::shared_ptr<Surface> pixels;    // Bitmap
+    std::vector<PALETTEENTRY> entries;  // Palette
+    COLORREF colour = 0;                // Pen, Brush
+    bool null = false;                  // Pen, Brush: draws nothing
+    std::string bytes;                  // Metafile
+    HDC selectedIn = 0;                 // Bitmap: the memory context holding it
+    int selections = 0;                 // Palette: contexts holding it
+    int realized = 0;                   // Palette
 };
 
 // A metafile being recorded: its records so far and the pixels its drawing covers.

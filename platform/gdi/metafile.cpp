@@ -20,7 +20,8 @@ void PutU32(std::string& out, std::uint32_t v) {
 
 std::uint32_t GetU32(std::string_view b, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return v;
 }
 
@@ -35,7 +36,8 @@ std::string Assemble(const Recording& r) {
     PutU32(out, kRecordHeader);
     PutU32(out, kHeaderSize);
     for (std::int32_t v : {b.left, b.top, b.right, b.bottom}) PutU32(out, static_cast<std::uint32_t>(v));
-    for (std::int32_t v : {Hundredths(b.left), Hundredths(b.top), Hundredths(b.right + 1), Hundredths(b.bottom + 1)})
+    for (std::int32_t v :
+         {Hundredths(b.left), Hundredths(b.top), Hundredths(b.right + 1), Hundredths(b.bottom + 1)})
         PutU32(out, static_cast<std::uint32_t>(v));
     PutU32(out, kSignature);
     PutU32(out, 0x10000);  // version
@@ -44,7 +46,7 @@ std::string Assemble(const Recording& r) {
     PutU32(out, 1);  // handles (16 bits) and a reserved word: only stock objects are used
     PutU32(out, 0);  // description: none
     PutU32(out, 0);
-    PutU32(out, 0);  // palette entries
+    PutU32(out, 0);                                                    // palette entries
     for (std::uint32_t v : {1024u, 768u, 270u, 203u}) PutU32(out, v);  // the screen in pixels and millimetres
     out += r.records;
     PutU32(out, kRecordEnd);

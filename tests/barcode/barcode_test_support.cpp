@@ -46,9 +46,9 @@ constexpr gdi::COLORREF kBlack = gdi::RGB(0, 0, 0);
 constexpr gdi::COLORREF kWhite = gdi::RGB(255, 255, 255);
 
 // POSTNET by its bars, F full and H half.
-const std::map<std::string, char> kDigitOfBars = {{"FFHHH", '0'}, {"HHHFF", '1'}, {"HHFHF", '2'}, {"HHFFH", '3'},
-                                                  {"HFHHF", '4'}, {"HFHFH", '5'}, {"HFFHH", '6'}, {"FHHHF", '7'},
-                                                  {"FHHFH", '8'}, {"FHFHH", '9'}};
+const std::map<std::string, char> kDigitOfBars = {
+    {"FFHHH", '0'}, {"HHHFF", '1'}, {"HHFHF", '2'}, {"HHFFH", '3'}, {"HFHHF", '4'},
+    {"HFHFH", '5'}, {"HFFHH", '6'}, {"FHHHF", '7'}, {"FHHFH", '8'}, {"FHFHH", '9'}};
 
 }  // namespace
 
@@ -75,7 +75,8 @@ ReadBarCode ReadBarCodePicture(const std::string& bytes) {
         const std::string white = "....";
         const std::string bottom = "...";
         if (column.substr(0, 4) != white || column.substr(15) != bottom)
-            return {"column " + std::to_string(x) + " is not white above row 4 and below row 14: " + column, ""};
+            return {"column " + std::to_string(x) + " is not white above row 4 and below row 14: " + column,
+                    ""};
         const std::string middle = column.substr(4, 11);
         const bool barPlace = x >= 4 && x <= 248 && x % 4 == 0;
         if (middle == std::string(11, ' ') && !barPlace) continue;
@@ -108,7 +109,8 @@ void PutU32(std::string& out, std::uint32_t v) {
 }
 std::uint32_t U32(const std::string& b, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
     return v;
 }
 std::uint32_t U16(const std::string& b, std::size_t at) {
@@ -117,7 +119,8 @@ std::uint32_t U16(const std::string& b, std::size_t at) {
 
 }  // namespace
 
-std::string MakeBmp(int bpp, const std::vector<std::uint32_t>& table, const std::vector<std::vector<int>>& rows) {
+std::string MakeBmp(int bpp, const std::vector<std::uint32_t>& table,
+                    const std::vector<std::vector<int>>& rows) {
     const int width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
     const int height = static_cast<int>(rows.size());
     const int stride = (width * bpp + 31) / 32 * 4;
@@ -160,7 +163,8 @@ std::vector<std::vector<gdi::COLORREF>> DecodeBmp(const std::string& bmp) {
         const std::size_t line = offset + stride * static_cast<std::size_t>(height - 1 - y);
         for (std::int32_t x = 0; x < width; ++x) {
             const std::size_t bit = static_cast<std::size_t>(x) * bpp;
-            const unsigned index = (static_cast<unsigned char>(bmp[line + bit / 8]) >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
+            const unsigned index =
+                (static_cast<unsigned char>(bmp[line + bit / 8]) >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1);
             if (index >= colours) return {};
             const std::uint32_t q = U32(bmp, 54 + 4 * index);  // blue, green, red, 0
             out[static_cast<std::size_t>(y)].push_back(gdi::RGB((q >> 16) & 0xFF, (q >> 8) & 0xFF, q & 0xFF));

@@ -22,15 +22,17 @@ TEST_F(BarCode, DrawsTheDigitsOfTheTextAndTheirCheckDigit) {
         const char* text;
         const char* digits;  // eleven data digits and the check digit
     } cases[] = {
-        {nullptr, "123456789050"},          // the built-in sample, check digit 0
-        {"", "123456789050"},               // likewise
-        {"12345", "123450000005"},          // padded with zeros
-        {"12-34a5", "123450000005"},        // hyphens and letters skipped without a bar
-        {"1 2\xB2" "3", "123000000004"},    // a blank and a non-ASCII digit sign are no digits
-        {"ab-", "000000000000"},            // no digit at all: zeros, not the sample
-        {"98765432109", "987654321096"},    // exactly eleven digits
+        {nullptr, "123456789050"},    // the built-in sample, check digit 0
+        {"", "123456789050"},         // likewise
+        {"12345", "123450000005"},    // padded with zeros
+        {"12-34a5", "123450000005"},  // hyphens and letters skipped without a bar
+        {"1 2\xB2"
+         "3",
+         "123000000004"},                     // a blank and a non-ASCII digit sign are no digits
+        {"ab-", "000000000000"},              // no digit at all: zeros, not the sample
+        {"98765432109", "987654321096"},      // exactly eleven digits
         {"123456789012345", "123456789014"},  // digits after the eleventh ignored
-        {"99999999999", "999999999991"},    // the largest sum
+        {"99999999999", "999999999991"},      // the largest sum
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? std::string("\"") + c.text + "\"" : std::string("null"));

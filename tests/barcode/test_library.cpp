@@ -3,8 +3,6 @@
 // each working on the program's own editor and drawing layer; the toolbar's icons drawn with it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <set>
 
 #include "barcode_test_support.h"
@@ -12,6 +10,7 @@
 #include "platform/system/app.h"
 #include "platform/system/codelib.h"
 #include "platform/system/langlib.h"
+#include "tests/support/exported_names.h"
 
 namespace {
 
@@ -90,10 +89,12 @@ TEST_F(BarCodeLibrary, TheToolbarIconsAreTheirCellsWithMagentaAsTheButtonFace) {
             int keyed = 0, drawn = 0;
             for (int y = 0; y < 16; ++y) {
                 for (int x = 16 * icon.cell; x < 16 * icon.cell + 16; ++x) {
-                    const gdi::COLORREF own = cells[static_cast<std::size_t>(y)].at(static_cast<std::size_t>(x));
+                    const gdi::COLORREF own =
+                        cells[static_cast<std::size_t>(y)].at(static_cast<std::size_t>(x));
                     keyed += own == magenta;
                     drawn += own != magenta;
-                    EXPECT_EQ(gdi::GetPixel(buffer.hDC(), x, y), own == magenta ? face : own) << x << "," << y;
+                    EXPECT_EQ(gdi::GetPixel(buffer.hDC(), x, y), own == magenta ? face : own)
+                        << x << "," << y;
                 }
             }
             EXPECT_GT(keyed, 0);
@@ -103,16 +104,7 @@ TEST_F(BarCodeLibrary, TheToolbarIconsAreTheirCellsWithMagentaAsTheButtonFace) {
 }
 
 TEST(BarCodeLibraryFile, ExportsExactlyItsTwoNames) {
-    const std::string command = std::string("nm -D --defined-only '") + KTWIZ32_PATH + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    ASSERT_TRUE(pipe);
-    std::set<std::string> names;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe.get())) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        names.insert(text.substr(text.find_last_of(' ') + 1));
-    }
+    const std::set<std::string> names = testsupport::ExportedNames(KTWIZ32_PATH);
     if (names.empty()) GTEST_SKIP() << "nm (binutils) gave no output for " << KTWIZ32_PATH;
     EXPECT_EQ(names, (std::set<std::string>{"DrawMappedBitmap", "TerInsertBarCode"}));
 }

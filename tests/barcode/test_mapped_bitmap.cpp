@@ -17,7 +17,9 @@ constexpr gdi::COLORREF kNew = gdi::RGB(10, 20, 30);
 constexpr gdi::COLORREF kGround = gdi::RGB(0, 200, 0);
 
 // The RGB colour of a table entry (blue in its low byte).
-gdi::COLORREF Rgb(std::uint32_t entry) { return gdi::RGB((entry >> 16) & 0xFF, (entry >> 8) & 0xFF, entry & 0xFF); }
+gdi::COLORREF Rgb(std::uint32_t entry) {
+    return gdi::RGB((entry >> 16) & 0xFF, (entry >> 8) & 0xFF, entry & 0xFF);
+}
 
 struct Fixture {
     const char* what;
@@ -31,7 +33,8 @@ struct Fixture {
 const Fixture kFixtures[] = {
     {"1 bit", 10, 1, {kKey, 0x000000}, {{0, 1, 0}, {1, 0, 1}}, 0},
     {"4 bits, key twice", 11, 4, {0x000000, kKey, 0xFFFFFF, kKey, 0x112233}, {{1, 3, 0, 2}, {4, 1, 3, 0}}, 1},
-    {"8 bits, no key", 12, 8, {0x0000FF, 0x00FF00, 0xFF00FF}, {{0, 1}, {1, 0}}, -1},  // 0xFF00FF has a top byte
+    {"8 bits, no key", 12, 8, {0x0000FF, 0x00FF00, 0xFF00FF}, {{0, 1}, {1, 0}}, -1},  // 0xFF00FF has a top
+                                                                                      // byte
 };
 
 class MappedBitmap : public BarCodeTest {
@@ -39,7 +42,8 @@ protected:
     void SetUp() override {
         BarCodeTest::SetUp();
         sys::ResourceSet set;
-        for (const Fixture& f : kFixtures) set.bitmaps[static_cast<std::uint32_t>(f.id)] = MakeBmp(f.bpp, f.table, f.rows);
+        for (const Fixture& f : kFixtures)
+            set.bitmaps[static_cast<std::uint32_t>(f.id)] = MakeBmp(f.bpp, f.table, f.rows);
         set.bitmaps[20] = MakeBmp(8, {kKey, 0x000000}, {{0, 1}, {1, 0}});  // to be damaged
         Library(set);
         Form().pic.SetBackColor(kGround);
@@ -48,7 +52,8 @@ protected:
 
     void Library(const sys::ResourceSet& set) {
         if (module_) sys::FreeLibrary(module_);
-        testsupport::WriteMachineFile("C:\\Program Files\\Kelto\\Icons.DLL", *sys::EncodeResourceLibrary(set));
+        testsupport::WriteMachineFile("C:\\Program Files\\Kelto\\Icons.DLL",
+                                      *sys::EncodeResourceLibrary(set));
         module_ = sys::LoadLibrary("C:\\Program Files\\Kelto\\Icons.DLL");
         ASSERT_NE(module_, 0);
     }
@@ -118,7 +123,8 @@ TEST_F(MappedBitmap, BitmapsThatCannotBeReadSafelyDrawNothing) {
     const std::string good = MakeBmp(8, {kKey, 0x000000}, {{0, 1}, {1, 0}});
     auto with = [&good](std::size_t at, std::uint32_t v, int bytes = 4) {
         std::string b = good;
-        for (int i = 0; i < bytes; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < bytes; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
         return b;
     };
     struct Case {

@@ -102,12 +102,14 @@ TEST_F(Spin, StepsWithinTheRangeAndBeepsAtBothEnds) {
         const char* shown;
         int beeps;
     } cases[] = {
-        {"3", kSpinUp, "4", 0},       {"3", kSpinDown, "2", 0},      {"7", kSpinUp, "7", 1},
-        {"1", kSpinDown, "1", 1},     {"12", kSpinUp, "7", 0},       {"12", kSpinDown, "7", 0},
-        {"0", kSpinDown, "1", 0},     {"0", kSpinUp, "1", 0},        {"", kSpinClamp, "1", 0},
-        {"0", kSpinClamp, "1", 0},    {"250", kSpinClamp, "7", 0},   {"5", kSpinClamp, "5", 0},
-        {"2.5", kSpinClamp, "2", 0},  {"3.5", kSpinUp, "5", 0},      {"4abc", kSpinUp, "5", 0},
-        {"99999999999999999999", kSpinClamp, "7", 0},
+        {"3", kSpinUp, "4", 0},      {"3", kSpinDown, "2", 0},
+        {"7", kSpinUp, "7", 1},      {"1", kSpinDown, "1", 1},
+        {"12", kSpinUp, "7", 0},     {"12", kSpinDown, "7", 0},
+        {"0", kSpinDown, "1", 0},    {"0", kSpinUp, "1", 0},
+        {"", kSpinClamp, "1", 0},    {"0", kSpinClamp, "1", 0},
+        {"250", kSpinClamp, "7", 0}, {"5", kSpinClamp, "5", 0},
+        {"2.5", kSpinClamp, "2", 0}, {"3.5", kSpinUp, "5", 0},
+        {"4abc", kSpinUp, "5", 0},   {"99999999999999999999", kSpinClamp, "7", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\" direction " + std::to_string(c.direction));

@@ -47,7 +47,7 @@ TEST_F(Gdi, LinesCoverBothEndsAndFillsStopBeforeRightAndBottom) {
     FillRect(dc, RECT{4, 0, 9, 1}, GetStockObject(WHITE_BRUSH));  // clipped at the edge
     SelectObject(dc, GetStockObject(NULL_PEN));
     MoveToEx(dc, 5, 4);
-    LineTo(dc, 2, 4);  // draws nothing
+    LineTo(dc, 2, 4);                                        // draws nothing
     EXPECT_EQ(Rows(*s), (std::vector<std::string>{".#.#..",  //
                                                   "#.####",  //
                                                   "#..#..",  //
@@ -171,7 +171,7 @@ TEST_F(Gdi, PalettesAreKeptAsTheirEntries) {
     EXPECT_EQ(RealizePalette(dc), 2u);
     EXPECT_EQ(RealizeCount(palette), 1);
     EXPECT_EQ(GetPixel(dc, 0, 0), kWhite);  // no pixel changes
-    EXPECT_FALSE(DeleteObject(palette));     // still selected
+    EXPECT_FALSE(DeleteObject(palette));    // still selected
     EXPECT_EQ(SelectPalette(dc, stock, false), palette);
     EXPECT_TRUE(DeleteObject(palette));
     EXPECT_FALSE(DeleteObject(stock));

@@ -85,7 +85,8 @@ TEST_F(Metafile, DamagedBytesAreNoMetafile) {
     const std::string good = GetEnhMetaFileBits(metafile);
     auto withU32 = [&good](std::size_t at, std::uint32_t v) {
         std::string b = good;
-        for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
         return b;
     };
     struct Case {
