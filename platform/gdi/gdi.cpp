@@ -43,65 +43,38 @@ std::intptr_t g_nextHandle = 0x1000;
 constexpr HGDIOBJ kStockBase = 0x80000000;
 constexpr int kStockBitmap = 21;  // the one-pixel bitmap of a new memory context
 
-Object StockObject(int index) {
-    Object o;
-    o.stock = true;
-    switch (index) {
-        case WHITE_BRUSH:
-            o.kind = ObjectKind::Brush;
-            o.colour = RGB(255, 255, 255);
-            break;
-        case LTGRAY_BRUSH:
-            o.kind = ObjectKind::Brush;
-            o.colour = RGB(192, 192, 192);
-            break;
-        case GRAY_BRUSH:
-            o.kind = ObjectKind::Brush;
-            o.colour = RGB(128, 128, 128);
-            break;
-        case DKGRAY_BRUSH:
-            o.kind = ObjectKind::Brush;
-            o.colour = RGB(64, 64, 64);
-            break;
-        case BLACK_BRUSH:
-            o.kind = ObjectKind::Brush;
-            o.colour = RGB(0, 0, 0);
-            break;
-        case NULL_BRUSH:
-            o.kind = ObjectKind::Brush;
-            o.null = true;
-            break;
-        case WHITE_PEN:
-            o.kind = ObjectKind::Pen;
-            o.colour = RGB(255, 255, 255);
-            break;
-        case BLACK_PEN:
-            o.kind = ObjectKind::Pen;
-            o.colour = RGB(0, 0, 0);
-            break;
-        case NULL_PEN:
-            o.kind = ObjectKind::Pen;
-            o.null = true;
-            break;
-        case DEFAULT_PALETTE:
-            o.kind = ObjectKind::Palette;
-            break;
-        case kStockBitmap:
-            o.kind = ObjectKind::Bitmap;
-            o.pixels = std::make_shared<Surface>(1, 1);
-            break;
-        default:
-            o.stock = false;
-            break;
-    }
-    return o;
-}
+// The stock objects: index, kind, colour, whether they draw nothing.
+struct Stock {
+    int index;
+    ObjectKind kind;
+    COLORREF colour;
+    bool null;
+};
+const Stock kStock[] = {
+    {WHITE_BRUSH, ObjectKind::Brush, RGB(255, 255, 255), false},
+    {LTGRAY_BRUSH, ObjectKind::Brush, RGB(192, 192, 192), false},
+    {GRAY_BRUSH, ObjectKind::Brush, RGB(128, 128, 128), false},
+    {DKGRAY_BRUSH, ObjectKind::Brush, RGB(64, 64, 64), false},
+    {BLACK_BRUSH, ObjectKind::Brush, RGB(0, 0, 0), false},
+    {NULL_BRUSH, ObjectKind::Brush, 0, true},
+    {WHITE_PEN, ObjectKind::Pen, RGB(255, 255, 255), false},
+    {BLACK_PEN, ObjectKind::Pen, RGB(0, 0, 0), false},
+    {NULL_PEN, ObjectKind::Pen, 0, true},
+    {DEFAULT_PALETTE, ObjectKind::Palette, 0, false},
+    {kStockBitmap, ObjectKind::Bitmap, 0, false},
+};
 
 void EnsureStock() {
     if (g_objects.count(kStockBase + BLACK_PEN)) return;
-    for (int index : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN,
-                      BLACK_PEN, NULL_PEN, DEFAULT_PALETTE, kStockBitmap})
-        g_objects[kStockBase + index] = StockObject(index);
+    for (const Stock& s : kStock) {
+        Object o;
+        o.stock = true;
+        o.kind = s.kind;
+        o.colour = s.colour;
+        o.null = s.null;
+        if (s.kind == ObjectKind::Bitmap) o.pixels = std::make_shared<Surface>(1, 1);
+        g_objects[kStockBase + s.index] = std::move(o);
+    }
 }
 
 }  // namespace
