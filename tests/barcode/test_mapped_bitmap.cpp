@@ -33,8 +33,12 @@ struct Fixture {
 const Fixture kFixtures[] = {
     {"1 bit", 10, 1, {kKey, 0x000000}, {{0, 1, 0}, {1, 0, 1}}, 0},
     {"4 bits, key twice", 11, 4, {0x000000, kKey, 0xFFFFFF, kKey, 0x112233}, {{1, 3, 0, 2}, {4, 1, 3, 0}}, 1},
-    {"8 bits, no key", 12, 8, {0x0000FF, 0x00FF00, 0xFF00FF}, {{0, 1}, {1, 0}}, -1},  // 0xFF00FF has a top
-                                                                                      // byte
+    {"8 bits, no key",  // near misses: magenta one step off, and with a top byte
+     12,
+     8,
+     {0x0000FF, 0xFE00FF, 0x01FF00FF},
+     {{0, 1, 2}, {2, 1, 0}},
+     -1},
 };
 
 class MappedBitmap : public BarCodeTest {
