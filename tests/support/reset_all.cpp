@@ -22,6 +22,7 @@
 #include "platform/editor/ter.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
+#include "platform/gdi/gdi.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/files.h"
 #include "platform/word/control.h"
@@ -53,6 +54,7 @@ void ResetAllState() {
     ter::ResetKitState();
     forms::ResetFormsState();
     forms::ResetMsgBoxState();
+    gdi::ResetGdiState();
     op::ResetOperatorState();
 }
 
