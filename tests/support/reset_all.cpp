@@ -4,6 +4,7 @@
 #include "data/RTF_Data.h"
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
+#include "design/SpinCtrl.h"
 #include "data/TextDB.h"
 #include "data/WordFileFormat.h"
 #include "engine/Fields.h"
@@ -26,6 +27,7 @@
 #include "platform/editor/ter.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
+#include "platform/gdi/gdi.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/files.h"
 #include "platform/word/control.h"
@@ -58,9 +60,11 @@ void ResetAllState() {
     ResetFontsFromRegistryState();
     ResetTerKwState();
     ResetActBarState();
+    ResetSpinCtrlState();
     ter::ResetKitState();
     forms::ResetFormsState();
     forms::ResetMsgBoxState();
+    gdi::ResetGdiState();
     op::ResetOperatorState();
 }
 
