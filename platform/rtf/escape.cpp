@@ -34,7 +34,10 @@ struct Replacement {
         if (!chosen) return;
         rtf = *chosen;
         hex = false;
-        blank = EndsInOpenWord(rtf);
+        // Only one that ends in a letter or digit can end in a word (most end in a blank).
+        const char last = rtf.empty() ? ' ' : rtf.back();
+        const bool alnum = (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') || (last >= '0' && last <= '9');
+        blank = alnum && EndsInOpenWord(rtf);
     }
     void Append(std::string& out, unsigned char c) const {
         if (hex) {
