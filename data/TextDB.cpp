@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/wz_Kelto.h"
@@ -139,9 +140,9 @@ bool AppendPiece(const std::string& line, const std::string& sep, std::size_t& a
     std::size_t length = 0;
     bool quote = false;
     if (sep.size() == 1) {
-        // One pass for the separator and the quotes (fields are short).
-        const char s = sep[0];
-        while (length < rest.size() && rest[length] != s) quote |= rest[length++] == '"';
+        const void* s = std::memchr(rest.data(), sep[0], rest.size());
+        length = s ? static_cast<std::size_t>(static_cast<const char*>(s) - rest.data()) : rest.size();
+        quote = std::memchr(rest.data(), '"', length) != nullptr;
     } else {
         length = std::min(rest.find(sep), rest.size());
         quote = rest.substr(0, length).find('"') != std::string_view::npos;
