@@ -34,9 +34,15 @@ bool AnyNotPlain(std::uint64_t w) {
 // The end of the run of plain bytes from i.
 std::size_t PlainEnd(std::string_view text, std::size_t i) {
     const std::size_t n = text.size();
-    for (std::uint64_t w; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    for (; i + 8 <= n; i += 8) {
         std::memcpy(&w, text.data() + i, 8);
         if (AnyNotPlain(w)) break;
+    }
+    // The last few bytes: the eight that end the text, when they are all plain.
+    if (i + 8 > n && n >= 8 && i < n) {
+        std::memcpy(&w, text.data() + n - 8, 8);
+        if (!AnyNotPlain(w)) return n;
     }
     while (i < n && kPlain[static_cast<unsigned char>(text[i])]) ++i;
     return i;
