@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include "engine/Products.h"
 #include "engine/builder/RTF.h"
@@ -257,6 +258,20 @@ void ChooseFieldDelimiters() {
         gFieldOpen = "\xAB";
         gFieldClose = "\xBB";
     }
+}
+
+bool HoldsMergeField(const std::string& text) {
+    const std::size_t npos = std::string::npos;
+    for (std::size_t at = text.find(gFieldOpen); at != npos;
+         at = text.find(gFieldOpen, at + gFieldOpen.size())) {
+        const std::size_t name = at + gFieldOpen.size();
+        const std::size_t end = text.find(gFieldClose, name);
+        if (end == npos) return false;
+        const std::string_view between = std::string_view(text).substr(name, end - name);
+        if (!between.empty() && between.find(gFieldOpen) == npos && between.find_first_of("\r\n") == npos)
+            return true;
+    }
+    return false;
 }
 
 void GetCaretRowCol(TerEditor& editor, FieldSpan& span) {

@@ -126,6 +126,9 @@ bool GetFormatRefresh();
 
 // ---- Merge fields, caret, keys and mouse ----
 void ChooseFieldDelimiters();
+// The text holds a merge field that is one: an opening marker, a name of at least one character
+// without a marker or a line break, and a closing marker. A marker alone is plain text.
+bool HoldsMergeField(const std::string& text);
 void GetCaretRowCol(TerEditor& editor, FieldSpan& span);
 bool CaretInField(TerEditor& editor, FieldSpan& span);
 void FindFieldStart(TerEditor& editor, FieldSpan& span);

@@ -34,6 +34,7 @@ PageWordLink Defaults() {
     link.dispCloseNoSave = dispCloseNoSave;
     link.dispActiveDocName = ActiveDocName;
     link.dispIsDocumentOpen = IsDocumentOpen;
+    link.dispGetReturnAddress = dispGetReturnAddress;
     return link;
 }
 

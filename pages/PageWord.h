@@ -1,6 +1,6 @@
 // The calls into the word processor that the pages make (the welcome page's word target, the
-// finish page's build, preview and close). This table is where tests put stand-ins of their
-// own; every entry starts out as the dispatch layer's routine of the same name
+// finish page's build, preview and close, the one-label page's return address). This table is where tests put
+// stand-ins of their own; every entry starts out as the dispatch layer's routine of the same name
 // (engine/word/Dispatch.h), and ResetPageWordState puts them back.
 //
 // dispActiveDocName and dispIsDocumentOpen are two small calls the dispatch layer does not
@@ -34,6 +34,9 @@ struct PageWordLink {
     // open: the finish page tells its preview document from the user's own by them.
     std::function<std::string()> dispActiveDocName;
     std::function<bool(const std::string& name)> dispIsDocumentOpen;
+    // The user's own address as the word processor keeps it (the one-label page's return
+    // address); "" on a failure.
+    std::function<std::string()> dispGetReturnAddress;
 };
 
 PageWordLink& PageWord();

@@ -86,7 +86,7 @@ void PagesTest::SetUp() {
     spec.processId = 77;
     word = sys::CreateWindow(spec);
     gWordTarget = "MSWord9";  // as dispSelectTarget leaves it
-    InstallWizardPages();
+    InstallPages();
 }
 
 void PagesTest::WriteProducts(const std::vector<LabelLayout>& products) {
@@ -103,12 +103,15 @@ bool PagesTest::Start() {
 }
 
 bool PagesTest::Restart() {
-    ResetPagesState();
+    ResetPages();
     forms::ResetFormsState();
     ResetStartupState();
-    InstallWizardPages();
+    InstallPages();
     return Start();
 }
+
+void PagesTest::InstallPages() { InstallWizardPages(); }
+void PagesTest::ResetPages() { ResetPagesState(); }
 
 void PagesTest::Walk(const std::string& script, bool start) {
     const forms::SessionResult result = forms::RunSessionScript(

@@ -36,6 +36,10 @@ protected:
     // Replays a session script after start-up; the failure, if any, is the test's.
     void Walk(const std::string& script, bool start = true);
 
+    // The page forms the program has: this folder's pages; fixtures above add theirs.
+    virtual void InstallPages();
+    virtual void ResetPages();
+
     sys::HWND word = 0;
 };
 

@@ -2,11 +2,12 @@
 
 #include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
-#include "design/modActBar.h"
-#include "design/modTer_KW.h"
-#include "design/SpinCtrl.h"
 #include "data/TextDB.h"
 #include "data/WordFileFormat.h"
+#include "design/DesignPages.h"
+#include "design/SpinCtrl.h"
+#include "design/modActBar.h"
+#include "design/modTer_KW.h"
 #include "engine/Fields.h"
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
@@ -14,15 +15,15 @@
 #include "engine/Products.h"
 #include "engine/UserProfile.h"
 #include "engine/WordLink.h"
+#include "engine/WordWatch.h"
 #include "engine/builder/RTF.h"
 #include "engine/builder/RTF_Mrg.h"
-#include "engine/WordWatch.h"
 #include "engine/frmMain.h"
 #include "engine/word/Dispatch.h"
 #include "engine/word/Word8.h"
 #include "engine/word/modWord9.h"
-#include "pages/WizardPages.h"
 #include "engine/wz_Kelto.h"
+#include "pages/WizardPages.h"
 #include "platform/dao/control.h"
 #include "platform/editor/ter.h"
 #include "platform/forms/form.h"
@@ -49,6 +50,7 @@ void ResetAllState() {
     ResetProductState();
     ResetPageState();
     ResetPagesState();
+    ResetDesignPagesState();
     ResetRtfState();
     ResetRtfMrgState();
     ResetTextDBState();
