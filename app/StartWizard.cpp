@@ -1,11 +1,31 @@
 #include "app/StartWizard.h"
 
+#include "design/DesignPages.h"
+#include "design/modActBar.h"
+#include "design/modTer_KW.h"
+#include "engine/frmMain.h"
+#include "engine/word/Dispatch.h"
+#include "pages/WizardPages.h"
+#include "platform/editor/ter.h"
+
 namespace kelto {
 
-// The pages are not built yet. With them, the start is: the pages and the other parts above the
-// engine named in StartupHooks() (engine/frmMain.h), then StartForm().Show(), whose load handler
-// is the start-up sequence. Until then the program starts nothing, and a session script can
-// only hold comments.
-void StartWizard() {}
+namespace {
+
+// The editor kit's flag for every editor window made later.
+constexpr int kTerDefaultFlag = 0x100000;
+
+}  // namespace
+
+void StartWizard() {
+    InstallWordDispatch();
+    InstallWizardPages();
+    InstallDesignPages();
+    StartupParts& parts = StartupHooks();
+    parts.TerSetDefaultFlags = [] { ter::TerSetFlags(0, true, kTerDefaultFlag); };
+    parts.LoadFontList = [](forms::Form& form) { LoadFontList(form); };
+    parts.ChooseFieldDelimiters = [] { ChooseFieldDelimiters(); };
+    StartForm().Show();
+}
 
 }  // namespace kelto

@@ -16,13 +16,14 @@
 #include <string>
 
 #include "app/StartWizard.h"
-#include "engine/word/Dispatch.h"
 #include "platform/forms/session.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 #include "platform/system/app.h"
 #include "platform/system/clock.h"
+#include "platform/system/drives.h"
 #include "platform/system/machine.h"
+#include "platform/word/control.h"
 #include "platform/word/word.h"
 
 namespace {
@@ -52,8 +53,12 @@ std::string UnreadableScript(const std::string& hostPath) {
 int main() {
     const char* session = std::getenv("KELTO_SESSION");
     if (session == nullptr || *session == '\0') {
+        // Nothing to replay and no window to show the wizard in.
         std::cerr
-            << "keltowiz: set KELTO_SESSION to the session script to replay (see docs/session-scripts.md)\n";
+            << "keltowiz: no session script to replay and no window to show the wizard in.\n"
+               "Run it with KELTO_SESSION set to a session script (docs/session-scripts.md), for example\n"
+               "  KELTO_SESSION=install/sessions/identical-labels.txt build/run/app/keltowiz\n"
+               "or run ./scripts/run, which replays that walk and says where the document is.\n";
         return 2;
     }
     if (const std::string why = UnreadableScript(session); !why.empty()) {
@@ -72,10 +77,8 @@ int main() {
     // Time in a replay is simulated: it moves 50 ms at every round of the event loop and by the
     // script's waits, so that the wizard's timed waits pass at once.
     sys::UseFakeClock(sys::Now(), 0.05);
-    // The word processor beside the wizard: its program in the machine's program table, and the
-    // calls of start-up and shutdown going to the word processor's modules.
+    // The word processor beside the wizard: its program in the machine's program table.
     word::RegisterWordProgram();
-    kelto::InstallWordDispatch();
 
     const forms::SessionResult result = forms::RunSessionFile(session, kelto::StartWizard);
     const std::string report = rt::ToUtf8(result.Describe());
@@ -94,6 +97,8 @@ int main() {
         } catch (const rt::ProcessEnded&) {
         }
     }
+    std::cout << "keltowiz: the word processor keeps its documents in "
+              << rt::ToUtf8(sys::ResolvePath(word::DocumentsFolder())) << "\n";
     sys::MachineClose();
     return code;
 }

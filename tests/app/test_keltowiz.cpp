@@ -1,5 +1,5 @@
-// keltowiz replays the session script named by KELTO_SESSION on the machine in KELTO_PREFIX.
-// Until the wizard's pages exist the program starts no form, so only an empty session can pass.
+// keltowiz replays the session script named by KELTO_SESSION on the machine in KELTO_PREFIX,
+// laid out by keltoinst; the label document lands in the documents folder under HOME.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,8 +28,17 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
+// The machine in prefix, laid out by the installer.
+void Install(const std::string& prefix) {
+    const std::string cmd =
+        "KELTO_PREFIX=" + Quote(prefix) + " " + Quote(KELTOINST_PATH) + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// keltowiz run on the machine in prefix, with home as the user's home folder.
 Outcome Keltowiz(const std::string& prefix, const std::string* session) {
-    std::string cmd = "env -u KELTO_SESSION KELTO_PREFIX=" + Quote(prefix);
+    const std::string home = std::filesystem::path(prefix).parent_path().string();
+    std::string cmd = "env -u KELTO_SESSION HOME=" + Quote(home) + " KELTO_PREFIX=" + Quote(prefix);
     if (session) cmd += " KELTO_SESSION=" + Quote(*session);
     cmd += " " + Quote(KELTOWIZ_PATH) + " 2>&1";
     Outcome run;
@@ -44,21 +55,30 @@ TEST(Keltowiz, ReplaysTheSessionScriptAndReportsTheFailingLine) {
     testsupport::TempDir dir;
     const std::string prefix = dir.path() + "/machine";
 
+    Install(prefix);
+
+    // Without a script (and no window to show the wizard in) it says how to run it.
     Outcome noSession = Keltowiz(prefix, nullptr);
     EXPECT_EQ(noSession.exitCode, 2);
-    EXPECT_NE(noSession.output.find("KELTO_SESSION"), std::string::npos) << noSession.output;
+    EXPECT_NE(noSession.output.find("no session script to replay"), std::string::npos) << noSession.output;
+    EXPECT_NE(noSession.output.find("KELTO_SESSION=install/sessions/identical-labels.txt"), std::string::npos)
+        << noSession.output;
 
     const std::string empty = dir.path() + "/empty.txt";
-    testsupport::WriteHostFile(empty, "# nothing to do yet\n\n");
+    testsupport::WriteHostFile(empty, "# the welcome page only\n\nexpect page frm01\n");
     Outcome ok = Keltowiz(prefix, &empty);
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
     EXPECT_NE(ok.output.find("ran to its end"), std::string::npos) << ok.output;
 
     const std::string walk = dir.path() + "/walk.txt";
-    testsupport::WriteHostFile(walk, "# start\n\nclick frm01.cmdNext\nexpect page frm02\n");
+    testsupport::WriteHostFile(walk, "# start\n\nclick frm01.cmdNext\nexpect page frm03\n");
     Outcome failed = Keltowiz(prefix, &walk);
     EXPECT_EQ(failed.exitCode, 1) << failed.output;
-    EXPECT_NE(failed.output.find("line 3: no form frm01 is loaded"), std::string::npos) << failed.output;
+    EXPECT_NE(
+        failed.output.find("line 4: expected frm03 on the screen, but it is not loaded (the active form is "
+                           "frm02)"),
+        std::string::npos)
+        << failed.output;
 
     const std::string broken = dir.path() + "/broken.txt";
     testsupport::WriteHostFile(broken, "click frm01.cmdNext\nanswer Perhaps\n");
@@ -80,6 +100,25 @@ TEST(Keltowiz, ReplaysTheSessionScriptAndReportsTheFailingLine) {
     Outcome none = Keltowiz(prefix, &missing);
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_NE(none.output.find("cannot read the session script"), std::string::npos) << none.output;
+}
+
+// The bundled walk: identical address labels to Finish on a first run; the one label document
+// is kept in the documents folder, with both lines of the label.
+TEST(Keltowiz, TheBundledWalkLeavesTheLabelDocumentInTheDocumentsFolder) {
+    testsupport::TempDir dir;
+    const std::string prefix = dir.path() + "/machine";
+    Install(prefix);
+    const std::string walk = std::string(KELTO_SOURCE_DIR) + "/install/sessions/identical-labels.txt";
+    Outcome run = Keltowiz(prefix, &walk);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const std::string documents = dir.path() + "/Documents";
+    EXPECT_NE(run.output.find("keeps its documents in " + documents), std::string::npos) << run.output;
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(documents)) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string rtf = testsupport::ReadHostFile(kept[0]);
+    EXPECT_NE(rtf.find("Kelto Pellaren"), std::string::npos);
+    EXPECT_NE(rtf.find("12 Harbour Street"), std::string::npos);
 }
 
 TEST(Keltowiz, AScriptItCannotReadIsReportedAsAFailure) {
