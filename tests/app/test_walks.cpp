@@ -1,0 +1,28 @@
+// Whole runs of the program through the session scripts of walks/: identical labels on each
+// kind of product, from the welcome page to Finish, leave one label document holding the text
+// typed on the one-label page.
+#include <gtest/gtest.h>
+
+#include "engine/Products.h"
+#include "tests/app/walk_support.h"
+
+using namespace kelto;
+
+namespace {
+
+class Walks : public walktest::WalkTest, public testing::WithParamInterface<walktest::WalkCase> {};
+
+TEST_P(Walks, IdenticalLabelsToFinishLeaveOneDocumentWithTheLabelText) {
+    Walk(GetParam().script);
+    EXPECT_EQ(TrimFixed(gLayout.Code), GetParam().product);
+    const std::vector<std::string> kept = KeptDocuments();
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string rtf = testsupport::ReadHostFile(kept[0]);
+    EXPECT_NE(rtf.find("Kelto Pellaren"), std::string::npos);
+    EXPECT_NE(rtf.find("12 Harbour Street"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(ToFinish, Walks, testing::ValuesIn(walktest::WalksToFinish()),
+                         [](const auto& info) { return walktest::CaseName(info.param); });
+
+}  // namespace
