@@ -7,6 +7,7 @@
 #include "engine/Fields.h"
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
+#include "engine/PageState.h"
 #include "engine/Products.h"
 #include "engine/UserProfile.h"
 #include "engine/WordLink.h"
@@ -17,6 +18,7 @@
 #include "engine/word/Dispatch.h"
 #include "engine/word/Word8.h"
 #include "engine/word/modWord9.h"
+#include "pages/WizardPages.h"
 #include "engine/wz_Kelto.h"
 #include "platform/editor/ter.h"
 #include "platform/forms/form.h"
@@ -40,6 +42,8 @@ void ResetAllState() {
     word::ResetWordState();
     ResetUserProfileState();
     ResetProductState();
+    ResetPageState();
+    ResetPagesState();
     ResetRtfState();
     ResetRtfMrgState();
     ResetTextDBState();
