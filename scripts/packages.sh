@@ -14,5 +14,7 @@ kelto_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The packages the build and the tests need beyond g++, CMake and GoogleTest.
+# The packages the program needs to build (libmdb for Access databases), for both scripts.
+KELTO_BUILD_PACKAGES=(mdbtools-dev pkg-config)
+# The packages the tests need beyond g++, CMake, GoogleTest and the build packages.
 KELTO_TEST_PACKAGES=(libreoffice-writer-nogui poppler-utils fonts-liberation2)

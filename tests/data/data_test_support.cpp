@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "data/WordFileFormat.h"
 #include "platform/system/drives.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
@@ -29,6 +30,21 @@ std::vector<std::string> DataTest::TempFolderFiles() {
         names.push_back(entry.path().filename().string());
     }
     return names;
+}
+
+void WordDocumentTest::SetUp() {
+    DataTest::SetUp();
+    page.Load();
+}
+
+void WordDocumentTest::TearDown() {
+    page.Unload();
+    DataTest::TearDown();
+}
+
+int WordDocumentTest::ReadNames(const std::string& path, std::vector<std::string>& names) {
+    kelto::SetWordFileName(path);
+    return kelto::ReadWordTableFields(names, 0, 0, page.DwStorage1);
 }
 
 }  // namespace testsupport

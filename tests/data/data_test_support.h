@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/engine/engine_test_support.h"
+#include "tests/platform/storage/storage_test_support.h"
 
 namespace testsupport {
 
@@ -17,6 +18,16 @@ protected:
     std::string PutFixture(const std::string& name);
     // The names of the files now in the machine's temporary folder.
     std::vector<std::string> TempFolderFiles();
+};
+
+// Word documents read for their field names through the DwStorage control of a loaded page.
+class WordDocumentTest : public DataTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // SetWordFileName and ReadWordTableFields on the page's control; the result code.
+    int ReadNames(const std::string& path, std::vector<std::string>& names);
+    frmStorageHost page;
 };
 
 }  // namespace testsupport

@@ -1,9 +1,11 @@
 #include "tests/support/reset_all.h"
 
+#include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
 #include "data/TextDB.h"
+#include "data/WordFileFormat.h"
 #include "engine/Fields.h"
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
@@ -20,6 +22,7 @@
 #include "engine/word/modWord9.h"
 #include "pages/WizardPages.h"
 #include "engine/wz_Kelto.h"
+#include "platform/dao/control.h"
 #include "platform/editor/ter.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
@@ -48,6 +51,9 @@ void ResetAllState() {
     ResetRtfMrgState();
     ResetTextDBState();
     ResetRtfDataState();
+    ResetDaoModuleState();
+    dao::ResetDaoState();
+    ResetWordFileFormatState();
     ResetFieldsState();
     ResetFontsFromRegistryState();
     ResetTerKwState();

@@ -1,0 +1,35 @@
+// Field names of Word 97 documents: the cells of the first row of the document's first table,
+// read straight from the file through the DwStorage control on the calling page.
+//
+// Result codes of ReadWordTableFields: 0 names read; 1 a compound file that cannot be opened;
+// 2 no table row in the main text, or a document that is encrypted or obfuscated, or whose
+// text cannot be decoded; 4 not a compound file; 5 no "WordDocument" stream; 6 not saved by
+// Word 97 or later for Windows (nFib of 192 or less, fWord97Saved clear, or fMac set); 7 no
+// table stream.
+//
+// The main text is read through the document's piece table (8-bit and 16-bit pieces). The
+// first name holds whatever text comes before the first cell mark (a paragraph mark is no
+// cell end). The row ends at its row-end mark; failing that, where the table ends, at the
+// end of the main text, or after kWffMaxCells cells. A cell's text keeps a field's result and
+// loses Word's other control characters; a name longer than kWffMaxNameLength is cut there.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/storage/dwstorage.h"
+
+namespace kelto {
+
+constexpr int kWffMaxCells = 63;
+constexpr std::size_t kWffMaxNameLength = 255;
+// The most directory entries looked at for a stream.
+constexpr int kWffMaxDirectoryEntries = 4096;
+
+void SetWordFileName(const std::string& sFile);
+// names are the cell texts, names[i - 1] the i-th cell; the two middle arguments are not used.
+int ReadWordTableFields(std::vector<std::string>& names, int unused1, int unused2, stg::DwStorage& storage);
+int WordFieldCount();
+
+void ResetWordFileFormatState();
+
+}  // namespace kelto

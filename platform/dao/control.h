@@ -1,0 +1,28 @@
+// What tests set for the Access layer: databases of their own that stand for a file no fixture
+// shows, and the time limit of a read.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace dao {
+
+struct FakeTable {
+    std::string name;
+    bool system = false;
+    std::vector<std::string> fields;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// OpenDatabase of that program path (compared as full paths without regard to case) reads
+// these tables, in this order, instead of a file. The tables are looked up at each call, so a
+// test may remove one between OpenDatabase and OpenRecordset.
+void SetFakeDatabase(const std::string& programPath, std::vector<FakeTable> tables);
+void RemoveFakeTable(const std::string& programPath, const std::string& name);
+
+// The longest a read of a database may take before it counts as damaged (default 20 s).
+void SetReadTimeLimit(double seconds);
+
+// Forgets the fake databases and the time limit.
+void ResetDaoState();
+
+}  // namespace dao

@@ -1,0 +1,107 @@
+// Access databases (".mdb" files of Jet 3 and Jet 4) through the objects of DAO, as far as a
+// program that lists a database's tables and reads one table needs them:
+//
+//     auto ws = dao::DBEngine::CreateWorkspace("", "admin", "", dao::dbUseJet);
+//     auto db = ws->OpenDatabase(path, 1);
+//     for (const dao::TableDef& t : db->TableDefs()) ...   catalogue order, system tables too
+//     auto rs = db->OpenRecordset("Table1");                field names; Rows() the values
+//     rs->Close(); db->Close(); ws->Close();
+//
+// Databases are opened read-only and shared whatever the options say; no lock file is made.
+// OpenRecordset takes a table's name, looked up in the catalogue without regard to letter
+// case, never SQL text. Names and values come in the program's code page; values as text.
+//
+// Failures raise rt::RtError with DAO's number and description: 3024 file not found, 3051 the
+// file cannot be read, 3343 not a database (or one too damaged to read), 3031 a database with
+// a password, 3078 no such table, 3420 an object used after its Close.
+//
+// The database's pages are read by libmdb in a child process, so that a damaged file that
+// would crash it or make it loop costs only that process: a crash, no answer within the time
+// limit, or an answer that does not parse all give 3343. Before libmdb sees a file the header
+// page is checked here: whole pages, the page type and signature, a known version (Jet 3 or
+// Jet 4), and the password field.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dao {
+
+constexpr int dbUseJet = 2;
+constexpr long dbSystemObject = static_cast<long>(0x80000002);
+
+constexpr int kErrFileNotFound = 3024;
+constexpr int kErrBadPassword = 3031;
+constexpr int kErrCannotOpen = 3051;
+constexpr int kErrNoTable = 3078;
+constexpr int kErrNotDatabase = 3343;
+constexpr int kErrObjectClosed = 3420;
+
+struct TableDef {
+    std::string Name;
+    long Attributes = 0;  // dbSystemObject for the engine's own tables
+};
+
+struct Field {
+    std::string Name;
+};
+
+struct TableData {
+    std::vector<Field> fields;
+    std::vector<std::vector<std::string>> rows;
+    bool rowsRead = false;
+};
+
+class Database;
+
+class Recordset {
+public:
+    const std::vector<Field>& Fields() const;
+    // The rows, each a value per field as text (read at the first call).
+    const std::vector<std::vector<std::string>>& Rows();
+    void Close();
+
+private:
+    friend class Database;
+    Recordset(std::string path, std::string table, TableData data);
+    void RequireOpen() const;
+    std::string path_, table_;
+    TableData data_;
+    bool open_ = true;
+};
+
+class Database {
+public:
+    const std::string& Name() const { return path_; }
+    const std::vector<TableDef>& TableDefs() const;
+    std::unique_ptr<Recordset> OpenRecordset(const std::string& name);
+    void Close();
+
+private:
+    friend class Workspace;
+    Database(std::string path, std::vector<TableDef> tables);
+    void RequireOpen() const;
+    std::string path_;
+    std::vector<TableDef> tables_;
+    bool open_ = true;
+};
+
+class Workspace {
+public:
+    // The program path of the database; options, read-only and connect are taken and ignored.
+    std::unique_ptr<Database> OpenDatabase(const std::string& path, int options = 0, bool readOnly = false,
+                                           const std::string& connect = "");
+    void Close();
+
+private:
+    friend struct DBEngine;
+    Workspace() = default;
+    bool open_ = true;
+};
+
+struct DBEngine {
+    static std::unique_ptr<Workspace> CreateWorkspace(const std::string& name, const std::string& userName,
+                                                      const std::string& password, int useType = dbUseJet);
+};
+
+}  // namespace dao

@@ -1,0 +1,27 @@
+// The Access layer's own parts: the header page check, the reads through libmdb in a child
+// process, and the fake databases.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/dao/control.h"
+#include "platform/dao/dao.h"
+
+namespace dao::detail {
+
+// 0 when the file's header page looks like a Jet 3 or Jet 4 database without a password,
+// else the DAO error to raise (3343, 3031, 3051).
+int CheckHeader(const std::string& hostPath);
+
+// The catalogue's tables, in order (names in UTF-8). False with why when libmdb fails, crashes
+// or takes too long.
+bool ReadCatalogue(const std::string& hostPath, std::vector<FakeTable>& tables, std::string& why);
+// One table's field names and, with rows, its values as text (UTF-8).
+bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, FakeTable& table,
+               std::string& why);
+
+double ReadTimeLimit();
+// The fake database for a program path, or nullptr.
+const std::vector<FakeTable>* FindFake(const std::string& programPath);
+
+}  // namespace dao::detail

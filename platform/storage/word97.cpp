@@ -1,0 +1,320 @@
+#include "platform/storage/word97.h"
+
+#include <algorithm>
+
+#include "platform/runtime/text.h"
+#include "platform/storage/internal.h"
+
+namespace stg {
+
+namespace {
+
+// Indexes of the (fc, lcb) pairs in the FIB's table of pairs.
+constexpr int kPairPlcfBtePapx = 13;
+constexpr int kPairClx = 33;
+constexpr std::size_t kFibBaseSize = 32;
+constexpr std::size_t kFkpSize = 512;
+
+// Paragraph properties read from the property pages.
+constexpr std::uint16_t kSprmPFInTable = 0x2416;
+constexpr std::uint16_t kSprmPFTtp = 0x2417;
+constexpr std::uint16_t kSprmPItap = 0x6649;
+constexpr std::uint16_t kSprmTDefTable = 0xD608;
+
+struct Piece {
+    std::uint32_t cpStart, cpEnd;
+    std::size_t offset;  // bytes into the WordDocument stream
+    bool compressed;     // 8-bit characters
+};
+
+struct PapRun {
+    std::uint32_t fcStart, fcEnd;
+    bool inTable, ttp;
+};
+
+bool Fits(std::size_t size, std::uint64_t at, std::uint64_t length) {
+    return at <= size && length <= size - at;
+}
+
+bool ReadPieces(std::string_view doc, std::string_view table, const Fib& fib, std::vector<Piece>& pieces,
+                std::string& why) {
+    if (fib.lcbClx == 0) {
+        // No piece table: the text is one run of 8-bit characters from fcMin.
+        if (!Fits(doc.size(), fib.fcMin, fib.ccpText)) {
+            why = "text beyond the stream";
+            return false;
+        }
+        pieces.push_back({0, fib.ccpText, fib.fcMin, true});
+        return true;
+    }
+    if (!Fits(table.size(), fib.fcClx, fib.lcbClx)) {
+        why = "piece table beyond the table stream";
+        return false;
+    }
+    std::string_view clx = table.substr(fib.fcClx, fib.lcbClx);
+    std::size_t at = 0;
+    while (at < clx.size() && U8(clx, at) == 1) at += 3 + static_cast<std::size_t>(U16(clx, at + 1));
+    if (at >= clx.size() || U8(clx, at) != 2) {
+        why = "piece table: no piece descriptors";
+        return false;
+    }
+    std::uint32_t lcb = U32(clx, at + 1);
+    if (!Fits(clx.size(), at + 5, lcb) || lcb < 16 || (lcb - 4) % 12 != 0) {
+        why = "piece table: bad length";
+        return false;
+    }
+    std::string_view plc = clx.substr(at + 5, lcb);
+    std::size_t n = (lcb - 4) / 12;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t cpStart = U32(plc, 4 * i), cpEnd = U32(plc, 4 * (i + 1));
+        std::uint32_t fc = U32(plc, 4 * (n + 1) + 8 * i + 2);
+        bool compressed = (fc & 0x40000000) != 0;
+        std::size_t offset = compressed ? (fc & 0x3FFFFFFF) / 2 : fc & 0x3FFFFFFF;
+        if (cpEnd < cpStart || (i > 0 && cpStart != pieces.back().cpEnd)) {
+            why = "piece table: pieces out of order";
+            return false;
+        }
+        std::uint64_t bytes = static_cast<std::uint64_t>(cpEnd - cpStart) * (compressed ? 1 : 2);
+        if (!Fits(doc.size(), offset, bytes)) {
+            why = "piece table: a piece beyond the stream";
+            return false;
+        }
+        pieces.push_back({cpStart, cpEnd, offset, compressed});
+    }
+    return true;
+}
+
+// The size of a property's operand at at (after its 2-byte code), or -1 when it cannot be told.
+int OperandSize(std::uint16_t sprm, std::string_view grpprl, std::size_t at) {
+    switch (sprm >> 13) {
+        case 0:
+        case 1:
+            return 1;
+        case 2:
+        case 4:
+        case 5:
+            return 2;
+        case 3:
+            return 4;
+        case 7:
+            return 3;
+        default:
+            if (sprm == kSprmTDefTable) return at + 2 <= grpprl.size() ? U16(grpprl, at) + 1 : -1;
+            return at < grpprl.size() ? U8(grpprl, at) + 1 : -1;
+    }
+}
+
+void ReadParagraphProps(std::string_view grpprl, PapRun& run) {
+    std::size_t at = 2;  // after the style index
+    while (at + 2 <= grpprl.size()) {
+        std::uint16_t sprm = U16(grpprl, at);
+        int size = OperandSize(sprm, grpprl, at + 2);
+        if (size < 0) return;
+        std::uint8_t value = U8(grpprl, at + 2);
+        if (sprm == kSprmPFInTable) run.inTable = value != 0;
+        if (sprm == kSprmPFTtp) run.ttp = value != 0;
+        if (sprm == kSprmPItap && U32(grpprl, at + 2) > 0) run.inTable = true;
+        at += 2 + static_cast<std::size_t>(size);
+    }
+}
+
+// The paragraphs' table properties from the property pages; false when they do not add up.
+bool ReadPapRuns(std::string_view doc, std::string_view table, const Fib& fib, std::vector<PapRun>& runs) {
+    if (fib.lcbPlcfBtePapx < 12 || (fib.lcbPlcfBtePapx - 4) % 8 != 0) return false;
+    if (!Fits(table.size(), fib.fcPlcfBtePapx, fib.lcbPlcfBtePapx)) return false;
+    std::string_view plc = table.substr(fib.fcPlcfBtePapx, fib.lcbPlcfBtePapx);
+    std::size_t n = (fib.lcbPlcfBtePapx - 4) / 8;
+    if (n > doc.size() / kFkpSize) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t page = static_cast<std::uint64_t>(U32(plc, 4 * (n + 1) + 4 * i) & 0x3FFFFF) * kFkpSize;
+        if (!Fits(doc.size(), page, kFkpSize)) return false;
+        std::string_view fkp = doc.substr(page, kFkpSize);
+        std::size_t crun = U8(fkp, kFkpSize - 1);
+        if (4 * (crun + 1) + 13 * crun > kFkpSize - 1) return false;
+        for (std::size_t r = 0; r < crun; ++r) {
+            PapRun run{U32(fkp, 4 * r), U32(fkp, 4 * (r + 1)), false, false};
+            std::size_t papx = 2 * static_cast<std::size_t>(U8(fkp, 4 * (crun + 1) + 13 * r));
+            if (papx != 0) {
+                std::size_t cb = U8(fkp, papx), start = papx + 1, length = 2 * cb - 1;
+                if (cb == 0) start = papx + 2, length = 2 * static_cast<std::size_t>(U8(fkp, papx + 1));
+                if (!Fits(kFkpSize - 1, start, length)) return false;
+                ReadParagraphProps(fkp.substr(start, length), run);
+            }
+            runs.push_back(run);
+        }
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const PapRun& a, const PapRun& b) { return a.fcStart < b.fcStart; });
+    return true;
+}
+
+const PapRun* FindRun(const std::vector<PapRun>& runs, std::uint64_t fc) {
+    auto it = std::upper_bound(runs.begin(), runs.end(), fc,
+                               [](std::uint64_t v, const PapRun& r) { return v < r.fcStart; });
+    if (it == runs.begin()) return nullptr;
+    --it;
+    return fc < it->fcEnd ? &*it : nullptr;
+}
+
+}  // namespace
+
+bool ReadFib(std::string_view doc, Fib& fib, std::string& why) {
+    fib = Fib{};
+    if (doc.size() < kFibBaseSize) {
+        why = "no File Information Block";
+        return false;
+    }
+    fib.ident = U16(doc, 0);
+    fib.nFib = U16(doc, 2);
+    fib.flags = U16(doc, 10);
+    fib.flags2 = U8(doc, 19);
+    fib.fcMin = U32(doc, 24);
+    fib.fcMac = U32(doc, 28);
+    if (fib.Encrypted()) return true;  // the rest of the block cannot be read
+    std::size_t csw = U16(doc, 32);
+    std::size_t rgLw = 34 + 2 * csw + 2;
+    std::size_t cslw = U16(doc, rgLw - 2);
+    std::size_t rgFcLcb = rgLw + 4 * cslw + 2;
+    std::size_t pairs = U16(doc, rgFcLcb - 2);
+    if (cslw < 11 || pairs <= kPairClx || !Fits(doc.size(), rgFcLcb, 8 * pairs)) {
+        why = "File Information Block: counts beyond the stream";
+        return false;
+    }
+    fib.ccpText = U32(doc, rgLw + 12);
+    fib.ccpFtn = U32(doc, rgLw + 16);
+    fib.ccpHdd = U32(doc, rgLw + 20);
+    fib.ccpAtn = U32(doc, rgLw + 28);
+    fib.ccpEdn = U32(doc, rgLw + 32);
+    fib.ccpTxbx = U32(doc, rgLw + 36);
+    fib.ccpHdrTxbx = U32(doc, rgLw + 40);
+    fib.fcPlcfBtePapx = U32(doc, rgFcLcb + 8 * kPairPlcfBtePapx);
+    fib.lcbPlcfBtePapx = U32(doc, rgFcLcb + 8 * kPairPlcfBtePapx + 4);
+    fib.fcClx = U32(doc, rgFcLcb + 8 * kPairClx);
+    fib.lcbClx = U32(doc, rgFcLcb + 8 * kPairClx + 4);
+    return true;
+}
+
+bool ReadMainText(std::string_view doc, std::string_view table, const Fib& fib, MainText& out,
+                  std::string& why) {
+    out = MainText{};
+    if (fib.Encrypted()) {
+        why = "the document is encrypted";
+        return false;
+    }
+    if (fib.ccpText > doc.size()) {
+        why = "text longer than the stream";
+        return false;
+    }
+    std::vector<Piece> pieces;
+    if (!ReadPieces(doc, table, fib, pieces, why)) return false;
+    std::vector<std::size_t> fcs;  // the byte offset of each character
+    for (const Piece& p : pieces) {
+        for (std::uint32_t cp = p.cpStart; cp < p.cpEnd && out.text.size() < fib.ccpText; ++cp) {
+            std::size_t at = p.offset + (cp - p.cpStart) * (p.compressed ? 1 : 2);
+            out.text += p.compressed ? static_cast<char16_t>(rt::CodePoint1252(U8(doc, at)))
+                                     : static_cast<char16_t>(U16(doc, at));
+            fcs.push_back(at);
+        }
+    }
+    if (out.text.size() < fib.ccpText) {
+        why = "text beyond the piece table";
+        return false;
+    }
+    std::vector<PapRun> runs;
+    out.tableFlags = ReadPapRuns(doc, table, fib, runs);
+    out.marks.assign(out.text.size(), Mark::None);
+    out.inTable.assign(out.text.size(), false);
+    std::size_t paraStart = 0;
+    for (std::size_t i = 0; i < out.text.size(); ++i) {
+        char16_t c = out.text[i];
+        if (c != kCellMark && c != kParagraphMark && c != 0x0C) continue;
+        const PapRun* run = out.tableFlags ? FindRun(runs, fcs[i]) : nullptr;
+        bool inTable = run && run->inTable;
+        if (c != kCellMark) {
+            out.marks[i] = Mark::Paragraph;
+        } else if (run && run->ttp) {
+            out.marks[i] = Mark::RowEnd;
+        } else if (inTable) {
+            out.marks[i] = Mark::Cell;
+        } else {
+            bool afterCell = i > 0 && out.marks[i - 1] == Mark::Cell;
+            out.marks[i] = afterCell ? Mark::RowEnd : Mark::Cell;
+        }
+        if (out.marks[i] != Mark::Paragraph) inTable = true;
+        std::fill(out.inTable.begin() + paraStart, out.inTable.begin() + i + 1, inTable);
+        paraStart = i + 1;
+    }
+    return true;
+}
+
+std::string CleanText(std::u16string_view text) {
+    std::string out;
+    std::vector<bool> inCode;  // one per open field: still in its code
+    for (char16_t c : text) {
+        if (c == kFieldBegin) {
+            inCode.push_back(true);
+        } else if (c == kFieldSeparator) {
+            if (!inCode.empty()) inCode.back() = false;
+        } else if (c == kFieldEnd) {
+            if (!inCode.empty()) inCode.pop_back();
+        } else if (c >= 32 && std::find(inCode.begin(), inCode.end(), true) == inCode.end()) {
+            int b = rt::Byte1252(c);
+            out += b < 0 ? '?' : static_cast<char>(b);
+        }
+    }
+    return out;
+}
+
+std::string ContentBeyondText(const Fib& fib, const MainText& text) {
+    if (fib.ccpFtn) return "footnotes";
+    if (fib.ccpHdd) return "headers or footers";
+    if (fib.ccpAtn) return "comments";
+    if (fib.ccpEdn) return "endnotes";
+    if (fib.ccpTxbx || fib.ccpHdrTxbx) return "text boxes";
+    // Word's anchors of pictures (1) and drawn objects (8) in the text.
+    if (text.text.find_first_of(u"\x01\x08") != std::u16string::npos) return "pictures or objects";
+    return "";
+}
+
+std::vector<WordBlock> SplitBlocks(const MainText& t) {
+    std::vector<WordBlock> blocks;
+    WordBlock* table = nullptr;
+    std::vector<std::string> row;
+    std::string cell;
+    std::size_t start = 0;
+    auto closeTable = [&] {
+        if (!table) return;
+        if (!row.empty()) table->rows.push_back(std::move(row));
+        row.clear();
+        cell.clear();
+        table = nullptr;
+    };
+    for (std::size_t i = 0; i < t.text.size(); ++i) {
+        if (t.marks[i] == Mark::None) continue;
+        std::string text = CleanText(std::u16string_view(t.text).substr(start, i - start));
+        start = i + 1;
+        if (!t.inTable[i]) {
+            closeTable();
+            blocks.push_back(WordBlock{false, std::move(text), {}});
+            continue;
+        }
+        if (!table) {
+            blocks.push_back(WordBlock{true, {}, {}});
+            table = &blocks.back();
+        }
+        if (t.marks[i] == Mark::Paragraph) {
+            cell += text + "\r\n";
+        } else if (t.marks[i] == Mark::Cell) {
+            row.push_back(cell + text);
+            cell.clear();
+        } else {
+            table->rows.push_back(std::move(row));
+            row.clear();
+            cell.clear();
+        }
+    }
+    closeTable();
+    return blocks;
+}
+
+}  // namespace stg

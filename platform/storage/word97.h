@@ -1,0 +1,94 @@
+// The text of Word 97 documents (the binary format of Word 97 and its successors), decoded
+// from the "WordDocument" stream and the table stream: the File Information Block (also the
+// longer ones that later writers save), the piece table with its 8-bit and 16-bit pieces, and
+// the paragraphs' table properties (in table, row end) from the paragraph property pages.
+//
+// Only the main text is read (not footnotes, headers, comments or text boxes), and only the
+// paragraph properties stored in the property pages (not those a piece's modifier carries).
+// Every offset, count and length is checked against its stream; a document that does not add
+// up fails with a reason. An encrypted or obfuscated document is recognised and not read.
+//
+// Text comes as UTF-16 code units; CleanText turns a stretch of it into the program's
+// Windows-1252 text as a reader of names and values wants it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stg {
+
+// Flags of the File Information Block's word at offset 10.
+constexpr std::uint16_t kFibEncrypted = 0x0100;
+constexpr std::uint16_t kFibWhichTblStm = 0x0200;
+constexpr std::uint16_t kFibObfuscated = 0x8000;
+// Flags of its byte at offset 19.
+constexpr std::uint8_t kFibMac = 0x01;
+constexpr std::uint8_t kFibWord97Saved = 0x10;
+
+// Word's marks in the text.
+constexpr char16_t kCellMark = 0x07;
+constexpr char16_t kParagraphMark = 0x0D;
+constexpr char16_t kFieldBegin = 0x13;
+constexpr char16_t kFieldSeparator = 0x14;
+constexpr char16_t kFieldEnd = 0x15;
+
+struct Fib {
+    std::uint16_t ident = 0;
+    std::uint16_t nFib = 0;
+    std::uint16_t flags = 0;  // offset 10
+    std::uint8_t flags2 = 0;  // offset 19
+    std::uint32_t fcMin = 0;
+    std::uint32_t fcMac = 0;
+    std::uint32_t ccpText = 0;
+    // The lengths of the other stories: footnotes, headers and footers, comments, endnotes,
+    // text boxes, text boxes of headers.
+    std::uint32_t ccpFtn = 0, ccpHdd = 0, ccpAtn = 0, ccpEdn = 0, ccpTxbx = 0, ccpHdrTxbx = 0;
+    std::uint32_t fcClx = 0, lcbClx = 0;
+    std::uint32_t fcPlcfBtePapx = 0, lcbPlcfBtePapx = 0;
+
+    bool Encrypted() const { return (flags & (kFibEncrypted | kFibObfuscated)) != 0; }
+    const char* TableStreamName() const { return (flags & kFibWhichTblStm) ? "1Table" : "0Table"; }
+};
+
+// Reads the File Information Block. False with the reason when the stream is too short for it
+// or its counts do not fit the stream.
+bool ReadFib(std::string_view wordDocument, Fib& fib, std::string& why);
+
+// What ends a paragraph: nothing (not a paragraph end), a paragraph mark, a table cell's mark,
+// or a table row's end mark.
+enum class Mark : std::uint8_t { None, Paragraph, Cell, RowEnd };
+
+struct MainText {
+    std::u16string text;
+    std::vector<Mark> marks;    // one per character of text
+    std::vector<bool> inTable;  // one per character: its paragraph lies in a table
+    bool tableFlags = false;    // the paragraphs' table properties were read
+};
+
+// The main text of a document. Cell and row-end marks come from the paragraphs' table
+// properties; where those are missing, a cell mark right after another cell mark ends the row.
+// False with the reason for an encrypted or obfuscated document and for a piece table or text
+// that does not fit its streams.
+bool ReadMainText(std::string_view wordDocument, std::string_view table, const Fib& fib, MainText& out,
+                  std::string& why);
+
+// A stretch of text as the program's text: a field gives its result (its code goes), every
+// other character below 32 goes, and a character that Windows-1252 lacks becomes '?'.
+std::string CleanText(std::u16string_view text);
+
+// What the document holds beyond the paragraphs and tables of its main text, as a short
+// description ("footnotes", "headers or footers", "comments", "endnotes", "text boxes",
+// "pictures or objects"), or "" when it holds nothing more. A reader that keeps only text can
+// refuse such a document instead of opening it in part.
+std::string ContentBeyondText(const Fib& fib, const MainText& text);
+
+// The document as paragraphs and tables, for a reader of its content.
+struct WordBlock {
+    bool isTable = false;
+    std::string text;                            // a paragraph's text, cleaned
+    std::vector<std::vector<std::string>> rows;  // a table's cells, cleaned
+};
+std::vector<WordBlock> SplitBlocks(const MainText& text);
+
+}  // namespace stg

@@ -1,0 +1,167 @@
+// The Access layer on real databases of both Jet versions, on files that are no database or
+// are damaged, and on fake databases for what no real file shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/dao/control.h"
+#include "platform/dao/dao.h"
+#include "platform/runtime/error.h"
+#include "platform/system/drives.h"
+#include "tests/support/run_error.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_machine.h"
+
+using namespace testsupport;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class DaoTest : public MachineTest {
+protected:
+    void SetUp() override {
+        MachineTest::SetUp();
+        dao::SetReadTimeLimit(5);
+    }
+    void TearDown() override {
+        dao::ResetDaoState();
+        MachineTest::TearDown();
+    }
+    // The fixture copied into the machine, as a program path ("" when it is absent).
+    std::string Fixture(const std::string& name) {
+        std::string host = FixturePath("mdb/" + name);
+        if (host.empty()) return "";
+        std::string path = "C:\\db\\" + name;
+        WriteMachineFile(path, ReadHostFile(host));
+        return path;
+    }
+    std::unique_ptr<dao::Database> Open(const std::string& path) {
+        auto ws = dao::DBEngine::CreateWorkspace("", "admin", "", dao::dbUseJet);
+        return ws->OpenDatabase(path, 1);
+    }
+    static Names TableNames(const dao::Database& db, bool system) {
+        Names names;
+        for (const auto& t : db.TableDefs()) {
+            if (((t.Attributes & dao::dbSystemObject) != 0) == system) names.push_back(t.Name);
+        }
+        return names;
+    }
+    static Names FieldNames(const dao::Recordset& rs) {
+        Names names;
+        for (const auto& f : rs.Fields()) names.push_back(f.Name);
+        return names;
+    }
+};
+
+#define REQUIRE_FIXTURE(path, name)   \
+    std::string path = Fixture(name); \
+    if (path.empty()) GTEST_SKIP() << "fixture mdb/" name " is absent"
+
+TEST_F(DaoTest, Jet3DatabaseListsItsTablesAndReadsOne) {
+    REQUIRE_FIXTURE(path, "V1997-test.mdb");
+    auto db = Open(path);
+    EXPECT_EQ(TableNames(*db, false), (Names{"Table1", "Table2", "Table3", "Table4"}));
+    Names system = TableNames(*db, true);
+    ASSERT_FALSE(system.empty());
+    for (const auto& n : system) EXPECT_EQ(n.substr(0, 4), "MSys");
+    auto rs = db->OpenRecordset("table1");  // looked up without regard to case
+    EXPECT_EQ(FieldNames(*rs), (Names{"A", "B", "C", "D", "E", "F", "G", "H", "I"}));
+    ASSERT_EQ(rs->Rows().size(), 2u);
+    EXPECT_EQ(rs->Rows()[0].size(), 9u);
+    EXPECT_EQ(rs->Rows()[0][0], "a");  // values as text
+    EXPECT_EQ(rs->Rows()[1][0], "abcdefg");
+    EXPECT_EQ(rs->Rows()[1][3], "222");
+    rs->Close();
+    EXPECT_EQ(ErrorOf([&] { rs->Fields(); }), dao::kErrObjectClosed);
+    db->Close();
+    EXPECT_EQ(ErrorOf([&] { db->Close(); }), dao::kErrObjectClosed);
+}
+
+TEST_F(DaoTest, Jet4Databases) {
+    REQUIRE_FIXTURE(empty, "V2000-empty.mdb");
+    REQUIRE_FIXTURE(numeric, "V2000-numeric.mdb");
+    EXPECT_EQ(TableNames(*Open(empty), false), Names{});
+    auto db = Open(numeric);
+    EXPECT_EQ(TableNames(*db, false), Names{"test"});
+    auto rs = db->OpenRecordset("test");
+    EXPECT_EQ(FieldNames(*rs), (Names{"col1", "col2", "col3", "col4", "col5", "col6", "col7"}));
+}
+
+TEST_F(DaoTest, PasswordProtectedDatabaseIsRefused) {
+    REQUIRE_FIXTURE(path, "V2000_with-password.mdb");
+    try {
+        Open(path);
+        FAIL() << "opened";
+    } catch (const rt::RtError& e) {
+        EXPECT_EQ(e.number, dao::kErrBadPassword);
+        EXPECT_STREQ(e.what(), "Not a valid password.");
+    }
+}
+
+TEST_F(DaoTest, FilesThatAreNoDatabase) {
+    REQUIRE_FIXTURE(jet4, "V2000-empty.mdb");
+    std::string good = ReadMachineFile(jet4);
+    std::string unknownVersion = good;
+    unknownVersion[0x14] = 3;
+    std::string ace = good;
+    ace.replace(4, 15, "Standard ACE DB");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int error;
+    } cases[] = {
+        {"text", "Name\tStreet\r\n", dao::kErrNotDatabase},
+        {"empty", "", dao::kErrNotDatabase},
+        {"not whole pages", good.substr(0, good.size() - 100), dao::kErrNotDatabase},
+        {"header page only", good.substr(0, 4096), dao::kErrNotDatabase},
+        {"unknown version", unknownVersion, dao::kErrNotDatabase},
+        {"another engine's signature", ace, dao::kErrNotDatabase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteMachineFile("C:\\db\\case.mdb", c.bytes);
+        EXPECT_EQ(ErrorOf([&] { Open("C:\\db\\case.mdb"); }), c.error);
+    }
+    EXPECT_EQ(ErrorOf([&] { Open("C:\\db\\missing.mdb"); }), dao::kErrFileNotFound);
+    EXPECT_EQ(ErrorOf([&] { Open("Q:\\nowhere.mdb"); }), dao::kErrFileNotFound);
+}
+
+TEST_F(DaoTest, ReadOnlySharedAndNoLockFile) {
+    REQUIRE_FIXTURE(path, "V1997-test.mdb");
+    std::string before = ReadMachineFile(path);
+    auto db = Open(path);
+    auto db2 = Open(path);  // shared
+    db->OpenRecordset("Table1")->Rows();
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(sys::ResolvePath("C:\\db"))) {
+        files.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(files, Names{"V1997-test.mdb"});
+    EXPECT_EQ(ReadMachineFile(path), before);
+}
+
+TEST_F(DaoTest, MissingTableAndNamesThatAreNotSql) {
+    REQUIRE_FIXTURE(path, "V1997-test.mdb");
+    auto db = Open(path);
+    for (const char* name : {"Table9", "SELECT * FROM Table1", "[Table1]", "Table1; DROP TABLE Table1", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ErrorOf([&] { db->OpenRecordset(name); }), dao::kErrNoTable);
+    }
+}
+
+TEST_F(DaoTest, FakeDatabaseStandsForAFile) {
+    dao::SetFakeDatabase("C:\\db\\fake.mdb", {{"MSysObjects", true, {"Id"}, {}},
+                                              {"msysUsers", false, {"Name", "Mail"}, {{"Ann", "a@x"}}},
+                                              {"Odd]Name", false, {"X"}, {}}});
+    auto db = Open("c:\\DB\\Fake.mdb");
+    EXPECT_EQ(TableNames(*db, false), (Names{"msysUsers", "Odd]Name"}));
+    auto rs = db->OpenRecordset("MSYSUSERS");
+    EXPECT_EQ(FieldNames(*rs), (Names{"Name", "Mail"}));
+    EXPECT_EQ(rs->Rows(), (std::vector<Names>{{"Ann", "a@x"}}));
+    dao::RemoveFakeTable("C:\\db\\fake.mdb", "Odd]Name");
+    EXPECT_EQ(ErrorOf([&] { db->OpenRecordset("Odd]Name"); }), dao::kErrNoTable);
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The Word 97 text decoder: real documents of Word, and the tests' own documents for the
+// cases no real one shows (16-bit text, a later writer's longer header, missing table
+// properties, an empty cell in a row).
+#include <gtest/gtest.h>
+
+#include "platform/storage/compoundfile.h"
+#include "platform/storage/word97.h"
+#include "tests/platform/storage/storage_test_support.h"
+#include "tests/support/temp_dir.h"
+
+using namespace testsupport;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The blocks of a document's bytes; why tells a failure.
+bool Decode(const std::string& bytes, std::vector<stg::WordBlock>& blocks, std::string& why) {
+    auto file = stg::CompoundFile::Parse(bytes, why);
+    if (!file) return false;
+    std::string doc, table;
+    if (!file->ReadStream(file->Find(0, "WordDocument"), doc, why)) return false;
+    stg::Fib fib;
+    if (!stg::ReadFib(doc, fib, why)) return false;
+    std::uint32_t t = file->Find(0, fib.TableStreamName());
+    if (t != stg::kNoStream && !file->ReadStream(t, table, why)) return false;
+    stg::MainText text;
+    if (!stg::ReadMainText(doc, table, fib, text, why)) return false;
+    blocks = stg::SplitBlocks(text);
+    return true;
+}
+
+std::vector<stg::WordBlock> DecodeFixture(const std::string& name) {
+    std::string path = FixturePath("doc/" + name);
+    if (path.empty()) return {};
+    std::vector<stg::WordBlock> blocks;
+    std::string why;
+    EXPECT_TRUE(Decode(ReadHostFile(path), blocks, why)) << why;
+    return blocks;
+}
+
+#define REQUIRE_FIXTURE(name) \
+    if (FixturePath("doc/" name).empty()) GTEST_SKIP() << "fixture doc/" name " is absent"
+
+// What a real document holds beyond its text ("" for nothing more).
+std::string BeyondText(const std::string& name) {
+    std::string why;
+    auto file = stg::CompoundFile::Parse(ReadHostFile(FixturePath("doc/" + name)), why);
+    std::string doc, table;
+    stg::Fib fib;
+    stg::MainText text;
+    EXPECT_TRUE(file && file->ReadStream(file->Find(0, "WordDocument"), doc, why) &&
+                stg::ReadFib(doc, fib, why));
+    if (!file) return "?";
+    file->ReadStream(file->Find(0, fib.TableStreamName()), table, why);
+    EXPECT_TRUE(stg::ReadMainText(doc, table, fib, text, why)) << why;
+    return stg::ContentBeyondText(fib, text);
+}
+
+TEST(Word97, ContentBeyondTheText) {
+    REQUIRE_FIXTURE("simple-table2.doc");
+    REQUIRE_FIXTURE("Bug50936_1.doc");
+    EXPECT_EQ(BeyondText("simple-table2.doc"), "");
+    EXPECT_EQ(BeyondText("Bug50936_1.doc"), "headers or footers");
+    stg::MainText picture;
+    picture.text =
+        u"a\x01"
+        u"b";
+    EXPECT_EQ(stg::ContentBeyondText(stg::Fib{}, picture), "pictures or objects");
+    EXPECT_EQ(stg::ContentBeyondText(stg::Fib{.ccpFtn = 3}, stg::MainText{}), "footnotes");
+}
+
+TEST(Word97, TableAtTheStartOfARealDocument) {
+    REQUIRE_FIXTURE("simple-table2.doc");
+    auto blocks = DecodeFixture("simple-table2.doc");
+    ASSERT_GE(blocks.size(), 1u);
+    ASSERT_TRUE(blocks[0].isTable);
+    EXPECT_EQ(blocks[0].rows, (Rows{{"Row 1/Cell 1", "Row 1/Cell 2", "Row 1/Cell 3"},
+                                    {"Row 2/Cell 1", "Row 2/Cell 2", "Row 2/Cell 3"},
+                                    {"Row 3/Cell 1", "Row 3/Cell 2", "Row 3/Cell 3"}}));
+}
+
+TEST(Word97, ParagraphsAroundARealTable) {
+    REQUIRE_FIXTURE("simple-table.doc");
+    auto blocks = DecodeFixture("simple-table.doc");
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_FALSE(blocks[0].isTable);
+    EXPECT_EQ(blocks[0].text.substr(0, 24), "This is a Word document ");
+    EXPECT_NE(blocks[0].text.find("97 \x96 SR2"), std::string::npos);  // an en dash, Windows-1252
+    ASSERT_TRUE(blocks[1].isTable);
+    EXPECT_EQ(blocks[1].rows,
+              (Rows{{"Cell 1,1", "Cell 1,2", "Cell 1,3"}, {"Cell 2,1", "Cell 2,2", "Cell 2,3"}}));
+    EXPECT_EQ(blocks[2].text, "This text is below the table.");
+}
+
+TEST(Word97, TableDeepInALongDocument) {
+    REQUIRE_FIXTURE("Bug50936_1.doc");
+    auto blocks = DecodeFixture("Bug50936_1.doc");
+    const stg::WordBlock* table = nullptr;
+    for (const auto& b : blocks) {
+        if (b.isTable && !table) table = &b;
+    }
+    ASSERT_TRUE(table);
+    ASSERT_FALSE(table->rows.empty());
+    EXPECT_EQ(table->rows[0], (std::vector<std::string>{"", "HC", "NOx", "CO"}));
+    EXPECT_EQ(table->rows.size(), 4u);
+}
+
+TEST(Word97, EncryptedDocumentsAreRecognisedAndNotRead) {
+    for (const char* name : {"PasswordProtected.doc", "password_tika_binaryrc4.doc"}) {
+        SCOPED_TRACE(name);
+        std::string path = FixturePath(std::string("doc/") + name);
+        if (path.empty()) GTEST_SKIP() << "fixture doc/" << name << " is absent";
+        std::string why;
+        auto file = stg::CompoundFile::Parse(ReadHostFile(path), why);
+        ASSERT_TRUE(file) << why;
+        std::string doc;
+        ASSERT_TRUE(file->ReadStream(file->Find(0, "WordDocument"), doc, why));
+        stg::Fib fib;
+        ASSERT_TRUE(stg::ReadFib(doc, fib, why)) << why;
+        EXPECT_TRUE(fib.Encrypted());
+        stg::MainText text;
+        EXPECT_FALSE(stg::ReadMainText(doc, "", fib, text, why));
+    }
+}
+
+TEST(Word97, WrittenDocumentsOfEveryShape) {
+    std::vector<WordPara> paras = {{u"Before\r"}};
+    for (auto& p : TableParas({{u"Name", u"", u"Stra\u00DFe \u263A"}, {u"Ann", u"x", u"Main St"}}))
+        paras.push_back(p);
+    paras.push_back({u"After\r"});
+    const Rows rows = {{"Name", "",
+                        "Stra\xDF"
+                        "e ?"},
+                       {"Ann", "x", "Main St"}};
+    struct Case {
+        const char* name;
+        WordOptions options;
+        CfbOptions cfb;
+        std::size_t filler = 0;  // a last paragraph that long makes the stream leave the mini stream
+    } cases[] = {
+        {"8-bit", {}, {}},
+        {"16-bit", {.sixteenBit = true}, {}},
+        {"a later writer's header", {.pairs = 183}, {}},
+        {"table stream 0Table", {.flags = 0}, {}},
+        {"4096-byte sectors", {}, {4096}},
+        {"outside the mini stream", {}, {}, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<stg::WordBlock> blocks;
+        std::string why;
+        auto all = paras;
+        if (c.filler) all.push_back({std::u16string(c.filler, u'x') + u"\r"});
+        ASSERT_TRUE(Decode(WriteWordDocument(all, c.options, c.cfb), blocks, why)) << why;
+        ASSERT_EQ(blocks.size(), c.filler ? 4u : 3u);
+        EXPECT_EQ(blocks[0].text, "Before");
+        EXPECT_EQ(blocks[1].rows, rows);
+        EXPECT_EQ(blocks[2].text, "After");
+    }
+}
+
+TEST(Word97, WithoutTableFlagsACellMarkAfterACellMarkEndsTheRow) {
+    std::vector<stg::WordBlock> blocks;
+    std::string why;
+    auto paras = TableParas({{u"A", u"B"}, {u"C", u"D"}});
+    ASSERT_TRUE(Decode(WriteWordDocument(paras, {.tableFlags = false}), blocks, why)) << why;
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].rows, (Rows{{"A", "B"}, {"C", "D"}}));
+}
+
+TEST(Word97, CleanTextKeepsFieldResultsAndDropsControls) {
+    struct Case {
+        std::u16string in;
+        std::string out;
+    } cases[] = {
+        {u"Plain", "Plain"},
+        {u"\x13 MERGEFIELD x \x14Result\x15!", "Result!"},
+        {u"\x13 IF \x13 REF a \x14inner\x15 \x14outer\x15", "outer"},
+        {u"\x13 PAGE \x15", ""},
+        {u"a\tb\x0B"
+         u"c\x01\x08\x1E",
+         "abc"},
+        {u"\x15unbalanced\x14", "unbalanced"},
+        {u"\u20AC \u0416", "\x80 ?"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stg::CleanText(c.in), c.out);
+}
+
+TEST(Word97, DocumentsThatDoNotAddUpFail) {
+    auto paras = TableParas({{u"A", u"B"}});
+    WordStreams w = WriteWordStreams(paras);
+    struct Case {
+        const char* name;
+        std::function<void(WordStreams&)> damage;
+    } cases[] = {
+        {"header cut", [](WordStreams& s) { s.wordDocument.resize(100); }},
+        {"text longer than the stream", [](WordStreams& s) { PutU32(s.wordDocument, 76, 0x7FFFFFF0); }},
+        {"piece table beyond its stream",
+         [](WordStreams& s) { PutU32(s.wordDocument, 154 + 8 * 33, 100000); }},
+        {"piece beyond the stream", [](WordStreams& s) { PutU32(s.table, s.fcClx + 15, 0x3FFFFFF0); }},
+        {"piece table of bad length", [](WordStreams& s) { PutU32(s.table, s.fcClx + 1, 13); }},
+        {"text beyond the pieces", [](WordStreams& s) { PutU32(s.table, s.fcClx + 9, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordStreams d = w;
+        c.damage(d);
+        stg::Fib fib;
+        stg::MainText text;
+        std::string why;
+        bool ok = stg::ReadFib(d.wordDocument, fib, why) &&
+                  stg::ReadMainText(d.wordDocument, d.table, fib, text, why);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(why.empty());
+    }
+}
+
+}  // namespace
