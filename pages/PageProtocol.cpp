@@ -57,6 +57,13 @@ void PlaceControls(forms::Form& form, const std::vector<ControlPlace>& places) {
     }
 }
 
+void PutPicturesInFrames(forms::ControlArray<forms::Image>& pictures, forms::ControlArray<forms::Frame>& frames) {
+    for (int i : pictures.Indexes()) {
+        pictures[i].SetContainer(&frames[i]);
+        pictures[i].Move(0, 0, kOptionPictureSize, kOptionPictureSize);
+    }
+}
+
 WizardPage::WizardPage(const std::string& name) : Form(name) {
     Width = kPageWidth;
     Height = kPageHeight;

@@ -23,10 +23,7 @@ const std::vector<ControlPlace> kPlaces = {
 frm14::frm14() : WizardPage("frm14") {
     PlaceForwardAndCancel(cmdNext, cmdCancel);
     PlaceControls(*this, kPlaces);
-    for (int i = 0; i < 2; ++i) {
-        imgPrint[i].SetContainer(&fra[i]);
-        imgPrint[i].Move(0, 0, 1440, 1440);
-    }
+    PutPicturesInFrames(imgPrint, fra);
     cmdNext.Click = [this] { cmdNext_Click(); };
     cmdBack.Click = [this] { cmdBack_Click(); };
     cmdCancel.Click = [this] { cmdCancel_Click(); };

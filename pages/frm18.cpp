@@ -72,10 +72,7 @@ bool TabProduct(const LabelLayout& l) { return (l.Flags & kFlagNoCreationPage) !
 frm18::frm18() : WizardPage("frm18") {
     PlaceForwardAndCancel(cmdNext, cmdCancel);
     PlaceControls(*this, kPlaces);
-    for (int i = 0; i < 8; ++i) {
-        imgOpt[i].SetContainer(&fra[i]);
-        imgOpt[i].Move(0, 0, 1440, 1440);
-    }
+    PutPicturesInFrames(imgOpt, fra);
     cmdNext.Click = [this] { cmdNext_Click(); };
     cmdBack.Click = [this] { cmdBack_Click(); };
     cmdCancel.Click = [this] { cmdCancel_Click(); };
