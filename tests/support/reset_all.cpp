@@ -2,6 +2,7 @@
 
 #include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
+#include "design/DesignPages.h"
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
 #include "data/TextDB.h"
@@ -47,6 +48,7 @@ void ResetAllState() {
     ResetProductState();
     ResetPageState();
     ResetPagesState();
+    ResetDesignPagesState();
     ResetRtfState();
     ResetRtfMrgState();
     ResetTextDBState();

@@ -1,0 +1,30 @@
+#include "design/LabelPageDesign.h"
+
+namespace kelto {
+
+void DesignLabelToolbar(bar::ActiveBar& toolbar) {
+    toolbar.AddBand("Standard");
+    toolbar.AddTool("Standard", "FontName", bar::kToolCombo);
+    toolbar.AddTool("Standard", "FontSize", bar::kToolCombo);
+    toolbar.AddTool("Standard", "Color").subBand = "ColorPop";
+    for (const char* name : {"Bold", "Italic", "Underline", "LeftAlign", "CenterAlign", "RightAlign", "VertTopAlign",
+                             "VertCenterAlign"})
+        toolbar.AddTool("Standard", name);
+    toolbar.AddTool("Standard", "Zoom", bar::kToolCombo);
+    toolbar.AddBand("ColorPop", true);
+    for (const char* name : {"Black", "dkGray", "dkRed", "dkYellow", "dkGreen", "dkAzure", "dkBlue", "dkPurple",
+                             "ltGray", "ltRed", "ltYellow", "ltGreen", "ltAzure", "ltBlue", "ltPurple"})
+        toolbar.AddTool("ColorPop", name);
+}
+
+void DesignEditMenu(forms::Menu& menu, forms::ControlArray<forms::Menu>& items) {
+    menu.SetVisible(false);
+    items[1].SetCaption("-");
+    items[6].SetCaption("-");
+}
+
+void DropTabCharacter(int& KeyAscii) {
+    if (KeyAscii == 9) KeyAscii = 0;
+}
+
+}  // namespace kelto

@@ -1,0 +1,72 @@
+#include "tests/design/many_pages_support.h"
+
+#include <gtest/gtest.h>
+
+#include "design/DesignPages.h"
+#include "design/modActBar.h"
+#include "design/modTer_KW.h"
+#include "engine/PageState.h"
+#include "pages/PageProtocol.h"
+#include "platform/editor/ter.h"
+#include "platform/forms/session.h"
+#include "platform/runtime/text.h"
+
+using namespace kelto;
+
+namespace manytest {
+
+LabelLayout Sheet(int across, int down) {
+    LabelLayout l = pagestest::Product("KP-9000", "Test labels");
+    l.LabelWidth = 2, l.LabelHeight = 1;
+    l.HorzPitch = 2, l.VertPitch = 1;
+    l.LeftMargin = 0.25f, l.TopMargin = 0.5f;
+    l.Across = static_cast<std::int16_t>(across), l.Down = static_cast<std::int16_t>(down);
+    l.InnerLeft = l.InnerRight = l.InnerTop = l.InnerBottom = 0.1f;
+    l.TextCount = static_cast<std::int16_t>(across * down);
+    return l;
+}
+
+void ManyPagesTest::SetUp() {
+    PagesTest::SetUp();
+    InstallDesignPages();
+    WriteProducts({pagestest::Product("KP-1030", "Address labels")});
+    ASSERT_TRUE(Start());
+}
+
+frm10& ManyPagesTest::ShowManyLabels(const LabelLayout& product) {
+    gLayout = product;
+    gWizPath = 2;
+    ShowPage(PageId::frm10);
+    return ManyLabelsPage();
+}
+
+frm12& ManyPagesTest::ShowManyEntries(const LabelLayout& product) {
+    gLayout = product;
+    gWizPath = 4;
+    ShowPage(PageId::frm12);
+    return ManyEntriesPage();
+}
+
+void ManyPagesTest::Do(const std::string& script) {
+    const forms::SessionResult result = forms::RunSessionScript(rt::FromUtf8(script), nullptr);
+    EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+}
+
+std::string ManyPagesTest::CellText(ter::TerControl& editor) {
+    std::int32_t size = 0;
+    return GetPlainText(editor, size);
+}
+
+std::string ManyPagesTest::TextOf(const std::string& rtf) {
+    if (rtf.empty()) return "";
+    forms::Form scratch("frmScratch");
+    ter::TerControl editor(&scratch, "TER");
+    scratch.Load();
+    MakeLabelCell(editor);
+    PutLabelRtf(editor, rtf);
+    const std::string text = CellText(editor);
+    scratch.Unload();
+    return text;
+}
+
+}  // namespace manytest

@@ -1,0 +1,32 @@
+// The fixture of the many-labels and many-entries page tests: the pages' machine and program
+// start (tests/pages), the design pages installed beside the pages, the fonts of the toolbar,
+// and the page shown on a product of the test's own.
+#pragma once
+#include <string>
+
+#include "design/frm10.h"
+#include "design/frm12.h"
+#include "engine/Products.h"
+#include "tests/pages/pages_test_support.h"
+
+namespace manytest {
+
+class ManyPagesTest : public pagestest::PagesTest {
+protected:
+    void SetUp() override;
+
+    // The product chosen as the current layout and the page of that creation method shown.
+    kelto::frm10& ShowManyLabels(const kelto::LabelLayout& product);
+    kelto::frm12& ShowManyEntries(const kelto::LabelLayout& product);
+    // Script lines run against the program (no start); the failure, if any, is the test's.
+    void Do(const std::string& script);
+    // The plain text of an editor's label cell.
+    static std::string CellText(ter::TerControl& editor);
+    // The plain text of a label's stored RTF (through an editor of the kit).
+    static std::string TextOf(const std::string& rtf);
+};
+
+// A sheet of across x down labels of 2 x 1 inches, pitch equal to the label.
+kelto::LabelLayout Sheet(int across, int down);
+
+}  // namespace manytest
