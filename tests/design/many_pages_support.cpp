@@ -6,6 +6,12 @@
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
 #include "engine/PageState.h"
+#include "engine/frmMain.h"
+#include "engine/word/Dispatch.h"
+#include "platform/system/regstore.h"
+#include "platform/word/control.h"
+#include "platform/word/word.h"
+#include "tests/support/temp_dir.h"
 #include "pages/PageProtocol.h"
 #include "platform/editor/ter.h"
 #include "platform/forms/session.h"
@@ -45,6 +51,25 @@ frm12& ManyPagesTest::ShowManyEntries(const LabelLayout& product) {
     gWizPath = 4;
     ShowPage(PageId::frm12);
     return ManyEntriesPage();
+}
+
+void ManyPagesTest::StartWord(const std::string& userAddress) {
+    // The stand-in replaces the bare main window the pages' machine starts with.
+    sys::DestroyWindow(word);
+    testsupport::WriteMachineFile("C:\\Office\\WINWORD.EXE", "");
+    sys::RegSetText(sys::HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Office\\9.0\\Word\\InstallRoot", "Path",
+                    "C:\\Office\\");
+    word::RegisterWordProgram();
+    word::StartOptions options;
+    options.userAddress = userAddress;
+    word::SetStartOptions(options);
+    InstallWordDispatch();
+    dispStartWord();
+}
+
+void ManyPagesTest::Leave(forms::Form& page) {
+    gPageChange = true;
+    page.Unload();
 }
 
 void ManyPagesTest::Do(const std::string& script) {

@@ -18,6 +18,10 @@ protected:
     // The product chosen as the current layout and the page of that creation method shown.
     kelto::frm10& ShowManyLabels(const kelto::LabelLayout& product);
     kelto::frm12& ShowManyEntries(const kelto::LabelLayout& product);
+    // The word processor stand-in started and connected, with that user address.
+    void StartWord(const std::string& userAddress);
+    // The page left as its Next and Back leave it (no question asked).
+    static void Leave(forms::Form& page);
     // Script lines run against the program (no start); the failure, if any, is the test's.
     void Do(const std::string& script);
     // The plain text of an editor's label cell.
