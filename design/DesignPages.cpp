@@ -18,8 +18,8 @@ frm12& ManyEntriesPage() { return gManyEntries.Get(); }
 void ReleaseManyLabelsPage() { gManyLabels.Release(); }
 
 void InstallDesignPages() {
-    SetPageForm(PageId::frm10, [] () -> forms::Form& { return ManyLabelsPage(); });
-    SetPageForm(PageId::frm12, [] () -> forms::Form& { return ManyEntriesPage(); });
+    SetPageForm(PageId::frm10, []() -> forms::Form& { return ManyLabelsPage(); });
+    SetPageForm(PageId::frm12, []() -> forms::Form& { return ManyEntriesPage(); });
 }
 
 void ResetDesignPagesState() {

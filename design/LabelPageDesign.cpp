@@ -7,13 +7,14 @@ void DesignLabelToolbar(bar::ActiveBar& toolbar) {
     toolbar.AddTool("Standard", "FontName", bar::kToolCombo);
     toolbar.AddTool("Standard", "FontSize", bar::kToolCombo);
     toolbar.AddTool("Standard", "Color").subBand = "ColorPop";
-    for (const char* name : {"Bold", "Italic", "Underline", "LeftAlign", "CenterAlign", "RightAlign", "VertTopAlign",
-                             "VertCenterAlign"})
+    for (const char* name : {"Bold", "Italic", "Underline", "LeftAlign", "CenterAlign", "RightAlign",
+                             "VertTopAlign", "VertCenterAlign"})
         toolbar.AddTool("Standard", name);
     toolbar.AddTool("Standard", "Zoom", bar::kToolCombo);
     toolbar.AddBand("ColorPop", true);
-    for (const char* name : {"Black", "dkGray", "dkRed", "dkYellow", "dkGreen", "dkAzure", "dkBlue", "dkPurple",
-                             "ltGray", "ltRed", "ltYellow", "ltGreen", "ltAzure", "ltBlue", "ltPurple"})
+    for (const char* name :
+         {"Black", "dkGray", "dkRed", "dkYellow", "dkGreen", "dkAzure", "dkBlue", "dkPurple", "ltGray",
+          "ltRed", "ltYellow", "ltGreen", "ltAzure", "ltBlue", "ltPurple"})
         toolbar.AddTool("ColorPop", name);
 }
 

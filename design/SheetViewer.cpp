@@ -1,6 +1,5 @@
 #include "design/SheetViewer.h"
 
-
 #include "design/frm10.h"
 #include "engine/PageState.h"
 #include "engine/Products.h"

@@ -30,13 +30,20 @@ int SheetLabelCount() { return gLayout.Across * gLayout.Down * (gMiniSheets ? 2 
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"picTBHolder", -1, 2520, 0, 6255, 450},   {"lbl", 0, 2640, 480, 3900, 285},
-    {"lbl", 1, 2640, 765, 3900, 540},          {"picLblFrame", -1, 2640, 1380, 3660, 3000},
-    {"vscrlLbl", -1, 6300, 1380, 255, 3000},   {"hscrlLbl", -1, 2640, 4380, 3660, 255},
-    {"picView", -1, 6600, 720, 2112, 2712},    {"cmdFirstLbl", -1, 6600, 3840, 345, 315},
-    {"cmdPrevLbl", -1, 6945, 3840, 345, 315},  {"txtCntLbl", -1, 7290, 3840, 540, 315},
-    {"cmdNextLbl", -1, 7830, 3840, 345, 315},  {"cmdLastLbl", -1, 8175, 3840, 345, 315},
-    {"cmdNextLabel", -1, 6600, 4260, 1095, 375}, {"cmdClearAll", -1, 6600, 4680, 1095, 375},
+    {"picTBHolder", -1, 2520, 0, 6255, 450},
+    {"lbl", 0, 2640, 480, 3900, 285},
+    {"lbl", 1, 2640, 765, 3900, 540},
+    {"picLblFrame", -1, 2640, 1380, 3660, 3000},
+    {"vscrlLbl", -1, 6300, 1380, 255, 3000},
+    {"hscrlLbl", -1, 2640, 4380, 3660, 255},
+    {"picView", -1, 6600, 720, 2112, 2712},
+    {"cmdFirstLbl", -1, 6600, 3840, 345, 315},
+    {"cmdPrevLbl", -1, 6945, 3840, 345, 315},
+    {"txtCntLbl", -1, 7290, 3840, 540, 315},
+    {"cmdNextLbl", -1, 7830, 3840, 345, 315},
+    {"cmdLastLbl", -1, 8175, 3840, 345, 315},
+    {"cmdNextLabel", -1, 6600, 4260, 1095, 375},
+    {"cmdClearAll", -1, 6600, 4680, 1095, 375},
 };
 
 std::int16_t Centring(bool centred) { return centred ? -1 : 0; }
@@ -52,7 +59,8 @@ TextFormat VertCenterFormat(int value) {
 std::string Digit(int value) { return std::to_string(std::abs(value)); }
 
 std::int16_t DigitAt(const std::string& digits, int i) {
-    return static_cast<std::int16_t>(rt::Val(i <= static_cast<int>(digits.size()) ? digits.substr(i - 1, 1) : ""));
+    return static_cast<std::int16_t>(
+        rt::Val(i <= static_cast<int>(digits.size()) ? digits.substr(i - 1, 1) : ""));
 }
 
 // Pads a digit string with fill up to n characters, or cuts it to n.
@@ -106,7 +114,9 @@ frm10::frm10() : WizardPage("frm10") {
     ActiveBar1.ToolClick = [this](bar::Tool& t) { ActiveBar1_ToolClick(t); };
     ActiveBar1.ComboSelChange = [this](bar::Tool& t) { ActiveBar1_ComboSelChange(t); };
     ActiveBar1.ComboChange = [](bar::Tool& t) { ComboTyping(t); };
-    ActiveBar1.ComboKeyDown = [this](bar::Band& b, bar::Tool& t, int& k, int s) { ActiveBar1_ComboKeyDown(b, t, k, s); };
+    ActiveBar1.ComboKeyDown = [this](bar::Band& b, bar::Tool& t, int& k, int s) {
+        ActiveBar1_ComboKeyDown(b, t, k, s);
+    };
     ActiveBar1.QueryCustomize = [](bool& cancel) { cancel = true; };
 
     mnuEditItem.Click = [this](int n) { RunEditMenuCommand(TER[GetCurrentEditor()], n, true); };
@@ -126,7 +136,8 @@ int frm10::LastLabel() const {
 void frm10::GetVertAlign_F10() {
     const int n = SheetLabelCount();
     const std::string ra = FitDigits(ReadProgramSetting("Mult VertCtr RA"), n, '0');
-    const std::string to = FitDigits(ReadProgramSetting("Mult VertCtr To"), n, gLayout.VertCenter != 0 ? '1' : '0');
+    const std::string to =
+        FitDigits(ReadProgramSetting("Mult VertCtr To"), n, gLayout.VertCenter != 0 ? '1' : '0');
     gMultVertCtrRA = ra;
     gMultVertCtrTo = to;
     gFromVertCtr = DigitAt(ra, 1);
@@ -545,7 +556,9 @@ void frm10::TER_MouseMove(int Index, int Button, int Shift, float X, float Y) {
     EditorMouseMove(TER[Index], Button, Shift, X, Y);
 }
 
-void frm10::TER_CommandNotice(int Index, int Kind, int Value) { FilterEditorCommand(TER[Index], Kind, Value); }
+void frm10::TER_CommandNotice(int Index, int Kind, int Value) {
+    FilterEditorCommand(TER[Index], Kind, Value);
+}
 
 // ---- The toolbar ----
 
@@ -579,8 +592,8 @@ void frm10::ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCo
     TextFormat f;
     int code = -1;
     bool apply = false;
-    ComboKeyDown(ActiveBar1, band, tool, KeyCode, Shift, &cmdCancel, &TER[GetCurrentEditor() == 0 ? 0 : 1], apply,
-                 f, code);
+    ComboKeyDown(ActiveBar1, band, tool, KeyCode, Shift, &cmdCancel, &TER[GetCurrentEditor() == 0 ? 0 : 1],
+                 apply, f, code);
     if (apply) ApplyFromToolbar(f, code);
 }
 

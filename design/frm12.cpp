@@ -22,9 +22,9 @@ int gEditorCount = 0;
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"picTBHolder", -1, 2520, 0, 6255, 450},  {"lblText", -1, 2640, 480, 5895, 285},
-    {"lblSubText", -1, 2640, 765, 5895, 480}, {"lbl", 0, 2640, 1440, 1095, 255},
-    {"shp", 0, 3840, 1320, 1440, 720},        {"TER", 0, 3900, 1380, 1320, 600},
+    {"picTBHolder", -1, 2520, 0, 6255, 450},     {"lblText", -1, 2640, 480, 5895, 285},
+    {"lblSubText", -1, 2640, 765, 5895, 480},    {"lbl", 0, 2640, 1440, 1095, 255},
+    {"shp", 0, 3840, 1320, 1440, 720},           {"TER", 0, 3900, 1380, 1320, 600},
     {"cmdSelectAll", -1, 7200, 4680, 1335, 375},
 };
 
@@ -34,7 +34,8 @@ constexpr int kShapeOf[] = {forms::vbShapeRectangle, forms::vbShapeRoundedRectan
 
 EntryLabelBox EntryLabelBoxOf() {
     const LabelLayout& l = gLayout;
-    if (gTabMode && !gLandscape) return {l.LabelHeight, l.LabelWidth, l.InnerTop, l.InnerBottom, l.InnerLeft, l.InnerRight};
+    if (gTabMode && !gLandscape)
+        return {l.LabelHeight, l.LabelWidth, l.InnerTop, l.InnerBottom, l.InnerLeft, l.InnerRight};
     return {l.LabelWidth, l.LabelHeight, l.InnerLeft, l.InnerRight, l.InnerTop, l.InnerBottom};
 }
 
@@ -70,7 +71,9 @@ frm12::frm12() : WizardPage("frm12") {
     ActiveBar1.ToolClick = [this](bar::Tool& t) { ActiveBar1_ToolClick(t); };
     ActiveBar1.ComboSelChange = [this](bar::Tool& t) { ActiveBar1_ComboSelChange(t); };
     ActiveBar1.ComboChange = [](bar::Tool& t) { ComboTyping(t); };
-    ActiveBar1.ComboKeyDown = [this](bar::Band& b, bar::Tool& t, int& k, int s) { ActiveBar1_ComboKeyDown(b, t, k, s); };
+    ActiveBar1.ComboKeyDown = [this](bar::Band& b, bar::Tool& t, int& k, int s) {
+        ActiveBar1_ComboKeyDown(b, t, k, s);
+    };
     ActiveBar1.QueryCustomize = [](bool& cancel) { cancel = true; };
     ActiveBar1.QueryDock = [](int& allow) { allow = 0; };
 
@@ -149,7 +152,8 @@ void frm12::AddLabelEditor(int i, int k) {
             trio[j]->Top = before[j]->Top + shp[0].Height;
         }
     }
-    if (const std::int32_t charset = KeyboardCharset(); charset != 0) ter::TerSetCharSet(TER[i].hWnd(), charset);
+    if (const std::int32_t charset = KeyboardCharset(); charset != 0)
+        ter::TerSetCharSet(TER[i].hWnd(), charset);
     InitLabelEditor(TER[i], gResLib, "TerAccTable");
     CreateLabelTable(TER[i]);
     SetLabelTableFlags(TER[i]);
@@ -167,7 +171,8 @@ void frm12::Form_Load() {
     PrepareZoomFitText(*this);
     SetUpToolbar(ActiveBar1, picBar, picBar2, picBar3, picColor2, true);
 
-    if (const std::int32_t charset = KeyboardCharset(); charset != 0) ter::TerSetCharSet(TER[0].hWnd(), charset);
+    if (const std::int32_t charset = KeyboardCharset(); charset != 0)
+        ter::TerSetCharSet(TER[0].hWnd(), charset);
     const int n = LayoutLabelEditors();
     SetCurrentEditor(0);
 
@@ -180,7 +185,8 @@ void frm12::Form_Load() {
             const std::string piece = CutToken(text, nul);
             PutLabelRtf(TER[i], piece);
             TextFormat f;
-            const bool centred = i < static_cast<int>(digits.size()) && rt::Val(digits.substr(static_cast<std::size_t>(i), 1)) == 1;
+            const bool centred = i < static_cast<int>(digits.size()) &&
+                                 rt::Val(digits.substr(static_cast<std::size_t>(i), 1)) == 1;
             f.VertCenter = centred ? -1 : 0;
             ApplyTextFormat(TER[i], f, tfVertCenter);
             SetLabelTableFlags(TER[i]);

@@ -6,16 +6,17 @@
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
 #include "engine/PageState.h"
+#include "engine/Registry.h"
 #include "engine/frmMain.h"
 #include "engine/word/Dispatch.h"
-#include "platform/system/regstore.h"
-#include "platform/word/control.h"
-#include "platform/word/word.h"
-#include "tests/support/temp_dir.h"
 #include "pages/PageProtocol.h"
 #include "platform/editor/ter.h"
 #include "platform/forms/session.h"
 #include "platform/runtime/text.h"
+#include "platform/system/regstore.h"
+#include "platform/word/control.h"
+#include "platform/word/word.h"
+#include "tests/support/temp_dir.h"
 
 using namespace kelto;
 
@@ -35,9 +36,11 @@ LabelLayout Sheet(int across, int down) {
 void ManyPagesTest::SetUp() {
     PagesTest::SetUp();
     InstallDesignPages();
-    WriteProducts({pagestest::Product("KP-1030", "Address labels")});
+    BeforeStart();
     ASSERT_TRUE(Start());
 }
+
+void ManyPagesTest::BeforeStart() { WriteProducts({pagestest::Product("KP-1030", "Address labels")}); }
 
 frm10& ManyPagesTest::ShowManyLabels(const LabelLayout& product) {
     gLayout = product;
@@ -60,6 +63,9 @@ void ManyPagesTest::StartWord(const std::string& userAddress) {
     sys::RegSetText(sys::HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Office\\9.0\\Word\\InstallRoot", "Path",
                     "C:\\Office\\");
     word::RegisterWordProgram();
+    sys::RegSetText(sys::HKEY_CURRENT_USER, SettingsKey + "Target", "", "Word2000");
+    // The notice about the word processor's macro security is the finish page's own test.
+    sys::RegSetDword(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security", "Level", 1);
     word::StartOptions options;
     options.userAddress = userAddress;
     word::SetStartOptions(options);

@@ -14,6 +14,8 @@ namespace manytest {
 class ManyPagesTest : public pagestest::PagesTest {
 protected:
     void SetUp() override;
+    // What the machine holds before the program starts: a product file of one product.
+    virtual void BeforeStart();
 
     // The product chosen as the current layout and the page of that creation method shown.
     kelto::frm10& ShowManyLabels(const kelto::LabelLayout& product);

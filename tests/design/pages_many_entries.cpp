@@ -65,9 +65,9 @@ TEST_F(ManyEntriesTest, TheEditorsStandInColumnsByTheirCount) {
         for (std::size_t column = 0; column < c.columns.size(); ++column) {
             for (int row = 0; row < c.columns[column]; ++row, ++i) {
                 SCOPED_TRACE(i);
-                for (forms::Control* ctl : {static_cast<forms::Control*>(&page.shp[i]),
-                                            static_cast<forms::Control*>(&page.TER[i]),
-                                            static_cast<forms::Control*>(&page.lbl[i])}) {
+                for (forms::Control* ctl :
+                     {static_cast<forms::Control*>(&page.shp[i]), static_cast<forms::Control*>(&page.TER[i]),
+                      static_cast<forms::Control*>(&page.lbl[i])}) {
                     const forms::Control& first = *page.FindControl(ctl->Name(), 0);
                     EXPECT_FLOAT_EQ(ctl->Left, first.Left + static_cast<float>(column) * step);
                     EXPECT_FLOAT_EQ(ctl->Top, first.Top + static_cast<float>(row) * page.shp[0].Height);
@@ -187,8 +187,10 @@ TEST_F(ManyEntriesTest, SelectAllWithDeleteEmptiesEveryEditorWhereverTheFocusIs)
     for (const char* keys : {"{Del}", "{Tab}{Tab}{BS}"}) {
         SCOPED_TRACE(keys);
         frm12& page = ShowManyEntries(Entries(4));
-        Do("type frm12.TER(0) \"a\"\ntype frm12.TER(1) \"b\"\ntype frm12.TER(3) \"d\"\nclick frm12.cmdSelectAll\n"
-           "type \"" + std::string(keys) + "\"");
+        Do("type frm12.TER(0) \"a\"\ntype frm12.TER(1) \"b\"\ntype frm12.TER(3) \"d\"\nclick "
+           "frm12.cmdSelectAll\n"
+           "type \"" +
+           std::string(keys) + "\"");
         for (int i = 0; i < 4; ++i) EXPECT_EQ(CellText(page.TER[i]), "") << i;
         Leave(page);
     }
@@ -218,7 +220,8 @@ TEST_F(ManyEntriesTest, NextWithNoTextIsRefused) {
     WriteDataFile("KeltoWz5.DAT", std::string("{\\rtf1 old}") + '\0');
     WriteProgramSetting("Mult VertCtr Index", "1");
     frm12& page = ShowManyEntries(Entries(3));
-    Do("click frm12.cmdSelectAll\ntype \"{Del}\"\nclick frm12.cmdNext\nexpect message \"at least one entry\"\n"
+    Do("click frm12.cmdSelectAll\ntype \"{Del}\"\nclick frm12.cmdNext\nexpect message \"at least one "
+       "entry\"\n"
        "expect page frm12");
     EXPECT_TRUE(page.Loaded());
     EXPECT_EQ(ReadDataFile("KeltoWz5.DAT"), "");

@@ -47,8 +47,8 @@ TEST_F(ManyLabelsTest, TheCounterTakesWholeNumbersInRangeAndMendsTheRest) {
         int label;
         int beeps;
     } cases[] = {
-        {"7", true, "7", 7, 0},     {"0", true, "1", 1, 1},   {"999", true, "30", 30, 1},
-        {"12", false, "12", 12, 0}, {"", false, "1", 1, 1},   {"30", true, "30", 30, 0},
+        {"7", true, "7", 7, 0},     {"0", true, "1", 1, 1}, {"999", true, "30", 30, 1},
+        {"12", false, "12", 12, 0}, {"", false, "1", 1, 1}, {"30", true, "30", 30, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -111,8 +111,8 @@ TEST_F(ManyLabelsTest, LabelsKeepTheirTextsAcrossSwitchesAndIntoTheScratchFile) 
     frm10& page = ShowManyLabels(Sheet(3, 10));
     Do("type frm10.TER(1) \"First\"\nclick frm10.cmdNextLbl\ntype frm10.TER(1) \"Second\"\n"
        "click frm10.picView " +
-       std::to_string(static_cast<int>((0.25 + 2 * 2 + 0.5) * 240)) + " " + std::to_string(static_cast<int>(1.7 * 240)) +
-       "\ntype frm10.TER(1) \"Sixth\"\n");
+       std::to_string(static_cast<int>((0.25 + 2 * 2 + 0.5) * 240)) + " " +
+       std::to_string(static_cast<int>(1.7 * 240)) + "\ntype frm10.TER(1) \"Sixth\"\n");
     EXPECT_EQ(page.CurrentLabel, 6);
     TypeCounter("1");
     EXPECT_EQ(CellText(page.TER[1]), "First");
@@ -155,8 +155,8 @@ TEST_F(ManyLabelsTest, DuplicateModeEditsPairsWithEvenAndOddCounts) {
         for (int cell : {5, 6}) {
             float left = 0, top = 0;
             ASSERT_TRUE(ViewerLabelPlace(cell, left, top));
-            Do("click frm10.cmdFirstLbl\nclick frm10.picView " + std::to_string(static_cast<int>(left + 20)) + " " +
-               std::to_string(static_cast<int>(top + 20)));
+            Do("click frm10.cmdFirstLbl\nclick frm10.picView " + std::to_string(static_cast<int>(left + 20)) +
+               " " + std::to_string(static_cast<int>(top + 20)));
             EXPECT_EQ(page.CurrentLabel, 3);
             EXPECT_EQ(CellText(page.TER[1]), "Three");
         }
@@ -238,7 +238,8 @@ TEST_F(ManyLabelsTest, ReturnAddressesAreCarriedToTheNextLabelAndStoredAsItsOwn)
 
 TEST_F(ManyLabelsTest, AnEmptyLabelStartsInTheFormatAtTheEndOfThePreviousText) {
     frm10& page = ShowManyLabels(Sheet(3, 10));
-    Do("type frm10.TER(1) \"Plain \"\nchoose frm10.ActiveBar1 \"Bold\"\nchoose frm10.ActiveBar1 \"CenterAlign\"\n"
+    Do("type frm10.TER(1) \"Plain \"\nchoose frm10.ActiveBar1 \"Bold\"\nchoose frm10.ActiveBar1 "
+       "\"CenterAlign\"\n"
        "type frm10.TER(1) \"bold\"\nclick frm10.cmdNextLbl");
     TextFormat f;
     ReadTextFormat(page.TER[1], f);

@@ -152,9 +152,9 @@ TEST_F(SheetViewerTest, TheHitTestGivesNothingOnABorderBetweenLabelsOrInTheMargi
         float x, y;
         int label;
     } cases[] = {
-        {l + 1, t + 1, 1},        {l + w - 1, t + h - 1, 1}, {l, t + 10, 0},          {l + 10, t, 0},
-        {l + w, t + 10, 0},       {l + 10, t + h, 0},        {l + w + 30, t + 10, 0}, {5, 5, 0},
-        {l + p + 10, t + 10, 2},  {l + 10, t + h + 10, 4},   {2100, 2700, 0},
+        {l + 1, t + 1, 1},       {l + w - 1, t + h - 1, 1}, {l, t + 10, 0},          {l + 10, t, 0},
+        {l + w, t + 10, 0},      {l + 10, t + h, 0},        {l + w + 30, t + 10, 0}, {5, 5, 0},
+        {l + p + 10, t + 10, 2}, {l + 10, t + h + 10, 4},   {2100, 2700, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(HitTestViewer(c.x, c.y), c.label) << c.x << ", " << c.y;
 }

@@ -1,0 +1,42 @@
+// Whole walks through the many-labels and many-entries pages to Finish, replayed from the
+// session scripts in walks/ on the installed product data file, with the word processor
+// stand-in building the document: every typed text reaches the document, in its label's place.
+#include <gtest/gtest.h>
+
+#include "engine/PageState.h"
+#include "engine/Products.h"
+#include "platform/word/control.h"
+#include "platform/word/word.h"
+#include "tests/design/many_pages_support.h"
+#include "tests/support/temp_dir.h"
+
+using namespace kelto;
+
+namespace {
+
+class Walks : public manytest::ManyPagesTest {
+protected:
+    void BeforeStart() override {
+        testsupport::WriteMachineFile(pagestest::kProductFilePath,
+                                      testsupport::ReadHostFile(std::string(KELTO_PRODUCTS_DIR) + "/KTUSENG.DAT"));
+        StartWord("");
+    }
+
+    // The walk from the welcome page on, the word processor's user address set; the label
+    // document it leaves (RTF).
+    std::string WalkFile(const std::string& name, const std::string& userAddress = "") {
+        SCOPED_TRACE(name);
+        word::GetActiveObject("Word.Application")->SetUserAddress(userAddress);
+        Walk(testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/tests/design/walks/" + name), false);
+        return word::GetActiveObject("Word.Application")->ActiveDocument().Content();
+    }
+};
+
+TEST_F(Walks, ManyDifferentLabelsOnFileFolderLabels) {
+    const std::string doc = WalkFile("folder_labels.txt");
+    for (const char* text : {"Alpha", "Bravo", "Charlie", "Delta"}) EXPECT_NE(doc.find(text), std::string::npos) << text;
+    EXPECT_LT(doc.find("Alpha"), doc.find("Bravo"));
+    EXPECT_LT(doc.find("Charlie"), doc.find("Delta"));
+}
+
+}  // namespace
