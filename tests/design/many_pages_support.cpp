@@ -7,6 +7,7 @@
 #include "design/modTer_KW.h"
 #include "engine/PageState.h"
 #include "engine/Registry.h"
+#include "engine/UserProfile.h"
 #include "engine/frmMain.h"
 #include "engine/word/Dispatch.h"
 #include "pages/PageProtocol.h"
@@ -98,6 +99,28 @@ std::string ManyPagesTest::TextOf(const std::string& rtf) {
     const std::string text = CellText(editor);
     scratch.Unload();
     return text;
+}
+
+void WalkTest::BeforeStart() {
+    testsupport::WriteMachineFile(
+        pagestest::kProductFilePath,
+        testsupport::ReadHostFile(std::string(KELTO_PRODUCTS_DIR) + "/KTUSENG.DAT"));
+    StartWord("");
+}
+
+std::string WalkTest::WalkFile(const std::string& name, const std::string& userAddress) {
+    SCOPED_TRACE(name);
+    word::GetActiveObject("Word.Application")->SetUserAddress(userAddress);
+    Walk(testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/tests/design/walks/" + name), false);
+    return word::GetActiveObject("Word.Application")->ActiveDocument().Content();
+}
+
+void WalkTest::NextRun() {
+    ClearSavedLabelData();
+    WriteProgramSetting("Mult VertCtr Index", "");
+    ResetDesignPagesState();
+    ASSERT_TRUE(Restart());
+    InstallDesignPages();
 }
 
 }  // namespace manytest

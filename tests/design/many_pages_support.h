@@ -32,6 +32,18 @@ protected:
     static std::string TextOf(const std::string& rtf);
 };
 
+// The walks of walks/ on the installed product data file, the word processor stand-in
+// running and building the document.
+class WalkTest : public ManyPagesTest {
+protected:
+    void BeforeStart() override;
+    // The walk from the welcome page on, the word processor's user address set; the label
+    // document it leaves (RTF).
+    std::string WalkFile(const std::string& name, const std::string& userAddress = "");
+    // The program started again on the same machine, the texts of the last run forgotten.
+    void NextRun();
+};
+
 // A sheet of across x down labels of 2 x 1 inches, pitch equal to the label.
 kelto::LabelLayout Sheet(int across, int down);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "design/DesignPages.h"
+#include "design/frm12.h"
 #include "engine/PageState.h"
 #include "engine/Products.h"
 #include "engine/UserProfile.h"
@@ -16,24 +17,7 @@ using namespace kelto;
 
 namespace {
 
-class Walks : public manytest::ManyPagesTest {
-protected:
-    void BeforeStart() override {
-        testsupport::WriteMachineFile(
-            pagestest::kProductFilePath,
-            testsupport::ReadHostFile(std::string(KELTO_PRODUCTS_DIR) + "/KTUSENG.DAT"));
-        StartWord("");
-    }
-
-    // The walk from the welcome page on, the word processor's user address set; the label
-    // document it leaves (RTF).
-    std::string WalkFile(const std::string& name, const std::string& userAddress = "") {
-        SCOPED_TRACE(name);
-        word::GetActiveObject("Word.Application")->SetUserAddress(userAddress);
-        Walk(testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/tests/design/walks/" + name), false);
-        return word::GetActiveObject("Word.Application")->ActiveDocument().Content();
-    }
-};
+using Walks = manytest::WalkTest;
 
 TEST_F(Walks, ManyDifferentLabelsOnFileFolderLabels) {
     const std::string doc = WalkFile("folder_labels.txt");
@@ -69,16 +53,21 @@ TEST_F(Walks, ManyDifferentLabelsOnMiniSheets) {
 }
 
 TEST_F(Walks, TabTitlesInBothOrientationsMadeBoldTogether) {
-    for (const char* file : {"tabs_portrait.txt", "tabs_landscape.txt"}) {
-        const std::string doc = WalkFile(file);
+    for (bool landscape : {false, true}) {
+        const std::string doc = WalkFile(landscape ? "tabs_landscape.txt" : "tabs_portrait.txt");
+        EXPECT_EQ(gLandscape, landscape);
+        EXPECT_EQ(gEditorCount, 5);
         for (const char* text : {"Whiskey", "Xray", "Yankee", "Zulu", "Echo"}) {
             const auto at = doc.find(text);
             ASSERT_NE(at, std::string::npos) << text;
-            EXPECT_NE(doc.rfind("\\b", at), std::string::npos) << text;
+            EXPECT_NE(doc.find(text, at + 1), std::string::npos)
+                << text << " in the text box and its fallback";
+            EXPECT_NE(doc.substr(doc.rfind("\\plain", at), at - doc.rfind("\\plain", at)).find("\\b"),
+                      std::string::npos)
+                << text << " bold";
         }
-        if (::testing::Test::HasFailure()) return;
-        ASSERT_TRUE(Restart());
-        InstallDesignPages();
+        if (HasFailure()) return;
+        NextRun();
     }
 }
 
