@@ -25,8 +25,7 @@ std::string_view Trim(std::string_view s) {
 // Takes the keyword (any letter case) off the front of s, with the blanks after it; a keyword
 // must end at a blank, a bracket or the end.
 bool TakeWord(std::string_view& s, std::string_view word) {
-    if (s.size() < word.size() || !rt::EqualNoCase(s.substr(0, word.size()), word))
-        return false;
+    if (s.size() < word.size() || !rt::EqualNoCase(s.substr(0, word.size()), word)) return false;
     std::string_view rest = s.substr(word.size());
     if (!rest.empty() && std::isalnum(static_cast<unsigned char>(rest.front())) != 0) return false;
     s = Trim(rest);

@@ -203,7 +203,8 @@ TEST_F(DocumentsTest, AWord97DocumentHoldingMoreThanTextIsRefused) {
         testsupport::WriteCompoundFile({{"WordDocument", w.wordDocument}, {"1Table", w.table}}).bytes);
     put("C:\\in\\cut.doc", picture.substr(0, picture.size() / 2));
 
-    const std::vector<std::string> reasons = {"encrypted", "encrypted", "pictures or objects", "footnotes", ""};
+    const std::vector<std::string> reasons = {"encrypted", "encrypted", "pictures or objects", "footnotes",
+                                              ""};
     const int before = app->Documents().Count();
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string why = DescriptionOf([&] { app->Documents().Open(files[i]); });

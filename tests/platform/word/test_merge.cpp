@@ -33,8 +33,8 @@ const std::string kNext = "{\\field{\\*\\fldinst { NEXT }}{\\fldrslt {\\lang1024
 // One sheet of two labels a row, two rows: the first label without NEXT, as the builder makes it.
 std::string Sheet(const std::string& field) {
     return "\\sectd \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + Field(field) + "\\cell " + kNext +
-           Field(field) + "\\cell \\row \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + kNext +
-           Field(field) + "\\cell " + kNext + Field(field) + "\\cell \\row \\pard \\par ";
+           Field(field) + "\\cell \\row \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + kNext + Field(field) +
+           "\\cell " + kNext + Field(field) + "\\cell \\row \\pard \\par ";
 }
 
 class MergeTest : public WordTest {
@@ -270,7 +270,7 @@ std::string SharedFixture(const std::string& relative) {
     return path;
 }
 
-#define REQUIRE_SHARED(path, relative)        \
+#define REQUIRE_SHARED(path, relative)                \
     const std::string path = SharedFixture(relative); \
     if (path.empty()) GTEST_SKIP() << "fixture " relative " is absent"
 
@@ -282,7 +282,8 @@ protected:
     }
     // Attaching the source to a new document: the automation error's description, "" when it
     // attaches. A failure leaves the document without a source.
-    std::string Attach(const std::string& name, const std::string& connection = "", const std::string& sql = "") {
+    std::string Attach(const std::string& name, const std::string& connection = "",
+                       const std::string& sql = "") {
         word::Document doc = app->Documents().Add();
         word::OpenDataSourceArgs args;
         args.Name = name;
@@ -290,7 +291,8 @@ protected:
         args.SQLStatement = sql;
         const std::string why = DescriptionOf([&] { doc.MailMerge().OpenDataSource(args); });
         if (!why.empty()) {
-            EXPECT_EQ(ErrorOf([&] { doc.MailMerge().DataSource().DataFieldsCount(); }), word::kErrNotAvailable);
+            EXPECT_EQ(ErrorOf([&] { doc.MailMerge().DataSource().DataFieldsCount(); }),
+                      word::kErrNotAvailable);
         }
         return why;
     }
@@ -323,8 +325,9 @@ TEST_F(SourceTest, AnAccessTableIsMergedWhole) {
 
 TEST_F(SourceTest, AnAccessTableComesFromItsFormAlone) {
     const std::string db = "C:\\Data\\fake.mdb";
-    dao::SetFakeDatabase(db, {{"My Table", false, {"First Name", "City"}, {{"Ann", "Boston"}, {"Bob", "Akron"}}},
-                              {"Other", false, {"X"}, {{"1"}}}});
+    dao::SetFakeDatabase(db,
+                         {{"My Table", false, {"First Name", "City"}, {{"Ann", "Boston"}, {"Bob", "Akron"}}},
+                          {"Other", false, {"X"}, {{"1"}}}});
     struct Case {
         const char* connection;
         const char* sql;
@@ -356,7 +359,8 @@ TEST_F(SourceTest, AnAccessTableComesFromItsFormAlone) {
     EXPECT_EQ(app->ActiveDocument().MailMerge().DataSource().DataFields(1).Value(), "Ann");
 
     // A table that is not there, or gone since the database was listed.
-    EXPECT_NE(Attach(db, "", "SELECT * FROM [Missing]").find("cannot find the input table"), std::string::npos);
+    EXPECT_NE(Attach(db, "", "SELECT * FROM [Missing]").find("cannot find the input table"),
+              std::string::npos);
     dao::RemoveFakeTable(db, "Other");
     EXPECT_NE(Attach(db, "TABLE Other").find("'Other'"), std::string::npos);
 }
@@ -385,7 +389,8 @@ TEST_F(SourceTest, TheQueryOptionsOfAnAccessTableKeepToItsForm) {
 
 TEST_F(SourceTest, AProtectedDatabaseIsRefused) {
     REQUIRE_SHARED(db, "mdb/V2000_with-password.mdb");
-    EXPECT_NE(Attach(db, "TABLE Table1", "SELECT * FROM [Table1]").find("Not a valid password."), std::string::npos);
+    EXPECT_NE(Attach(db, "TABLE Table1", "SELECT * FROM [Table1]").find("Not a valid password."),
+              std::string::npos);
     EXPECT_NE(Attach("C:\\Data\\missing.mdb", "TABLE Table1").find("Could not find file"), std::string::npos);
 }
 
@@ -399,7 +404,8 @@ TEST_F(SourceTest, AWordDocumentsFirstTableIsMerged) {
     // The tests' own document: the first of two tables, a paragraph before it, ragged rows.
     using testsupport::WordPara;
     std::vector<WordPara> paras = {{u"Addresses\r", false, false}};
-    for (const auto& p : testsupport::TableParas({{u" Last name ", u"City"}, {u"Ann"}, {u"Bob", u"Akron", u"x"}}))
+    for (const auto& p :
+         testsupport::TableParas({{u" Last name ", u"City"}, {u"Ann"}, {u"Bob", u"Akron", u"x"}}))
         paras.push_back(p);
     paras.push_back({u"between\r", false, false});
     for (const auto& p : testsupport::TableParas({{u"Other"}, {u"Zed"}})) paras.push_back(p);
