@@ -755,7 +755,6 @@ void ResetRtfState() {
     gSheetFontTable.clear();
     gFramePrefix.clear();
     ResetRtfTextState();
-    ResetRtfInputs();
 }
 
 }  // namespace kelto

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PageState.h"
 #include "engine/Products.h"
 
 namespace kelto {
@@ -14,18 +15,8 @@ namespace kelto {
 extern std::string gSheetFontTable;  // "{\fonttbl...}" of the document being built
 extern std::string gFramePrefix;     // frame-position words of the frame layout, else ""
 
-// ---- Choices of the pages that the builder reads ----
-extern int gWizPath;                   // creation method 0 to 4
-extern bool gTabMode;                  // tab-divider mode
-extern bool gFrameLayout;              // the product places its labels in frames
-extern bool gDuplicateLabels;          // each label text fills two neighbouring labels
-extern bool gRALabel;                  // labels with a return-address part
-extern bool gTentCard;                 // tent cards
-extern bool gMiniSheets;               // the grid twice on the sheet
-extern std::string gMultVertCtrIndex;  // centring digits of the many-entries page
-extern int gToVertCtr;                 // the toolbar's last vertical alignment
-extern std::string gFieldOpen;         // merge-field markers: "«" "»" or "<" ">"
-extern std::string gFieldClose;
+// The choices of the pages that the builder reads (gWizPath, gTabMode, gRALabel, ...) are in
+// engine/PageState.h.
 
 // The NEXT field that advances the word processor's merge to the next record.
 inline const std::string kNextRecordField =

@@ -35,6 +35,5 @@ private:
 };
 
 void ResetRtfTextState();
-void ResetRtfInputs();
 
 }  // namespace kelto

@@ -4,11 +4,13 @@
 #include "data/RTF_Data.h"
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
+#include "design/SpinCtrl.h"
 #include "data/TextDB.h"
 #include "data/WordFileFormat.h"
 #include "engine/Fields.h"
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
+#include "engine/PageState.h"
 #include "engine/Products.h"
 #include "engine/UserProfile.h"
 #include "engine/WordLink.h"
@@ -19,11 +21,13 @@
 #include "engine/word/Dispatch.h"
 #include "engine/word/Word8.h"
 #include "engine/word/modWord9.h"
+#include "pages/WizardPages.h"
 #include "engine/wz_Kelto.h"
 #include "platform/dao/control.h"
 #include "platform/editor/ter.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
+#include "platform/gdi/gdi.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/files.h"
 #include "platform/word/control.h"
@@ -43,6 +47,8 @@ void ResetAllState() {
     word::ResetWordState();
     ResetUserProfileState();
     ResetProductState();
+    ResetPageState();
+    ResetPagesState();
     ResetRtfState();
     ResetRtfMrgState();
     ResetTextDBState();
@@ -54,9 +60,11 @@ void ResetAllState() {
     ResetFontsFromRegistryState();
     ResetTerKwState();
     ResetActBarState();
+    ResetSpinCtrlState();
     ter::ResetKitState();
     forms::ResetFormsState();
     forms::ResetMsgBoxState();
+    gdi::ResetGdiState();
     op::ResetOperatorState();
 }
 

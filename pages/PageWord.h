@@ -1,0 +1,43 @@
+// The calls into the word processor that the pages make (the welcome page's word target, the
+// finish page's build, preview and close). This table is where tests put stand-ins of their
+// own; every entry starts out as the dispatch layer's routine of the same name
+// (engine/word/Dispatch.h), and ResetPageWordState puts them back.
+//
+// dispActiveDocName and dispIsDocumentOpen are two small calls the dispatch layer does not
+// offer yet; until it does, their defaults here ask the word processor's documents, catching
+// its failures as every dispatch routine does ("" and False on a failure).
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Products.h"
+
+namespace forms {
+class Form;
+}
+
+namespace kelto {
+
+struct PageWordLink {
+    std::function<int()> dispTargetIndex;
+    // The label document built from the layout and the six strings and put into a new document
+    // of the word processor; True when it stands there.
+    std::function<bool(const LabelLayout& record, std::string& sFromRTF, std::string& sToRTF,
+                       std::string& sFromVertCtr, std::string& sToVertCtr, std::string& sDataFile,
+                       std::string& sQuery)>
+        dispLabelMakeRTF;
+    // The active document in print preview, the page off screen until the user leaves it.
+    std::function<void(forms::Form& page)> dispPrintPreview;
+    // The active document closed without saving.
+    std::function<void()> dispCloseNoSave;
+    // The name of the active document ("" when none), and whether a document of that name is
+    // open: the finish page tells its preview document from the user's own by them.
+    std::function<std::string()> dispActiveDocName;
+    std::function<bool(const std::string& name)> dispIsDocumentOpen;
+};
+
+PageWordLink& PageWord();
+
+void ResetPageWordState();
+
+}  // namespace kelto

@@ -1,0 +1,20 @@
+// Small drawings of a product's sheet on the pages: one outline per label, at a scale in twips
+// per inch of the sheet.
+#pragma once
+#include "engine/Products.h"
+#include "platform/forms/controls.h"
+
+namespace kelto {
+
+// The label grid of layout in box: the label of row i and column j as an outline of LabelWidth x
+// LabelHeight at (LeftMargin + j x HorzPitch, TopMargin + i x VertPitch), all times scale, moved
+// by (shiftX, shiftY) twips.
+void DrawLabelGrid(forms::PictureBox& box, const LabelLayout& layout, float scale, float shiftX = 0,
+                   float shiftY = 0);
+
+// Where the second grid of a sheet with the grid twice starts, relative to the first: below it
+// (its bottom plus twice the top margin), or beside it (its right edge plus twice the left margin).
+float SecondGridShiftDown(const LabelLayout& layout, float scale);
+float SecondGridShiftRight(const LabelLayout& layout, float scale);
+
+}  // namespace kelto
