@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/wz_Kelto.h"
@@ -16,13 +17,18 @@ std::string gTdbSeparator;
 
 namespace {
 
+// The record line being read, its storage kept from record to record (up to a size: one
+// huge line does not keep its memory for the rest of the file).
+std::string gRecordLine;
+constexpr std::size_t kKeptLineCapacity = 64 * 1024;
+
 // The next line of the file without its end; false at the end of the file.
 bool ReadLine(int fileNo, std::string& line) {
     if (rt::Eof(fileNo)) {
         line.clear();
         return false;
     }
-    line = rt::LineInput(fileNo);
+    rt::LineInput(fileNo, line);
     return true;
 }
 
@@ -131,12 +137,20 @@ int ReadRecordTab(const std::string& line, std::vector<FieldPair>& fields) {
 bool AppendPiece(const std::string& line, const std::string& sep, std::size_t& at, bool& open,
                  std::string& v) {
     const std::string_view rest = std::string_view(line).substr(at);
-    const std::size_t length = std::min(rest.find(sep), rest.size());
-    const std::string_view piece = rest.substr(0, length);
+    std::size_t length = 0;
+    bool quote = false;
+    if (sep.size() == 1) {
+        const void* s = std::memchr(rest.data(), sep[0], rest.size());
+        length = s ? static_cast<std::size_t>(static_cast<const char*>(s) - rest.data()) : rest.size();
+        quote = std::memchr(rest.data(), '"', length) != nullptr;
+    } else {
+        length = std::min(rest.find(sep), rest.size());
+        quote = rest.substr(0, length).find('"') != std::string_view::npos;
+    }
     open = length < rest.size();
-    v.append(piece);
+    v.append(rest.data(), length);
     at = open ? at + length + sep.size() : line.size();
-    return piece.find('"') != std::string_view::npos;
+    return quote;
 }
 
 // One record in mode 2; the first line is already read. The values are read straight into
@@ -255,7 +269,8 @@ int tdbReadHeader(int fileNo, std::vector<FieldPair>& fields) {
 int tdbReadRecord(int fileNo, std::vector<FieldPair>& fields) {
     if (gTdbSeparator.empty()) gTdbSeparator = tdbListSeparator();
     try {
-        std::string line;
+        if (gRecordLine.capacity() > kKeptLineCapacity) gRecordLine = std::string();
+        std::string& line = gRecordLine;
         if (!ReadLine(fileNo, line) || line.empty()) {
             ClearValues(fields);
             return 0;
@@ -279,6 +294,7 @@ int tdbReadRecord(int fileNo, std::vector<FieldPair>& fields) {
 void ResetTextDBState() {
     gTdbMode = 0;
     gTdbSeparator.clear();
+    gRecordLine = std::string();
 }
 
 }  // namespace kelto

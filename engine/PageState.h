@@ -22,9 +22,9 @@ extern int gSampleAnswer;
 extern bool gListViewed;
 
 // ---- The chosen product (frm02) ----
-extern int gProductRecNo;         // record number, 2 to n
-extern bool gDuplicateLabels;     // each label text fills two neighbouring labels
-extern bool gFrameLayout;         // texts as positioned frames
+extern int gProductRecNo;      // record number, 2 to n
+extern bool gDuplicateLabels;  // each label text fills two neighbouring labels
+extern bool gFrameLayout;      // texts as positioned frames
 
 // ---- Answers of the product questions (frm18; a product change resets them) ----
 extern bool gTabMode;     // tab-divider mode: one title per tab
@@ -33,9 +33,9 @@ extern bool gRALabel;     // labels with a return-address part
 extern bool gTentCard;    // tent cards
 
 // ---- The data source (the data-source and new-list pages; read by the finish page) ----
-extern std::string gDataSource;  // a file path, or an address book's display name
-extern std::string gDataQuery;   // the data-source description
-extern std::string gNewListFile; // the address list made on the new-list page
+extern std::string gDataSource;   // a file path, or an address book's display name
+extern std::string gDataQuery;    // the data-source description
+extern std::string gNewListFile;  // the address list made on the new-list page
 
 // ---- Centring of the label texts (the label pages; read by the finish page and the builder) ----
 extern std::string gMultVertCtrRA;     // return-address digits of the many-labels page

@@ -192,6 +192,7 @@ const std::vector<InstalledFile>& InstalledFiles() {
         {"KTUSENG.DAT", kProgramFolder},   // product data file, US letter products
         {"KTA4ENG.DAT", kProgramFolder},   // product data file, A4 products
         {kRemovalHook, kProgramFolder},    // removal hook
+        {"KtWiz32.DLL", kProgramFolder},   // bar-code library
     };
     return files;
 }

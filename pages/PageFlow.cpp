@@ -8,7 +8,8 @@ namespace kelto {
 namespace {
 
 // The questions the page can ask: the bits 1 to 16; any bit above them is ignored.
-constexpr int kAllQuestions = kAskMiniSheets | kAskOrientation | kAskReturnAddress | kAskTentCard | kAskFoldedCard;
+constexpr int kAllQuestions =
+    kAskMiniSheets | kAskOrientation | kAskReturnAddress | kAskTentCard | kAskFoldedCard;
 
 bool OneLabelPath() { return gWizPath == 0 || gWizPath == 1; }
 
@@ -35,9 +36,26 @@ PageId FeedOrFinish() { return FeedTest() ? PageId::frm14 : PageId::frm07; }
 }  // namespace
 
 const char* PageName(PageId page) {
-    static const char* const names[] = {"frm01", "frm02", "frm18", "frm03", "frm04", "frm08", "frm16",
-                                        "frm05", "frm09", "frm15", "frm06", "frm10", "frm12", "frm13",
-                                        "frm14", "frm07", "Stay", "NextQuestion", "PreviousQuestion", "End"};
+    static const char* const names[] = {"frm01",
+                                        "frm02",
+                                        "frm18",
+                                        "frm03",
+                                        "frm04",
+                                        "frm08",
+                                        "frm16",
+                                        "frm05",
+                                        "frm09",
+                                        "frm15",
+                                        "frm06",
+                                        "frm10",
+                                        "frm12",
+                                        "frm13",
+                                        "frm14",
+                                        "frm07",
+                                        "Stay",
+                                        "NextQuestion",
+                                        "PreviousQuestion",
+                                        "End"};
     return names[static_cast<int>(page)];
 }
 
@@ -74,10 +92,13 @@ PageId Flow_frm18_Next(bool lastQuestion) {
     return PageId::frm06;
 }
 
-PageId Flow_frm18_Back(bool firstQuestion) { return firstQuestion ? PageId::frm02 : PageId::PreviousQuestion; }
+PageId Flow_frm18_Back(bool firstQuestion) {
+    return firstQuestion ? PageId::frm02 : PageId::PreviousQuestion;
+}
 
 PageId Flow_frm03_Next() {
-    static const PageId byPath[] = {PageId::frm04, PageId::frm08, PageId::frm10, PageId::frm06, PageId::frm12};
+    static const PageId byPath[] = {PageId::frm04, PageId::frm08, PageId::frm10, PageId::frm06,
+                                    PageId::frm12};
     if (gWizPath < 0 || gWizPath > 4) return PageId::Stay;
     gSampleAnswer = 0;
     return byPath[gWizPath];
@@ -88,9 +109,12 @@ PageId Flow_frm03_Back() { return BackBeforeMethod(); }
 PageId Flow_frm04_Next(SourceCheck source) {
     gListViewed = false;
     switch (source) {
-        case SourceCheck::Unreadable: return PageId::Stay;
-        case SourceCheck::ListFieldFormat: return PageId::frm09;
-        case SourceCheck::Other: break;
+        case SourceCheck::Unreadable:
+            return PageId::Stay;
+        case SourceCheck::ListFieldFormat:
+            return PageId::frm09;
+        case SourceCheck::Other:
+            break;
     }
     return PageId::frm05;
 }
@@ -177,23 +201,40 @@ PageId Flow_frm07_Finish() { return PageId::End; }
 
 PageId Flow_PlainBack(PageId page) {
     switch (page) {
-        case PageId::frm01: return PageId::Stay;
-        case PageId::frm02: return Flow_frm02_Back();
-        case PageId::frm18: return Flow_frm18_Back(true);
-        case PageId::frm03: return Flow_frm03_Back();
-        case PageId::frm04: return Flow_frm04_Back();
-        case PageId::frm08: return Flow_frm08_Back();
-        case PageId::frm16: return Flow_frm16_Back();
-        case PageId::frm05: return Flow_frm05_Back(false);
-        case PageId::frm09: return Flow_frm09_Back();
-        case PageId::frm15: return Flow_frm15_Back();
-        case PageId::frm06: return Flow_frm06_Back(false);
-        case PageId::frm10: return Flow_frm10_Back();
-        case PageId::frm12: return Flow_frm12_Back();
-        case PageId::frm13: return Flow_frm13_Back();
-        case PageId::frm14: return Flow_frm14_Back();
-        case PageId::frm07: return Flow_frm07_Back();
-        default: return PageId::Stay;
+        case PageId::frm01:
+            return PageId::Stay;
+        case PageId::frm02:
+            return Flow_frm02_Back();
+        case PageId::frm18:
+            return Flow_frm18_Back(true);
+        case PageId::frm03:
+            return Flow_frm03_Back();
+        case PageId::frm04:
+            return Flow_frm04_Back();
+        case PageId::frm08:
+            return Flow_frm08_Back();
+        case PageId::frm16:
+            return Flow_frm16_Back();
+        case PageId::frm05:
+            return Flow_frm05_Back(false);
+        case PageId::frm09:
+            return Flow_frm09_Back();
+        case PageId::frm15:
+            return Flow_frm15_Back();
+        case PageId::frm06:
+            return Flow_frm06_Back(false);
+        case PageId::frm10:
+            return Flow_frm10_Back();
+        case PageId::frm12:
+            return Flow_frm12_Back();
+        case PageId::frm13:
+            return Flow_frm13_Back();
+        case PageId::frm14:
+            return Flow_frm14_Back();
+        case PageId::frm07:
+            return Flow_frm07_Back();
+        default:
+            return PageId::Stay;
     }
 }
 

@@ -42,10 +42,10 @@ constexpr int kPageCount = static_cast<int>(PageId::frm07) + 1;
 const char* PageName(PageId page);
 
 // The conditions of the flow table.
-bool ProductHasQuestions();      // QB
-bool ProductHasCreationPage();   // not "no creation page"
-bool ProductIsTabKind();         // tab kind
-bool FeedTest();                 // Feed
+bool ProductHasQuestions();     // QB
+bool ProductHasCreationPage();  // not "no creation page"
+bool ProductIsTabKind();        // tab kind
+bool FeedTest();                // Feed
 
 // ---- One function per page and button ----
 PageId Flow_frm01_Next();

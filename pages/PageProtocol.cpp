@@ -57,7 +57,8 @@ void PlaceControls(forms::Form& form, const std::vector<ControlPlace>& places) {
     }
 }
 
-void PutPicturesInFrames(forms::ControlArray<forms::Image>& pictures, forms::ControlArray<forms::Frame>& frames) {
+void PutPicturesInFrames(forms::ControlArray<forms::Image>& pictures,
+                         forms::ControlArray<forms::Frame>& frames) {
     for (int i : pictures.Indexes()) {
         pictures[i].SetContainer(&frames[i]);
         pictures[i].Move(0, 0, kOptionPictureSize, kOptionPictureSize);
@@ -115,7 +116,9 @@ void WizardPage::ConfirmUnload(int& Cancel) {
     ConfirmUnloadPage(Cancel);
 }
 
-void SetPageForm(PageId page, PageFormMaker maker) { gPageForms.at(static_cast<std::size_t>(page)) = std::move(maker); }
+void SetPageForm(PageId page, PageFormMaker maker) {
+    gPageForms.at(static_cast<std::size_t>(page)) = std::move(maker);
+}
 
 forms::Form& PageForm(PageId page) {
     const auto i = static_cast<std::size_t>(page);

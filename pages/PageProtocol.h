@@ -50,7 +50,8 @@ void PlaceControls(forms::Form& form, const std::vector<ControlPlace>& places);
 
 // Option pictures: each image of 1440 x 1440 twips inside the frame of the same index.
 constexpr float kOptionPictureSize = 1440;
-void PutPicturesInFrames(forms::ControlArray<forms::Image>& pictures, forms::ControlArray<forms::Frame>& frames);
+void PutPicturesInFrames(forms::ControlArray<forms::Image>& pictures,
+                         forms::ControlArray<forms::Frame>& frames);
 
 // A page of the wizard: the frame, its side picture and the buttons every page has.
 class WizardPage : public forms::Form {

@@ -2,7 +2,8 @@
 
 namespace kelto {
 
-void DrawLabelGrid(forms::PictureBox& box, const LabelLayout& layout, float scale, float shiftX, float shiftY) {
+void DrawLabelGrid(forms::PictureBox& box, const LabelLayout& layout, float scale, float shiftX,
+                   float shiftY) {
     const float w = layout.LabelWidth * scale;
     const float h = layout.LabelHeight * scale;
     for (int i = 0; i < layout.Down; ++i) {
@@ -15,7 +16,8 @@ void DrawLabelGrid(forms::PictureBox& box, const LabelLayout& layout, float scal
 }
 
 float SecondGridShiftDown(const LabelLayout& layout, float scale) {
-    return (layout.Down - 1) * layout.VertPitch * scale + layout.LabelHeight * scale + 2 * layout.TopMargin * scale;
+    return (layout.Down - 1) * layout.VertPitch * scale + layout.LabelHeight * scale +
+           2 * layout.TopMargin * scale;
 }
 
 float SecondGridShiftRight(const LabelLayout& layout, float scale) {

@@ -24,18 +24,18 @@ std::vector<FieldPair> gProductList;
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", 0, 2640, 240, 5895, 375},       // question
-    {"lbl", 1, 2640, 600, 5895, 615},       // explanation
-    {"lbl", 2, 2640, 1260, 1455, 255},      // heading of the order choice
-    {"optOrder", 0, 2640, 1560, 1440, 285}, // by code, beside its box
+    {"lbl", 0, 2640, 240, 5895, 375},        // question
+    {"lbl", 1, 2640, 600, 5895, 615},        // explanation
+    {"lbl", 2, 2640, 1260, 1455, 255},       // heading of the order choice
+    {"optOrder", 0, 2640, 1560, 1440, 285},  // by code, beside its box
     {"Text1", 0, 4140, 1545, 1335, 315},
-    {"optOrder", 1, 2640, 1920, 1440, 285}, // by name, beside its box
+    {"optOrder", 1, 2640, 1920, 1440, 285},  // by name, beside its box
     {"Text1", 1, 4140, 1905, 4395, 315},
-    {"cmd", 0, 2640, 2340, 1500, 255},      // column buttons over the list
+    {"cmd", 0, 2640, 2340, 1500, 255},  // column buttons over the list
     {"cmd", 1, 4140, 2340, 4395, 255},
     {"List1", -1, 2640, 2595, 5895, 1815},
-    {"List2", -1, 2640, 2595, 5895, 1815},  // hidden
-    {"picView", -1, 120, 1260, 2112, 2712}, // sized to the sheet when drawn
+    {"List2", -1, 2640, 2595, 5895, 1815},   // hidden
+    {"picView", -1, 120, 1260, 2112, 2712},  // sized to the sheet when drawn
     {"picProductDB", -1, 2640, 4530, 3735, 375},
     {"optProductDB", 0, 60, 60, 1560, 255},
     {"optProductDB", 1, 1740, 60, 1560, 255},
@@ -230,7 +230,8 @@ void frm02::DrawProductPreview() {
     picView.Width = gLayout.SheetWidth * s + 72;
     picView.Height = gLayout.SheetHeight * s + 72;
     DrawLabelGrid(picView, gLayout, s);
-    if ((gLayout.QuestionBits & kAskMiniSheets) != 0) DrawLabelGrid(picView, gLayout, s, 0, SecondGridShiftDown(gLayout, s));
+    if ((gLayout.QuestionBits & kAskMiniSheets) != 0)
+        DrawLabelGrid(picView, gLayout, s, 0, SecondGridShiftDown(gLayout, s));
 }
 
 void frm02::optOrder_Click(int Index) {

@@ -17,12 +17,8 @@ namespace {
 
 // Top to bottom: new list, existing data, many different labels, identical labels, entries.
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", -1, 2640, 360, 5895, 1095},
-    {"opt", 1, 4320, 1800, 3855, 495},
-    {"opt", 0, 4320, 2280, 3855, 495},
-    {"opt", 2, 4320, 2760, 3855, 495},
-    {"opt", 3, 4320, 3240, 3855, 495},
-    {"opt", 4, 4320, 3720, 3855, 495},
+    {"lbl", -1, 2640, 360, 5895, 1095}, {"opt", 1, 4320, 1800, 3855, 495}, {"opt", 0, 4320, 2280, 3855, 495},
+    {"opt", 2, 4320, 2760, 3855, 495},  {"opt", 3, 4320, 3240, 3855, 495}, {"opt", 4, 4320, 3720, 3855, 495},
 };
 
 // The option of each DefaultPath (1 to 5 by the position from the top).

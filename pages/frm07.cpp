@@ -24,8 +24,8 @@ std::string gPreviewDocName;
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", 0, 2640, 360, 5895, 615},     // heading
-    {"lbl", 1, 2640, 1080, 5895, 2655},   // what the user can do afterwards
+    {"lbl", 0, 2640, 360, 5895, 615},    // heading
+    {"lbl", 1, 2640, 1080, 5895, 2655},  // what the user can do afterwards
     {"chkShowHelp", -1, 2640, 4020, 2655, 315},
     {"cmdPreview", -1, 5400, 3960, 1935, 375},
 };
@@ -73,7 +73,8 @@ void frm07::Form_Load() {
     BeginLoad(1070, cmdCancel);
     cmdDone.SetDefault(true);
     const std::string showHelp = ReadProgramSetting("ShowPrintingHelp");
-    if (!showHelp.empty()) chkShowHelp.SetValue(rt::Val(showHelp) != 0 ? forms::vbChecked : forms::vbUnchecked);
+    if (!showHelp.empty())
+        chkShowHelp.SetValue(rt::Val(showHelp) != 0 ? forms::vbChecked : forms::vbUnchecked);
     LoadStrings_F07();
     FitButtonToCaption(cmdPreview, *this);
 }
@@ -85,7 +86,8 @@ void frm07::LoadStrings_F07() {
     SetCaption(GetResString(1300));
     if (gTabMode) {
         lbl[0].SetCaption(GetResString(1330));
-        lbl[1].SetCaption(GetResString(1331) + "\r\n\r\n" + GetResString(1332) + "\r\n\r\n" + GetResString(1333));
+        lbl[1].SetCaption(GetResString(1331) + "\r\n\r\n" + GetResString(1332) + "\r\n\r\n" +
+                          GetResString(1333));
     } else {
         lbl[0].SetCaption(GetResString(1301 + gLayout.LabelKind));
         lbl[1].SetCaption(GetResString(1308 + gLayout.LabelKind));
@@ -95,8 +97,8 @@ void frm07::LoadStrings_F07() {
     chkShowHelp.SetCaption(GetResString(1317));
     SetFontFromRegistry(lbl[0], "Head");
     SetFontFromRegistry(lbl[1], "Text");
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&cmdDone, &cmdPreview, &chkShowHelp, &cmdHelp,
-                                                                     &cmdBack, &cmdCancel})
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&cmdDone, &cmdPreview, &chkShowHelp,
+                                                                    &cmdHelp, &cmdBack, &cmdCancel})
         SetFontFromRegistry(*c, "Label");
     SetFontFromRegistry(*this, "Label");
 }
@@ -112,7 +114,8 @@ void frm07::chkShowHelp_Click() {
 }
 
 void frm07::EnableButtons(bool bEnabled) {
-    for (forms::CommandButton* b : {&cmdDone, &cmdBack, &cmdPreview, &cmdCancel, &cmdHelp}) b->SetEnabled(bEnabled);
+    for (forms::CommandButton* b : {&cmdDone, &cmdBack, &cmdPreview, &cmdCancel, &cmdHelp})
+        b->SetEnabled(bEnabled);
 }
 
 void frm07::DoWork() {
@@ -148,7 +151,8 @@ void frm07::DoWork() {
             }
             break;
     }
-    const bool built = PageWord().dispLabelMakeRTF(gLayout, sFromRTF, sToRTF, sFromVertCtr, sToVertCtr, sDataFile, sQuery);
+    const bool built =
+        PageWord().dispLabelMakeRTF(gLayout, sFromRTF, sToRTF, sFromVertCtr, sToVertCtr, sDataFile, sQuery);
     ClipboardClear();
     forms::SetMousePointer(forms::vbDefault);
     if (!built) ShutDownWizard();

@@ -11,11 +11,9 @@ namespace kelto {
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", 0, 2640, 360, 5895, 975},
-    {"fra", 0, 3840, 1087, 1440, 1440},  // pictures at the left of their options
-    {"fra", 1, 3840, 3007, 1440, 1440},
-    {"opt", 0, 5400, 1560, 3135, 495},
-    {"opt", 1, 5400, 3480, 3135, 495},
+    {"lbl", 0, 2640, 360, 5895, 975},   {"fra", 0, 3840, 1087, 1440, 1440},  // pictures at the left of their
+                                                                             // options
+    {"fra", 1, 3840, 3007, 1440, 1440}, {"opt", 0, 5400, 1560, 3135, 495},  {"opt", 1, 5400, 3480, 3135, 495},
 };
 
 }  // namespace
@@ -47,9 +45,13 @@ void frm14::Form_Load() {
     GetCurrentSetting();
 }
 
-void frm14::GetCurrentSetting() { opt[rt::Val(ReadProgramSetting("Printer Feed")) >= 1 ? 1 : 0].SetValue(true); }
+void frm14::GetCurrentSetting() {
+    opt[rt::Val(ReadProgramSetting("Printer Feed")) >= 1 ? 1 : 0].SetValue(true);
+}
 
-void frm14::SetCurrentSetting(int& index) { WriteProgramSetting("Printer Feed", std::to_string(index).c_str()); }
+void frm14::SetCurrentSetting(int& index) {
+    WriteProgramSetting("Printer Feed", std::to_string(index).c_str());
+}
 
 void frm14::opt_Click(int Index) {
     SetCurrentSetting(Index);

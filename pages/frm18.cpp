@@ -18,10 +18,10 @@ std::vector<LabelLayout> gLayoutChoices;
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", 0, 2640, 240, 5895, 615},     // heading
+    {"lbl", 0, 2640, 240, 5895, 615},       // heading
     {"picView", 0, 2760, 840, 2400, 1695},  // drawings, right edges at 5160, centred on their option
     {"picView", 1, 2760, 2760, 2400, 1695},
-    {"fra", 0, 3720, 1087, 1440, 1440},   // pictures: the even ones beside option 0, the odd beside 1
+    {"fra", 0, 3720, 1087, 1440, 1440},  // pictures: the even ones beside option 0, the odd beside 1
     {"fra", 1, 3720, 3007, 1440, 1440},
     {"fra", 2, 0, 1087, 1440, 1440},
     {"fra", 3, 0, 3007, 1440, 1440},
@@ -218,8 +218,8 @@ void frm18::LoadOptions_F18() {
     if (PageActivated) SkipMiniSheetHalfForm();
 }
 
-void frm18::DrawMiniLayout(forms::PictureBox& box, const forms::OptionButton& option, const LabelLayout& layout,
-                           bool bDouble) {
+void frm18::DrawMiniLayout(forms::PictureBox& box, const forms::OptionButton& option,
+                           const LabelLayout& layout, bool bDouble) {
     const float s = kMiniTwipsPerInch;
     const int right = static_cast<int>(box.Left + box.Width);
     const int middle = static_cast<int>(option.Top + option.Height / 2);
@@ -251,16 +251,24 @@ void frm18::SaveSelection() {
             gMiniSheets = index == 0;
             WriteProgramSetting("PQ Mini Sheets No Show", std::to_string(chk.Value()).c_str());
             break;
-        case kAskOrientation: gLandscape = (gLayout.Flags & kFlagLandscape) != 0; break;
-        case kAskReturnAddress: gRALabel = index == 0; break;
-        case kAskTentCard: gTentCard = index == 1; break;
-        default: break;
+        case kAskOrientation:
+            gLandscape = (gLayout.Flags & kFlagLandscape) != 0;
+            break;
+        case kAskReturnAddress:
+            gRALabel = index == 0;
+            break;
+        case kAskTentCard:
+            gTentCard = index == 1;
+            break;
+        default:
+            break;
     }
     WriteProgramSetting(QuestionOf(bit).setting, std::to_string(index).c_str());
 }
 
 bool frm18::SkipMiniSheetHalfForm() {
-    if (CurrentBit() != kAskMiniSheets || rt::Val(ReadProgramSetting("PQ Mini Sheets No Show")) == 0) return false;
+    if (CurrentBit() != kAskMiniSheets || rt::Val(ReadProgramSetting("PQ Mini Sheets No Show")) == 0)
+        return false;
     const bool forwards = PageActivated ? MovingForward : gQuestionsForward;
     if (forwards) {
         cmdNext_Click();

@@ -40,7 +40,7 @@ struct RunningFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    std::string align;
+    std::string_view align;  // \ql, \qc, \qr or none
 };
 
 RunningFormat gFormat;
@@ -123,16 +123,10 @@ void Read(std::string_view raw, ReadText& r) {
             r.text[at + 3] = AsciiLower(r.text[at + 3]);
         }
         r.rawBegin.push_back(t.begin);
-        // Field by field: the token as returned is not copied whole.
-        Token& d = r.tokens.emplace_back();
-        d.kind = t.kind;
+        Token& d = r.tokens.emplace_back(t);
         d.begin = at;
         d.end = at + t.size();
         if (!t.name.empty()) d.name = std::string_view(r.text.data() + at + 1, t.name.size());
-        d.hasParam = t.hasParam;
-        d.param = t.param;
-        d.delimited = t.delimited;
-        d.byte = t.byte;
     }
     flush();
 }
@@ -331,43 +325,41 @@ NumberMap ColorMap(const ReadText& r, std::size_t b, std::size_t e) {
 
 // ---- The running format ----
 
-// sName without its backslash; the number only when hasParam.
+// sName without its backslash; the number only when hasParam. Dispatched on the name's
+// length and letters: most words of a text mean nothing here and cost one switch.
 void ApplyFormatWord(std::string_view name, bool hasParam, std::int32_t param) {
-    switch (name.empty() ? '\0' : name[0]) {  // most words mean nothing here
-        case 'p':
-        case 'f':
-        case 'c':
-        case 'b':
-        case 'i':
-        case 'u':
-        case 'q':
-            break;
-        default:
-            return;
-    }
     const bool on = !hasParam || param != 0;
     const int number = hasParam ? SmallNumber(param) : 0;
-    if (name == "plain") {
-        gFormat.color = 0;
-        gFormat.bold = gFormat.italic = gFormat.underline = false;
-    } else if (name == "pard") {
-        gFormat.align.clear();
-    } else if (name == "f") {
-        gFormat.font = number;
-    } else if (name == "fs") {
-        gFormat.size = number;
-    } else if (name == "cf") {
-        gFormat.color = number;
-    } else if (name == "b") {
-        gFormat.bold = on;
-    } else if (name == "i") {
-        gFormat.italic = on;
-    } else if (name == "ul") {
-        gFormat.underline = on;
-    } else if (name == "ulnone") {
-        gFormat.underline = false;
-    } else if (name == "ql" || name == "qc" || name == "qr") {
-        gFormat.align = "\\" + std::string(name);
+    switch (name.size()) {
+        case 1:
+            if (name[0] == 'f') gFormat.font = number;
+            if (name[0] == 'b') gFormat.bold = on;
+            if (name[0] == 'i') gFormat.italic = on;
+            return;
+        case 2:
+            if (name == "fs") gFormat.size = number;
+            if (name == "cf") gFormat.color = number;
+            if (name == "ul") gFormat.underline = on;
+            if (name[0] == 'q') {
+                if (name[1] == 'l') gFormat.align = "\\ql";
+                if (name[1] == 'c') gFormat.align = "\\qc";
+                if (name[1] == 'r') gFormat.align = "\\qr";
+            }
+            return;
+        case 4:
+            if (name == "pard") gFormat.align = {};
+            return;
+        case 5:
+            if (name == "plain") {
+                gFormat.color = 0;
+                gFormat.bold = gFormat.italic = gFormat.underline = false;
+            }
+            return;
+        case 6:
+            if (name == "ulnone") gFormat.underline = false;
+            return;
+        default:
+            return;
     }
 }
 
@@ -460,9 +452,10 @@ public:
     }
     // The running format restated.
     void PutFormat() {
-        format_.clear();
-        AppendFormat(format_, rules_.fonts, rules_.colors);
-        Put(format_, false);
+        Flush();
+        // Written in place: it starts with a backslash, so it needs no blank before it.
+        AppendFormat(w_.Out(), rules_.fonts, rules_.colors);
+        pending_ = false;
     }
     void Open() {
         Flush();
@@ -498,32 +491,32 @@ private:
         runOpenWord_ = openWord;
     }
     bool Rewrite(const rtf::Token& t) {
-        switch (t.name.empty() ? '\0' : t.name[0]) {  // most words stay as they are
-            case 'f':
-            case 'c':
-            case 'p':
-            case 'i':
-                break;
-            default:
-                return false;
-        }
+        // Most words stay as they are: the name's length and first letter rule them out.
+        const std::string_view name = t.name;
+        const bool font = name.size() == 1 && name[0] == 'f';
+        const bool color = name.size() == 2 && name[0] == 'c' && name[1] == 'f';
+        const bool pard = name.size() == 4 && name[0] == 'p' && name == "pard";
+        const bool intbl = name.size() == 5 && name[0] == 'i' && name == "intbl";
+        if (!(font || color || pard || intbl)) return false;
         std::string& s = scratch_;
         s.clear();
-        if (rules_.fonts && t.IsWord("f") && t.hasParam) {
+        if (rules_.fonts && font && t.hasParam) {
             AppendWord(s, "f", (*rules_.fonts)(t.param), t.delimited);
-        } else if (rules_.colors && t.IsWord("cf") && t.hasParam) {
+        } else if (rules_.colors && color && t.hasParam) {
             AppendWord(s, "cf", (*rules_.colors)(t.param), t.delimited);
-        } else if (rules_.tableParagraphs && t.IsWord("pard") && !t.hasParam) {
+        } else if (rules_.tableParagraphs && pard && !t.hasParam) {
             s = "\\pard\\s1\\intbl";
             s += rules_.frame;
             if (t.delimited) s += ' ';
-        } else if (!rules_.frame.empty() && t.IsWord("intbl") && !t.hasParam) {
+        } else if (!rules_.frame.empty() && intbl && !t.hasParam) {
             s = "\\intbl";
             s += rules_.frame;
             if (t.delimited) s += ' ';
         } else {
             return false;
         }
+        // A word that comes out as it stood ("\f0" kept as font 0) stays in its run of bytes.
+        if (s == r_.Bytes(t.begin, t.end)) return false;
         Put(s, !t.delimited);
         return true;
     }
@@ -534,7 +527,7 @@ private:
     std::size_t runBegin_ = 0, runEnd_ = 0;
     bool runOpenWord_ = false;
     bool pending_ = false;  // what was written last is a control word without its blank
-    std::string scratch_, format_;
+    std::string scratch_;
 };
 
 // A body: tokens [b, e) of a read text after its opening "{", the first token from byte

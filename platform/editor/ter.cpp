@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/forms/form.h"
+#include "platform/gdi/metafile.h"
 
 namespace ter {
 namespace {
@@ -183,6 +184,16 @@ bool InsertRtfBuf(HWND w, const std::string& rtf, int length, int line, int colu
 }
 
 int TerPastePicture(HWND w, int format, const std::string& data, int width, int height, bool repaint) {
+    // An enhanced metafile given without a size takes the size of its drawing.
+    if (format == kPictureEnhMetafile && (width == 0 || height == 0)) {
+        const gdi::HENHMETAFILE metafile = gdi::SetEnhMetaFileBits(data);
+        gdi::RECT bounds;
+        if (metafile != 0 && gdi::GetEnhMetaFileBounds(metafile, bounds)) {
+            if (width == 0) width = (bounds.right + 1) * kTwipsPerScreenPixel;
+            if (height == 0) height = (bounds.bottom + 1) * kTwipsPerScreenPixel;
+        }
+        gdi::DeleteEnhMetaFile(metafile);
+    }
     return With(w, 0, [&](TerControl&, Editor& e) { return e.PastePicture(format, data, width, height); });
 }
 

@@ -51,7 +51,12 @@ bool TerInsertText(HWND w, const std::string& text, int font, int para, bool rep
 bool InsertTerText(HWND w, const std::string& text, bool repaint);
 // RTF inserted at (line, column) (-1, -1: at the caret); length in characters, -1 all.
 bool InsertRtfBuf(HWND w, const std::string& rtf, int length, int line, int column, bool repaint);
-// A picture at the caret: its id, 0 when refused (protected text).
+// A picture at the caret: its id, 0 when refused (protected text). The kit keeps a copy of data.
+// Format kPictureEnhMetafile: data is the metafile's bytes (gdi::GetEnhMetaFileBits), which stay
+// readable in the copy; a width or height of 0 takes the drawing's own (from its origin, one
+// screen pixel 15 twips).
+constexpr int kPictureEnhMetafile = 14;
+constexpr int kTwipsPerScreenPixel = 15;
 int TerPastePicture(HWND w, int format, const std::string& data, int width, int height, bool repaint);
 
 // ---- Text out ----

@@ -664,6 +664,18 @@ void PictureBox::Refresh() {
     if (!AutoRedraw) RaisePaint();
 }
 
+gdi::HDC PictureBox::hDC() {
+    const int width = static_cast<int>(ClientWidthTwips() / kTwipsPerPixel);
+    const int height = static_cast<int>(ClientHeightTwips() / kTwipsPerPixel);
+    const gdi::COLORREF back = ResolveColor(BackColor());
+    if (!pixels_) pixels_ = std::make_shared<gdi::Surface>(width, height, back);
+    if (pixels_->Width() != width || pixels_->Height() != height) pixels_->Resize(width, height, back);
+    if (!gdi::IsDC(dc_)) dc_ = gdi::CreateSurfaceDC(pixels_);
+    return dc_;
+}
+
+PictureBox::~PictureBox() { gdi::DeleteDC(dc_); }
+
 float PictureBox::ClientOffset() const { return BorderStyle == 1 ? 2.0f * kTwipsPerPixel : 0.0f; }
 float PictureBox::ClientWidthTwips() const { return std::max(0.0f, Width - 2 * ClientOffset()); }
 float PictureBox::ClientHeightTwips() const { return std::max(0.0f, Height - 2 * ClientOffset()); }

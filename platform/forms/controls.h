@@ -2,12 +2,14 @@
 // list box, combo box, image, picture box, shape, scroll bars, timer and menu item.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/forms/control.h"
 #include "platform/forms/drawing.h"
 #include "platform/forms/picture.h"
+#include "platform/gdi/gdi.h"
 
 namespace forms {
 
@@ -330,6 +332,12 @@ public:
     // Raises Paint unless AutoRedraw is on.
     void Refresh();
     int RefreshCount() const { return refreshes_; }
+    // The box's device context. What is drawn through it lands on the box's pixels (its client
+    // area, one pixel per kTwipsPerPixel, at first in its back colour), which gdi::GetPixel reads
+    // back; they are kept apart from the display list of the drawing methods. The pixels follow
+    // the box's size at each call, keeping what fits.
+    gdi::HDC hDC();
+    ~PictureBox() override;
 
     bool CanTakeFocus() const override { return true; }
     bool IsContainer() const override { return true; }
@@ -346,6 +354,8 @@ protected:
 private:
     forms::Picture picture_;
     int refreshes_ = 0;
+    std::shared_ptr<gdi::Surface> pixels_;
+    gdi::HDC dc_ = 0;
 };
 
 // Shape kinds.

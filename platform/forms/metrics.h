@@ -24,16 +24,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gdi/gdi.h"
+
 namespace forms {
 
 constexpr int kTwipsPerPixel = 15;
 
 // ---- Colours ----
 // A colour is an RGB value (red in the low byte) or a system colour (0x80000000 | index).
-using Color = std::uint32_t;
-constexpr Color RGB(int r, int g, int b) {
-    return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
+using Color = gdi::COLORREF;
+using gdi::RGB;
 constexpr Color vbBlack = 0x000000;
 constexpr Color vbWhite = 0xFFFFFF;
 constexpr Color vbRed = 0x0000FF;

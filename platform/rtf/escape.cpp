@@ -1,6 +1,8 @@
 #include "platform/rtf/escape.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/rtf/token.h"
 
@@ -18,44 +20,58 @@ constexpr std::array<bool, 256> MakePlainTable() {
 }
 constexpr std::array<bool, 256> kPlain = MakePlainTable();
 
+// True when one of the eight bytes of w is not plain: above 0x7F, below 0x20, or one of
+// "\\", "{" and "}". Eight bytes are looked at in a few operations (the byte-wise zero
+// test of x ^ c finds a byte equal to c; x - 0x20 borrows into a byte's top bit only for a
+// byte below 0x20 when no byte has its top bit set).
+bool AnyNotPlain(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL, high = 0x8080808080808080ULL;
+    auto below = [](std::uint64_t v, unsigned char n) { return (v - ones * n) & ~v & high; };
+    return (w & high) != 0 || below(w, 0x20) != 0 || below(w ^ (ones * '\\'), 1) != 0 ||
+           below(w ^ (ones * '{'), 1) != 0 || below(w ^ (ones * '}'), 1) != 0;
+}
+
+// The end of the run of plain bytes from i.
+std::size_t PlainEnd(std::string_view text, std::size_t i) {
+    const std::size_t n = text.size();
+    std::uint64_t w;
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(&w, text.data() + i, 8);
+        if (AnyNotPlain(w)) break;
+    }
+    // The last few bytes: the eight that end the text, when they are all plain.
+    if (i + 8 > n && n >= 8 && i < n) {
+        std::memcpy(&w, text.data() + n - 8, 8);
+        if (!AnyNotPlain(w)) return n;
+    }
+    while (i < n && kPlain[static_cast<unsigned char>(text[i])]) ++i;
+    return i;
+}
+
 void AppendHex(std::string& out, unsigned char c) {
     const char esc[4] = {'\\', '\'', kHex[c >> 4], kHex[c & 15]};
     out.append(esc, 4);
 }
 
 // What a line break or TAB becomes; one that ends in a control word gets its blank, so the
-// text after it cannot join the word.
-struct Replacement {
-    std::string_view rtf;
-    bool hex = true;  // none chosen: the byte as "\'hh"
-    bool blank = false;
-
-    explicit Replacement(const std::optional<std::string_view>& chosen) {
-        if (!chosen) return;
-        rtf = *chosen;
-        hex = false;
-        blank = EndsInOpenWord(rtf);
+// text after it cannot join the word. Looked at only when such a character comes.
+void AppendReplacement(std::string& out, const std::optional<std::string_view>& chosen, unsigned char c) {
+    if (!chosen) {
+        AppendHex(out, c);
+        return;
     }
-    void Append(std::string& out, unsigned char c) const {
-        if (hex) {
-            AppendHex(out, c);
-            return;
-        }
-        out += rtf;
-        if (blank) out += ' ';
-    }
-};
+    out += *chosen;
+    if (EndsInOpenWord(*chosen)) out += ' ';
+}
 
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text, const EscapeOptions& options) {
     const std::size_t n = text.size();
     out.reserve(out.size() + n + n / 8);
-    const Replacement lineBreak(options.lineBreak), tab(options.tab);
     std::size_t i = 0;
     while (i < n) {
-        std::size_t run = i;
-        while (run < n && kPlain[static_cast<unsigned char>(text[run])]) ++run;
+        const std::size_t run = PlainEnd(text, i);
         out.append(text.data() + i, run - i);
         if (run == n) break;
         i = run;
@@ -69,12 +85,12 @@ void AppendEscaped(std::string& out, std::string_view text, const EscapeOptions&
                 break;
             }
             case '\t':
-                tab.Append(out, c);
+                AppendReplacement(out, options.tab, c);
                 break;
             case '\r':
             case '\n':
-                if (!lineBreak.hex && c == '\r' && i < n && text[i] == '\n') ++i;
-                lineBreak.Append(out, c);
+                if (options.lineBreak && c == '\r' && i < n && text[i] == '\n') ++i;
+                AppendReplacement(out, options.lineBreak, c);
                 break;
             case 0:
             case 1:

@@ -1,13 +1,28 @@
 #include "platform/rtf/token.h"
 
+#include <array>
 #include <limits>
 
 namespace rtf {
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Byte classes, looked up once per byte on the hot paths.
+enum : unsigned char { kLetter = 1, kDigit = 2, kTextStop = 4 };
+
+constexpr std::array<unsigned char, 256> MakeClasses() {
+    std::array<unsigned char, 256> c{};
+    for (int b = 'a'; b <= 'z'; ++b) c[b] = kLetter;
+    for (int b = 'A'; b <= 'Z'; ++b) c[b] = kLetter;
+    for (int b = '0'; b <= '9'; ++b) c[b] = kDigit;
+    for (unsigned char b : {'\\', '{', '}', '\r', '\n'}) c[b] = kTextStop;
+    return c;
+}
+constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
+
+bool Is(char c, unsigned char cls) { return (kClasses[static_cast<unsigned char>(c)] & cls) != 0; }
+bool IsLetter(char c) { return Is(c, kLetter); }
+bool IsDigit(char c) { return Is(c, kDigit); }
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -56,6 +71,11 @@ Token ReadWord(std::string_view s, std::size_t i) {
 std::size_t TextEnd(std::string_view s, std::size_t i, const Options& options) {
     const std::size_t n = s.size();
     const bool dbcs = IsLeadByte(options.codePage, 0x81);  // any double-byte code page
+    if (!dbcs) {
+        const char* p = s.data();
+        while (i < n && !Is(p[i], kTextStop)) ++i;
+        return i;
+    }
     while (i < n) {
         const char c = s[i];
         if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n') break;

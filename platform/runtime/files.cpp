@@ -614,27 +614,35 @@ void SeekTo(int fileNo, std::int64_t position) {
 }
 
 std::string LineInput(int fileNo) {
+    std::string line;
+    LineInput(fileNo, line);
+    return line;
+}
+
+void LineInput(int fileNo, std::string& line) {
     OpenFile& f = Handle(fileNo);
     RequireMode(f, {OpenMode::Input, OpenMode::Binary});
     RequireRead(f);
     if (Fill(f, f.pos) == 0) Raise(62);
-    std::string line;
+    line.clear();
     for (;;) {
         std::size_t avail = Fill(f, f.pos);
-        if (avail == 0) return line;  // the last line has no end
+        if (avail == 0) return;  // the last line has no end
         const char* start = f.buffer.data() + (f.pos - f.bufferStart);
-        const char* end = start + avail;
-        const char* p = start;
-        while (p < end && *p != '\r' && *p != '\n') ++p;
+        // The line's end: the first LF, or a CR before it.
+        const char* p = static_cast<const char*>(std::memchr(start, '\n', avail));
+        const std::size_t upToLf = p ? static_cast<std::size_t>(p - start) : avail;
+        if (const void* cr = std::memchr(start, '\r', upToLf)) p = static_cast<const char*>(cr);
+        if (!p) p = start + avail;
         line.append(start, p);
         f.pos += p - start;
-        if (p == end) continue;
+        if (p == start + avail) continue;
         f.pos += 1;
         if (*p == '\r' && Fill(f, f.pos) > 0 &&
             f.buffer[static_cast<std::size_t>(f.pos - f.bufferStart)] == '\n') {
             f.pos += 1;
         }
-        return line;
+        return;
     }
 }
 

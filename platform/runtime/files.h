@@ -47,6 +47,8 @@ void SeekTo(int fileNo, std::int64_t position);
 // Sequential input: the next line without its end. CR LF, a lone CR or a lone LF ends a line.
 // Raises 62 at the end of the file.
 std::string LineInput(int fileNo);
+// The same into line, whose storage is used again (for reading many lines).
+void LineInput(int fileNo, std::string& line);
 // Input$(count, #fileNo): the next count bytes; raises 62 when fewer remain.
 std::string InputBytes(int fileNo, std::size_t count);
 

@@ -311,6 +311,14 @@ std::string LoadBitmapBytes(HMODULE library, std::int32_t id) {
     return it == set->bitmaps.end() ? "" : it->second;
 }
 
+std::string_view BitmapResourceBytes(HMODULE library, std::int32_t id) {
+    const ResourceSet* set = Resources(library);
+    if (!set || id <= 0) return {};
+    const auto it = set->bitmaps.find(static_cast<std::uint32_t>(id));
+    if (it == set->bitmaps.end()) return {};
+    return std::string_view(it->second).substr(14);  // a sound bitmap is longer than its file header
+}
+
 std::vector<Accel> LoadAccelerators(HMODULE library, const std::string& tableName) {
     const ResourceSet* set = Resources(library);
     if (!set) return {};

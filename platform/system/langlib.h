@@ -95,6 +95,10 @@ std::string LibraryIdentity(const std::string& hostPath);
 int LoadString(HMODULE library, std::int32_t id, std::string& out, int bufferSize = 256);
 // The bitmap with number id as BMP file bytes; "" when there is none.
 std::string LoadBitmapBytes(HMODULE library, std::int32_t id);
+// The bitmap with number id as the system keeps a bitmap resource: the BMP file without its
+// 14-byte file header (information header, colour table, pixels). The view lies in the loaded
+// library and stays valid while the library stays loaded; empty when there is none.
+std::string_view BitmapResourceBytes(HMODULE library, std::int32_t id);
 // The accelerator table of that name; empty when there is none.
 std::vector<Accel> LoadAccelerators(HMODULE library, const std::string& tableName);
 

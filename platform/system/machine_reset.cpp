@@ -15,6 +15,7 @@
 #include "platform/system/machine.h"
 #include "platform/system/process.h"
 #include "platform/system/regstore.h"
+#include "platform/system/resource.h"
 #include "platform/system/windows.h"
 
 namespace sys {
@@ -30,6 +31,7 @@ void ResetSystemState() {
     ResetClockState();
     ResetClipboardState();
     ResetLocaleState();
+    ResetResourceState();
     ResetLangLibState();
     ResetCodeLibState();
     ResetAppState();  // releases the instance lock

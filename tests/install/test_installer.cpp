@@ -179,6 +179,7 @@ TEST(Installer, TheInstallerProgramUsesTheDataBesideItAndKeltoPrefix) {
     EXPECT_NE(hklm.find("\"Path\"=\"C:\\\\Program Files\\\\Kelto\\\\\""), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/drive_c/Program Files/Kelto/KtW32ENG.DLL"));
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/drive_c/Program Files/Kelto/KeltoWiz.reg"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/drive_c/Program Files/Kelto/KtWiz32.DLL"));
 }
 
 }  // namespace

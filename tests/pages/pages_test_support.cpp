@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Registry.h"
-#include "engine/word/Dispatch.h"
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
+#include "engine/word/Dispatch.h"
 #include "install/reslib_compile.h"
 #include "pages/WizardPages.h"
 #include "platform/forms/session.h"
@@ -111,8 +111,8 @@ bool PagesTest::Restart() {
 }
 
 void PagesTest::Walk(const std::string& script, bool start) {
-    const forms::SessionResult result =
-        forms::RunSessionScript(rt::FromUtf8(script), start ? [] { StartForm().Show(); } : std::function<void()>{});
+    const forms::SessionResult result = forms::RunSessionScript(
+        rt::FromUtf8(script), start ? [] { StartForm().Show(); } : std::function<void()>{});
     EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
 }
 

@@ -8,8 +8,8 @@
 #include "engine/Registry.h"
 #include "engine/UserProfile.h"
 #include "engine/WordWatch.h"
-#include "engine/wz_Kelto.h"
 #include "engine/frmMain.h"
+#include "engine/wz_Kelto.h"
 #include "pages/PageWord.h"
 #include "pages/WizardPages.h"
 #include "pages/frm07.h"
@@ -32,8 +32,8 @@ std::ostream& operator<<(std::ostream& os, const Build& b) {
         for (char& c : s) c = c == '\0' ? '|' : c;
         return "\"" + s + "\"";
     };
-    return os << "{" << show(b.from) << ", " << show(b.to) << ", " << show(b.fromV) << ", " << show(b.toV) << ", "
-              << show(b.dataFile) << ", " << show(b.query) << "}";
+    return os << "{" << show(b.from) << ", " << show(b.to) << ", " << show(b.fromV) << ", " << show(b.toV)
+              << ", " << show(b.dataFile) << ", " << show(b.query) << "}";
 }
 
 // The word processor as the finish page sees it: each build makes a document "LabelsN" and
@@ -51,8 +51,9 @@ protected:
 
     void ConnectWord() {
         PageWordLink& w = PageWord();
-        w.dispLabelMakeRTF = [this](const LabelLayout&, std::string& from, std::string& to, std::string& fromV,
-                                    std::string& toV, std::string& dataFile, std::string& query) {
+        w.dispLabelMakeRTF = [this](const LabelLayout&, std::string& from, std::string& to,
+                                    std::string& fromV, std::string& toV, std::string& dataFile,
+                                    std::string& query) {
             builds.push_back({from, to, fromV, toV, dataFile, query});
             active = "Labels" + std::to_string(builds.size());
             open.insert(active);
@@ -114,7 +115,8 @@ TEST_F(FinishPageTest, HandsTheBuilderTheTextsOfTheCreationMethod) {
         {4, false, true, {"", "e1" + z + "e2" + z, "", "1", "", ""}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "path " << c.wizPath << (c.ra ? ", RA" : "") << (c.tab ? ", tabs" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "path " << c.wizPath << (c.ra ? ", RA" : "") << (c.tab ? ", tabs" : ""));
         gRALabel = c.ra;
         gTabMode = c.tab;
         gToVertCtr = 0;
@@ -144,12 +146,12 @@ TEST_F(FinishPageTest, RepeatsTheEntriesForTheSetsPerSheet) {
         std::string expectedTo, expectedDigits;
     };
     const Case cases[] = {
-        {"each entry twice, in a row", true, "2", "1", cells({"a", "b"}), "10", cells({"a", "a", "a", "a", "b", "b", "b", "b"}),
-         "11110000"},
+        {"each entry twice, in a row", true, "2", "1", cells({"a", "b"}), "10",
+         cells({"a", "a", "a", "a", "b", "b", "b", "b"}), "11110000"},
         {"each entry twice, whole sets", true, "2", "0", cells({"a", "b"}), "10",
          cells({"a", "a", "b", "b", "a", "a", "b", "b"}), "11001100"},
-        {"three sets in a row", false, "3", "1", cells({"a", "b"}), "10", cells({"a", "a", "a", "b", "b", "b"}),
-         "111000"},
+        {"three sets in a row", false, "3", "1", cells({"a", "b"}), "10",
+         cells({"a", "a", "a", "b", "b", "b"}), "111000"},
         {"a single digit for three cells", true, "1", "0", cells({"a", "b", "c"}), "1",
          cells({"a", "a", "b", "b", "c", "c"}), "111111"},
         {"no digits at all: top", false, "1", "0", cells({"a", "b"}), "", cells({"a", "b"}), "00"},

@@ -18,7 +18,8 @@ namespace {
 class MethodPageTest : public pagestest::PagesTest {
 protected:
     // The method page for product, with the settings stored before the run.
-    void ToMethodPage(const LabelLayout& product, const char* format, const char* defaultPath, const char* wizPath) {
+    void ToMethodPage(const LabelLayout& product, const char* format, const char* defaultPath,
+                      const char* wizPath) {
         WriteProducts({product});
         WriteProgramSetting("Product Data File Format", format);
         WriteProgramSetting("Product Default Path", defaultPath);

@@ -59,7 +59,8 @@ TEST_F(ProductPageTest, TheStoredLastProductIsFoundByRecordNumberAndOutOfRangeMe
         const char* stored;
         int record;
     };
-    const Case cases[] = {{"", 2}, {"4", 4}, {"3", 3}, {"5", 5}, {"6", 2}, {"0", 2}, {"1", 2}, {"-3", 2}, {"x", 2}};
+    const Case cases[] = {{"", 2},  {"4", 4}, {"3", 3},  {"5", 5}, {"6", 2},
+                          {"0", 2}, {"1", 2}, {"-3", 2}, {"x", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         WriteProgramSetting("Last Product", c.stored);

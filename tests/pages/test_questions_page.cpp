@@ -149,8 +149,10 @@ TEST_F(QuestionsPageTest, ATabProductIsAskedWithPicturesAndGoesToTheTabTitles) {
     EXPECT_TRUE(page().fra[0].OwnVisible());
     EXPECT_FALSE(page().picView[0].OwnVisible());
     EXPECT_EQ(page().HelpContextID, 2033);
-    Walk("expect text frm18.opt(1) \"Tab titles down the page (portrait)\"\nclick frm18.cmdNext\nexpect page frm12\n",
-         false);
+    Walk(
+        "expect text frm18.opt(1) \"Tab titles down the page (portrait)\"\nclick frm18.cmdNext\nexpect page "
+        "frm12\n",
+        false);
     EXPECT_EQ(gWizPath, 4);
     EXPECT_TRUE(gTabMode);
 }
@@ -159,8 +161,10 @@ TEST_F(QuestionsPageTest, ATabProductIsAskedWithPicturesAndGoesToTheTabTitles) {
 TEST_F(QuestionsPageTest, QuestionBitsAboveSixteenAreNotAsked) {
     ToQuestions(6);
     EXPECT_EQ(page().QuestionCount, 2);
-    Walk("click frm18.opt(1)\nclick frm18.cmdNext\nclick frm18.opt(1)\nclick frm18.cmdNext\nexpect page frm03\n",
-         false);
+    Walk(
+        "click frm18.opt(1)\nclick frm18.cmdNext\nclick frm18.opt(1)\nclick frm18.cmdNext\nexpect page "
+        "frm03\n",
+        false);
     EXPECT_TRUE(gTentCard);
     EXPECT_FLOAT_EQ(gLayout.SheetWidth, 8.5f);
     EXPECT_EQ(ReadProgramSetting("PQ Folded Card"), "1");

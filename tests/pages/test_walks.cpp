@@ -11,6 +11,9 @@
 #include "engine/frmMain.h"
 #include "pages/PageProtocol.h"
 #include "pages/WizardPages.h"
+#include "pages/frm01.h"
+#include "platform/system/helpviewer.h"
+#include "platform/system/langlib.h"
 #include "tests/pages/pages_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,8 +25,9 @@ class Walks : public pagestest::PagesTest {
 protected:
     void SetUp() override {
         PagesTest::SetUp();
-        testsupport::WriteMachineFile(pagestest::kProductFilePath,
-                                      testsupport::ReadHostFile(std::string(KELTO_PRODUCTS_DIR) + "/KTUSENG.DAT"));
+        testsupport::WriteMachineFile(
+            pagestest::kProductFilePath,
+            testsupport::ReadHostFile(std::string(KELTO_PRODUCTS_DIR) + "/KTUSENG.DAT"));
     }
 
     void WalkFile(const std::string& name) {
@@ -69,8 +73,9 @@ TEST_F(Walks, TabDividersGoStraightToTheTabTitles) {
 // Both product sets installed: switching to A4 while sorted by name refills the list from the A4
 // file in code order and chooses its first product.
 TEST_F(Walks, SwitchingTheProductSetRefillsTheListInCodeOrder) {
-    testsupport::WriteMachineFile(pagestest::kProgramFolder + "\\KTA4ENG.DAT",
-                                  testsupport::ReadHostFile(std::string(KELTO_PRODUCTS_DIR) + "/KTA4ENG.DAT"));
+    testsupport::WriteMachineFile(
+        pagestest::kProgramFolder + "\\KTA4ENG.DAT",
+        testsupport::ReadHostFile(std::string(KELTO_PRODUCTS_DIR) + "/KTA4ENG.DAT"));
     RegSetString(HKEY_CURRENT_USER, SettingsKey + "Products", "", "DUAL");
     WriteProgramSetting("Product List Order", "1");
     Walk(R"(
@@ -92,7 +97,7 @@ TEST_F(Walks, CancelAnsweredNoKeepsEveryPage) { WalkFile("cancel_no.txt"); }
 TEST_F(Walks, CancelAnsweredYesEndsTheRunFromEveryPage) {
     struct Case {
         const char* page;
-        const char* reach;  // the steps from the welcome page
+        const char* reach;                     // the steps from the welcome page
         std::function<void()> show = nullptr;  // a page the built pages cannot reach yet
     };
     const Case cases[] = {
@@ -112,9 +117,65 @@ TEST_F(Walks, CancelAnsweredYesEndsTheRunFromEveryPage) {
             SCOPED_TRACE(action);
             ASSERT_TRUE(Restart());
             if (c.show) c.show();
-            Walk(std::string(c.reach) + "expect page " + page + "\n" + action + "\nanswer Yes\nexpect ended\n", false);
+            Walk(
+                std::string(c.reach) + "expect page " + page + "\n" + action + "\nanswer Yes\nexpect ended\n",
+                false);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every page keeps the common frame, and its Help button opens its own topic (the questions
+// page's by question).
+TEST_F(Walks, EachPageHasTheFrameAndItsHelpTopic) {
+    Walk(R"(
+        click frm01.cmdHelp
+        click frm01.cmdNext
+        click frm02.cmdHelp
+        choose frm02.List1 "KP-1040"
+        click frm02.cmdNext
+        click frm18.cmdHelp
+        click frm18.cmdNext
+        click frm03.cmdHelp
+    )");
+    ShowPage(PageId::frm14);
+    Walk("click frm14.cmdHelp\n", false);
+    ShowPage(PageId::frm07);
+    Walk("click frm07.cmdHelp\n", false);
+    std::vector<std::uint32_t> topics;
+    for (const sys::HelpCall& call : sys::HelpCalls()) {
+        if (call.data != 0) topics.push_back(call.data);
+    }
+    EXPECT_EQ(topics, (std::vector<std::uint32_t>{1010, 1020, 2026, 1030, 2025, 1070}));
+
+    for (PageId id :
+         {PageId::frm01, PageId::frm02, PageId::frm18, PageId::frm03, PageId::frm14, PageId::frm07}) {
+        forms::Form& page = PageForm(id);
+        SCOPED_TRACE(page.Name());
+        EXPECT_EQ(page.Width, kPageWidth);
+        EXPECT_EQ(page.Height, kPageHeight);
+        const char* forward = id == PageId::frm07 ? "cmdDone" : "cmdNext";
+        const std::pair<const char*, float> buttons[] = {
+            {"cmdHelp", 4080}, {"cmdBack", 5280}, {forward, 6360}, {"cmdCancel", 7560}};
+        for (const auto& [name, left] : buttons) {
+            const forms::Control* b = page.FindControl(name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_EQ(b->Left, left) << name;
+            EXPECT_EQ(b->Top, 5160) << name;
+            EXPECT_EQ(b->Width, 1095) << name;
+        }
+    }
+}
+
+// While start-up runs the welcome page cannot be closed; it asks nothing.
+TEST_F(Walks, TheWelcomePageRefusesToCloseBeforeStartUpHasFinished) {
+    gResLib = sys::LoadLibrary("KtW32ENG.DLL");  // as start-up has loaded it before the page
+    SetStartupDone(false);
+    WelcomePage().Show();
+    Walk("close frm01\nexpect page frm01\nclick frm01.cmdCancel\nexpect page frm01\n", false);
 }
 
 }  // namespace

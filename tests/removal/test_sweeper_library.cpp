@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -19,6 +18,7 @@
 #include "platform/system/profile.h"
 #include "platform/system/regstore.h"
 #include "removal/Sweeper.h"
+#include "tests/support/exported_names.h"
 #include "tests/support/host_listing.h"
 #include "tests/support/per_user_setup.h"
 #include "tests/support/temp_dir.h"
@@ -207,16 +207,7 @@ TEST(SweeperLibrary, CleansEveryRecordedFolderAndNothingElse) {
 }
 
 TEST(SweeperLibrary, ExportsExactlyItsTwoNames) {
-    const std::string command = std::string("nm -D --defined-only '") + SWEEPER_PATH + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    ASSERT_TRUE(pipe);
-    std::set<std::string> names;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe.get())) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        names.insert(text.substr(text.find_last_of(' ') + 1));
-    }
+    const std::set<std::string> names = testsupport::ExportedNames(SWEEPER_PATH);
     if (names.empty()) GTEST_SKIP() << "nm (binutils) gave no output for " << SWEEPER_PATH;
     EXPECT_EQ(names, (std::set<std::string>{"SweeperInitialize", "SweeperUnInitialize"}));
 }

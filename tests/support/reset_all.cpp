@@ -5,6 +5,7 @@
 #include "design/DesignPages.h"
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
+#include "design/SpinCtrl.h"
 #include "data/TextDB.h"
 #include "data/WordFileFormat.h"
 #include "engine/Fields.h"
@@ -27,6 +28,7 @@
 #include "platform/editor/ter.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
+#include "platform/gdi/gdi.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/files.h"
 #include "platform/word/control.h"
@@ -60,9 +62,11 @@ void ResetAllState() {
     ResetFontsFromRegistryState();
     ResetTerKwState();
     ResetActBarState();
+    ResetSpinCtrlState();
     ter::ResetKitState();
     forms::ResetFormsState();
     forms::ResetMsgBoxState();
+    gdi::ResetGdiState();
     op::ResetOperatorState();
 }
 

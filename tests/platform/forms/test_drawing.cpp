@@ -120,4 +120,25 @@ TEST_F(Drawing, PaintRunsWhenShownOrRefreshedUnlessTheDrawingIsKept) {
     EXPECT_EQ(dlg.log, std::vector<std::string>{"Form_Paint"});
 }
 
+TEST_F(Drawing, ThePictureBoxContextDrawsOnItsPixels) {
+    TestDialog dlg;
+    dlg.Show();
+    forms::PictureBox& pic = dlg.pic;
+    pic.BorderStyle = 0;
+    pic.SetBackColor(forms::vbButtonFace);
+    pic.Width = 4 * forms::kTwipsPerPixel;
+    pic.Height = 3 * forms::kTwipsPerPixel;
+    const gdi::HDC dc = pic.hDC();
+    ASSERT_NE(dc, 0);
+    EXPECT_EQ(gdi::GetPixel(dc, 3, 2), forms::GetSysColor(forms::COLOR_BTNFACE));  // the back colour resolved
+    EXPECT_EQ(gdi::GetPixel(dc, 4, 0), gdi::CLR_INVALID);
+    gdi::FillRect(dc, gdi::RECT{0, 0, 2, 1}, gdi::GetStockObject(gdi::BLACK_BRUSH));
+    // A wider box keeps what was drawn; the context stays the same.
+    pic.Width = 6 * forms::kTwipsPerPixel;
+    EXPECT_EQ(pic.hDC(), dc);
+    EXPECT_EQ(gdi::GetPixel(dc, 1, 0), forms::vbBlack);
+    EXPECT_EQ(gdi::GetPixel(dc, 5, 2), forms::GetSysColor(forms::COLOR_BTNFACE));
+    EXPECT_TRUE(pic.DisplayList().empty());  // apart from the drawing methods
+}
+
 }  // namespace

@@ -53,6 +53,21 @@ TEST(Escape, Cases) {
     for (const Case& c : cases) EXPECT_EQ(rtf::Escape(c.text, c.options), c.rtf) << c.text;
 }
 
+// Plain runs are scanned several bytes at a time: every byte, at every place of a long plain
+// text, is escaped just as it is on its own.
+TEST(Escape, EveryByteAnywhereInALongRun) {
+    const std::string plain = "The quick brown fox jumps over~";
+    for (int b = 0; b < 256; ++b) {
+        const std::string alone = rtf::Escape(std::string(1, static_cast<char>(b)), HexBreaks());
+        for (std::size_t at = 0; at <= plain.size(); ++at) {
+            std::string text = plain;
+            text.insert(at, 1, static_cast<char>(b));
+            ASSERT_EQ(rtf::Escape(text, HexBreaks()), plain.substr(0, at) + alone + plain.substr(at))
+                << "byte " << b << " at " << at;
+        }
+    }
+}
+
 TEST(Escape, AppendsToWhatIsThere) {
     std::string out = "{\\b ";
     rtf::AppendEscaped(out, "{x}");

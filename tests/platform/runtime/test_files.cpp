@@ -118,6 +118,15 @@ TEST_F(RuntimeFiles, LineInputEndsLinesAtCrLfCrOrLf) {
         EXPECT_EQ(got, c.lines) << testing::PrintToString(c.bytes);
         EXPECT_EQ(ErrorOf([] { rt::LineInput(1); }), 62);
         EXPECT_EQ(rt::Seek(1), rt::Lof(1) + 1);
+        // The same lines into one string used again: each replaces what it held.
+        rt::SeekTo(1, 1);
+        std::vector<std::string> again;
+        std::string line = "stale";
+        while (!rt::Eof(1)) {
+            rt::LineInput(1, line);
+            again.push_back(line);
+        }
+        EXPECT_EQ(again, c.lines) << testing::PrintToString(c.bytes);
         rt::FileClose(1);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/system/app.h"
 #include "platform/system/langlib.h"
+#include "platform/system/resource.h"
 #include "tests/support/test_machine.h"
 
 namespace {
@@ -111,6 +112,31 @@ TEST_F(LangLibTest, TextsBitmapsAndAcceleratorsByNumberAndName) {
     EXPECT_EQ(sys::LoadString(lib + 1, 1600, text), 0);
     EXPECT_EQ(sys::LoadBitmapBytes(0, 1701), "");
     EXPECT_TRUE(sys::LoadAccelerators(0, "TerAccTable").empty());
+}
+
+TEST_F(LangLibTest, BitmapResourcesFoundLoadedLockedAndReleased) {
+    testsupport::WriteMachineFile("C:\\Program Files\\Kelto\\KtW32ENG.DLL", SampleBytes());
+    const sys::HMODULE lib = sys::LoadLibrary("KtW32ENG.DLL");
+    ASSERT_NE(lib, 0);
+    EXPECT_EQ(sys::FindResourceA(lib, 1702, sys::RT_BITMAP), 0);
+    EXPECT_EQ(sys::FindResourceA(lib, 1701, 6), 0);  // only bitmaps
+    const sys::HRSRC found = sys::FindResourceA(lib, 1701, sys::RT_BITMAP);
+    ASSERT_NE(found, 0);
+    EXPECT_EQ(sys::SizeofResource(lib, found), TinyBmp().size() - 14);
+    EXPECT_EQ(sys::LoadResource(lib + 1, found), 0);
+    const sys::HGLOBAL loaded = sys::LoadResource(lib, found);
+    ASSERT_NE(loaded, 0);
+    // The bitmap without its file header, where the library keeps it.
+    const char* bytes = static_cast<const char*>(sys::LockResource(loaded));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes, TinyBmp().size() - 14), TinyBmp().substr(14));
+    EXPECT_EQ(sys::FreeResource(loaded), 1);
+    EXPECT_EQ(sys::FreeResource(loaded), 0);
+    EXPECT_EQ(sys::LockResource(loaded), nullptr);
+    // A resource whose library is gone locks to nothing.
+    const sys::HGLOBAL again = sys::LoadResource(lib, found);
+    ASSERT_TRUE(sys::FreeLibrary(lib));
+    EXPECT_EQ(sys::LockResource(again), nullptr);
 }
 
 TEST_F(LangLibTest, SearchOrderAndUseCounts) {
