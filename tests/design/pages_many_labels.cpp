@@ -119,10 +119,8 @@ TEST_F(ManyLabelsTest, LabelsKeepTheirTextsAcrossSwitchesAndIntoTheScratchFile) 
     Do("click frm10.cmdBack");
     const auto texts = StoredTexts("KeltoWz4.DAT");
     ASSERT_EQ(texts.size(), 30u);
-    EXPECT_EQ(texts[0], "First");
-    EXPECT_EQ(texts[1], "Second");
-    EXPECT_EQ(texts[5], "Sixth");
-    EXPECT_EQ(texts[2], "");
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 7),
+              (std::vector<std::string>{"First", "Second", "", "", "", "Sixth", ""}));
     EXPECT_EQ(ReadProgramSetting("Mult VertCtr To").size(), 30u);
 }
 
@@ -229,10 +227,9 @@ TEST_F(ManyLabelsTest, ReturnAddressesAreCarriedToTheNextLabelAndStoredAsItsOwn)
     Do("type frm10.TER(0) \"{End}, 2\"\nclick frm10.cmdNextLbl\nclick frm10.cmdNext");
     const auto from = StoredTexts("KeltoWz3.DAT");
     ASSERT_EQ(from.size(), 30u);
-    EXPECT_EQ(from[0], "From me");
-    EXPECT_EQ(from[1], "From me, 2");
-    EXPECT_EQ(from[2], "From me, 2");
-    EXPECT_EQ(from[3], "");
+    // Label 3 took label 2's address when it was shown, and kept it as its own.
+    EXPECT_EQ(std::vector<std::string>(from.begin(), from.begin() + 4),
+              (std::vector<std::string>{"From me", "From me, 2", "From me, 2", ""}));
     EXPECT_EQ(ReadProgramSetting("Mult VertCtr RA").size(), 30u);
 }
 
