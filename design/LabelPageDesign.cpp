@@ -2,6 +2,14 @@
 
 namespace kelto {
 
+LabelTextPage::LabelTextPage(const std::string& name) : WizardPage(name) {
+    PlaceForwardAndCancel(cmdNext, cmdCancel);
+    picTBHolder.Move(2520, 0, 6255, 450);
+    for (auto* p : {&picBar, &picBar2, &picBar3, &picColor2}) p->SetVisible(false);
+    DesignLabelToolbar(ActiveBar1);
+    DesignEditMenu(mnuEdit, mnuEditItem);
+}
+
 void DesignLabelToolbar(bar::ActiveBar& toolbar) {
     toolbar.AddBand("Standard");
     toolbar.AddTool("Standard", "FontName", bar::kToolCombo);

@@ -30,7 +30,6 @@ int SheetLabelCount() { return gLayout.Across * gLayout.Down * (gMiniSheets ? 2 
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"picTBHolder", -1, 2520, 0, 6255, 450},
     {"lbl", 0, 2640, 480, 3900, 285},
     {"lbl", 1, 2640, 765, 3900, 540},
     {"picLblFrame", -1, 2640, 1380, 3660, 3000},
@@ -71,8 +70,7 @@ std::string FitDigits(std::string s, int n, char fill) {
 
 }  // namespace
 
-frm10::frm10() : WizardPage("frm10") {
-    PlaceForwardAndCancel(cmdNext, cmdCancel);
+frm10::frm10() : LabelTextPage("frm10") {
     PlaceControls(*this, kPlaces);
     txtCntLbl.SetText("1");
     txtCntLbl.SetMaxLength(3);
@@ -80,10 +78,7 @@ frm10::frm10() : WizardPage("frm10") {
     cmdPrevLbl.SetCaption("<");
     cmdNextLbl.SetCaption(">");
     cmdLastLbl.SetCaption(">l");
-    for (auto* p : {&picBar, &picBar2, &picBar3, &picColor2}) p->SetVisible(false);
     picView.BorderStyle = 0;
-    DesignLabelToolbar(ActiveBar1);
-    DesignEditMenu(mnuEdit, mnuEditItem);
 
     txtCntLbl.Change = [this] { txtCntLbl_Change(); };
     txtCntLbl.KeyPress = [this](int& k) { txtCntLbl_KeyPress(k); };
@@ -341,6 +336,7 @@ void frm10::Form_Load() {
     lbl[1].ZOrder(0);
     SetFormatRefresh(true);
     TER_CaretMoved(1);
+    FocusOnShow = true;
 }
 
 void frm10::LoadStrings_F10() {
@@ -367,7 +363,9 @@ void frm10::LoadStrings_F10() {
 void frm10::Form_Activate() {
     Activated();
     if (gRALabel) ter::TerRepaint(TER[0].hWnd(), true);
-    if (TER[1].Visible() && !TER[1].HasFocus() && !txtCntLbl.HasFocus()) TER[1].SetFocus();
+    // The label-text editor takes the focus when the page comes up after its load.
+    if (FocusOnShow && TER[1].Visible()) TER[1].SetFocus();
+    FocusOnShow = false;
 }
 
 void frm10::Form_Unload(int& Cancel) {

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "design/LabelPageDesign.h"
 #include "design/modTer_KW.h"
-#include "pages/PageProtocol.h"
 #include "platform/editor/control.h"
 #include "platform/toolbar/toolbar.h"
 
@@ -40,7 +40,7 @@ extern std::vector<LabelCell> gLabelCells;
 // Across x Down, doubled with mini sheets.
 int SheetLabelCount();
 
-class frm10 : public WizardPage {
+class frm10 : public LabelTextPage {
 public:
     frm10();
 
@@ -58,17 +58,7 @@ public:
     forms::CommandButton cmdLastLbl{this, "cmdLastLbl"};
     forms::CommandButton cmdNextLabel{this, "cmdNextLabel"};
     forms::CommandButton cmdClearAll{this, "cmdClearAll"};
-    forms::PictureBox picTBHolder{this, "picTBHolder"};
-    bar::ActiveBar ActiveBar1{this, "ActiveBar1", &picTBHolder};
-    forms::PictureBox picBar{this, "picBar"};
-    forms::PictureBox picBar2{this, "picBar2"};
-    forms::PictureBox picBar3{this, "picBar3"};
-    forms::PictureBox picColor2{this, "picColor2"};
     forms::ControlArray<forms::Label> lbl{this, "lbl", 2};
-    forms::Menu mnuEdit{this, "mnuEdit"};
-    forms::ControlArray<forms::Menu> mnuEditItem{this, "mnuEditItem", 8, &mnuEdit};
-    forms::CommandButton cmdNext{this, "cmdNext"};
-    forms::CommandButton cmdCancel{this, "cmdCancel"};
 
     // ---- Public methods ----
     void BackTap();
@@ -88,6 +78,7 @@ public:
     bool DuplicateMode = false;
     int PageZoom = 100;
     bool CounterTyping = false;
+    bool FocusOnShow = false;  // the first activation after the load focuses TER(1)
 
     // ---- Events ----
     void Form_Load() override;

@@ -22,10 +22,9 @@ int gEditorCount = 0;
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"picTBHolder", -1, 2520, 0, 6255, 450},     {"lblText", -1, 2640, 480, 5895, 285},
-    {"lblSubText", -1, 2640, 765, 5895, 480},    {"lbl", 0, 2640, 1440, 1095, 255},
-    {"shp", 0, 3840, 1320, 1440, 720},           {"TER", 0, 3900, 1380, 1320, 600},
-    {"cmdSelectAll", -1, 7200, 4680, 1335, 375},
+    {"lblText", -1, 2640, 480, 5895, 285}, {"lblSubText", -1, 2640, 765, 5895, 480},
+    {"lbl", 0, 2640, 1440, 1095, 255},     {"shp", 0, 3840, 1320, 1440, 720},
+    {"TER", 0, 3900, 1380, 1320, 600},     {"cmdSelectAll", -1, 7200, 4680, 1335, 375},
 };
 
 constexpr int kShapeOf[] = {forms::vbShapeRectangle, forms::vbShapeRoundedRectangle, forms::vbShapeCircle};
@@ -39,16 +38,12 @@ EntryLabelBox EntryLabelBoxOf() {
     return {l.LabelWidth, l.LabelHeight, l.InnerLeft, l.InnerRight, l.InnerTop, l.InnerBottom};
 }
 
-frm12::frm12() : WizardPage("frm12") {
-    PlaceForwardAndCancel(cmdNext, cmdCancel);
+frm12::frm12() : LabelTextPage("frm12") {
     PlaceControls(*this, kPlaces);
-    for (auto* p : {&picBar, &picBar2, &picBar3, &picColor2}) p->SetVisible(false);
     shp[0].FillStyle = forms::vbFSSolid;
     shp[0].FillColor = forms::RGB(255, 255, 255);
     shp[0].BackStyle = 1;
     lbl[0].Alignment = forms::vbRightJustify;
-    DesignLabelToolbar(ActiveBar1);
-    DesignEditMenu(mnuEdit, mnuEditItem);
 
     cmdSelectAll.Click = [this] { cmdSelectAll_Click(); };
     lbl.Click = [this](int) { SelectAllOff(); };

@@ -20,8 +20,8 @@
 #pragma once
 #include <string>
 
+#include "design/LabelPageDesign.h"
 #include "design/modTer_KW.h"
-#include "pages/PageProtocol.h"
 #include "platform/editor/control.h"
 #include "platform/toolbar/toolbar.h"
 
@@ -37,7 +37,7 @@ struct EntryLabelBox {
 };
 EntryLabelBox EntryLabelBoxOf();
 
-class frm12 : public WizardPage {
+class frm12 : public LabelTextPage {
 public:
     frm12();
 
@@ -45,18 +45,8 @@ public:
     ter::TerArray TER{this, "TER", 1};
     forms::ControlArray<forms::Label> lbl{this, "lbl", 1};
     forms::CommandButton cmdSelectAll{this, "cmdSelectAll"};
-    forms::PictureBox picTBHolder{this, "picTBHolder"};
-    bar::ActiveBar ActiveBar1{this, "ActiveBar1", &picTBHolder};
-    forms::PictureBox picBar{this, "picBar"};
-    forms::PictureBox picBar2{this, "picBar2"};
-    forms::PictureBox picBar3{this, "picBar3"};
-    forms::PictureBox picColor2{this, "picColor2"};
     forms::Label lblText{this, "lblText"};
     forms::Label lblSubText{this, "lblSubText"};
-    forms::Menu mnuEdit{this, "mnuEdit"};
-    forms::ControlArray<forms::Menu> mnuEditItem{this, "mnuEditItem", 8, &mnuEdit};
-    forms::CommandButton cmdNext{this, "cmdNext"};
-    forms::CommandButton cmdCancel{this, "cmdCancel"};
 
     // ---- Public methods ----
     void GetVertAlign_F12();
