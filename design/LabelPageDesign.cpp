@@ -1,5 +1,7 @@
 #include "design/LabelPageDesign.h"
 
+#include "design/modActBar.h"
+
 namespace kelto {
 
 LabelTextPage::LabelTextPage(const std::string& name) : WizardPage(name) {
@@ -8,6 +10,14 @@ LabelTextPage::LabelTextPage(const std::string& name) : WizardPage(name) {
     for (auto* p : {&picBar, &picBar2, &picBar3, &picColor2}) p->SetVisible(false);
     DesignLabelToolbar(ActiveBar1);
     DesignEditMenu(mnuEdit, mnuEditItem);
+
+    ActiveBar1.ToolClick = [this](bar::Tool& t) { ActiveBar1_ToolClick(t); };
+    ActiveBar1.ComboSelChange = [this](bar::Tool& t) { ActiveBar1_ComboSelChange(t); };
+    ActiveBar1.ComboChange = [](bar::Tool& t) { ComboTyping(t); };
+    ActiveBar1.ComboKeyDown = [this](bar::Band& b, bar::Tool& t, int& k, int s) {
+        ActiveBar1_ComboKeyDown(b, t, k, s);
+    };
+    ActiveBar1.QueryCustomize = [](bool& cancel) { cancel = true; };
 }
 
 void DesignLabelToolbar(bar::ActiveBar& toolbar) {

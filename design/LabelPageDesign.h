@@ -25,6 +25,12 @@ public:
     forms::ControlArray<forms::Menu> mnuEditItem{this, "mnuEditItem", 8, &mnuEdit};
     forms::CommandButton cmdNext{this, "cmdNext"};
     forms::CommandButton cmdCancel{this, "cmdCancel"};
+
+    // The toolbar's events, routed to the page (typing in a combo goes to ComboTyping and the
+    // bar's customising is refused here).
+    virtual void ActiveBar1_ToolClick(bar::Tool& tool) = 0;
+    virtual void ActiveBar1_ComboSelChange(bar::Tool& tool) = 0;
+    virtual void ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) = 0;
 };
 
 // The toolbar as the pages design it, before SetUpToolbar fills it.

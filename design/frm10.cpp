@@ -106,14 +106,6 @@ frm10::frm10() : LabelTextPage("frm10") {
     TER.MouseMove = [this](int i, int b, int s, float x, float y) { TER_MouseMove(i, b, s, x, y); };
     TER.CommandNotice = [this](int i, int kind, int value) { TER_CommandNotice(i, kind, value); };
 
-    ActiveBar1.ToolClick = [this](bar::Tool& t) { ActiveBar1_ToolClick(t); };
-    ActiveBar1.ComboSelChange = [this](bar::Tool& t) { ActiveBar1_ComboSelChange(t); };
-    ActiveBar1.ComboChange = [](bar::Tool& t) { ComboTyping(t); };
-    ActiveBar1.ComboKeyDown = [this](bar::Band& b, bar::Tool& t, int& k, int s) {
-        ActiveBar1_ComboKeyDown(b, t, k, s);
-    };
-    ActiveBar1.QueryCustomize = [](bool& cancel) { cancel = true; };
-
     mnuEditItem.Click = [this](int n) { RunEditMenuCommand(TER[GetCurrentEditor()], n, true); };
     cmdNext.Click = [this] { cmdNext_Click(); };
     cmdBack.Click = [this] { cmdBack_Click(); };

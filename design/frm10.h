@@ -105,9 +105,9 @@ public:
     void TER_CaretShown(int Index);
     void TER_MouseMove(int Index, int Button, int Shift, float X, float Y);
     void TER_CommandNotice(int Index, int Kind, int Value);
-    void ActiveBar1_ToolClick(bar::Tool& tool);
-    void ActiveBar1_ComboSelChange(bar::Tool& tool);
-    void ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift);
+    void ActiveBar1_ToolClick(bar::Tool& tool) override;
+    void ActiveBar1_ComboSelChange(bar::Tool& tool) override;
+    void ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) override;
     void cmdNext_Click();
     void cmdBack_Click();
     void cmdCancel_Click();

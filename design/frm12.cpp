@@ -63,13 +63,6 @@ frm12::frm12() : LabelTextPage("frm12") {
     TER.MouseMove = [this](int i, int b, int s, float x, float y) { EditorMouseMove(TER[i], b, s, x, y); };
     TER.CommandNotice = [this](int i, int kind, int value) { FilterEditorCommand(TER[i], kind, value); };
 
-    ActiveBar1.ToolClick = [this](bar::Tool& t) { ActiveBar1_ToolClick(t); };
-    ActiveBar1.ComboSelChange = [this](bar::Tool& t) { ActiveBar1_ComboSelChange(t); };
-    ActiveBar1.ComboChange = [](bar::Tool& t) { ComboTyping(t); };
-    ActiveBar1.ComboKeyDown = [this](bar::Band& b, bar::Tool& t, int& k, int s) {
-        ActiveBar1_ComboKeyDown(b, t, k, s);
-    };
-    ActiveBar1.QueryCustomize = [](bool& cancel) { cancel = true; };
     ActiveBar1.QueryDock = [](int& allow) { allow = 0; };
 
     mnuEditItem.Click = [this](int n) { RunEditMenuCommand(Current(), n, true); };

@@ -73,9 +73,9 @@ public:
     void TER_KeyUp(int Index, int& KeyCode, int Shift);
     void TER_CaretMoved(int Index);
     void TER_MouseDown(int Index, int Button, int Shift, float X, float Y);
-    void ActiveBar1_ToolClick(bar::Tool& tool);
-    void ActiveBar1_ComboSelChange(bar::Tool& tool);
-    void ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift);
+    void ActiveBar1_ToolClick(bar::Tool& tool) override;
+    void ActiveBar1_ComboSelChange(bar::Tool& tool) override;
+    void ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) override;
     void cmdNext_Click();
     void cmdBack_Click();
     void cmdCancel_Click();
