@@ -107,6 +107,29 @@ TEST_F(ManyLabelsTest, TheButtonsAndTabStopAtBothEndsOrWrap) {
     EXPECT_EQ(CellText(page.TER[1]), "");  // no Tab character was typed on the way
 }
 
+TEST_F(ManyLabelsTest, TabWalksBothEditorsOfAReturnAddressProduct) {
+    gRALabel = true;
+    StartWord("");
+    frm10& page = ShowManyLabels(Sheet(3, 10));
+    struct Step {
+        const char* keys;
+        int focused;  // editor with the focus afterwards
+        int label;
+    } steps[] = {
+        {"{Tab}", 1, 1},    // from the return address to the label text
+        {"+{Tab}", 0, 1},   // back to the return address
+        {"+{Tab}", 1, 30},  // from the return address: the label before, wrapping
+        {"{Tab}", 1, 1},    // from the label text: the next label, wrapping
+    };
+    Do("click frm10.TER(0) 20 20");
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.keys);
+        Do(std::string("type \"") + s.keys + "\"");
+        EXPECT_TRUE(page.TER[s.focused].HasFocus());
+        EXPECT_EQ(page.CurrentLabel, s.label);
+    }
+}
+
 TEST_F(ManyLabelsTest, LabelsKeepTheirTextsAcrossSwitchesAndIntoTheScratchFile) {
     frm10& page = ShowManyLabels(Sheet(3, 10));
     Do("type frm10.TER(1) \"First\"\nclick frm10.cmdNextLbl\ntype frm10.TER(1) \"Second\"\n"
