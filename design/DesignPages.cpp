@@ -1,14 +1,38 @@
 #include "design/DesignPages.h"
 
 #include "design/frm06.h"
+#include "design/frm10.h"
+#include "design/frm12.h"
 #include "pages/PageProtocol.h"
 
 namespace kelto {
 
+namespace {
+
+forms::FormInstance<frm06> gOneLabel;
+forms::FormInstance<frm10> gManyLabels;
+forms::FormInstance<frm12> gManyEntries;
+
+}  // namespace
+
+frm06& OneLabelPage() { return gOneLabel.Get(); }
+void ReleaseOneLabelPage() { gOneLabel.Release(); }
+frm10& ManyLabelsPage() { return gManyLabels.Get(); }
+frm12& ManyEntriesPage() { return gManyEntries.Get(); }
+void ReleaseManyLabelsPage() { gManyLabels.Release(); }
+
 void InstallDesignPages() {
     SetPageForm(PageId::frm06, []() -> forms::Form& { return OneLabelPage(); });
+    SetPageForm(PageId::frm10, []() -> forms::Form& { return ManyLabelsPage(); });
+    SetPageForm(PageId::frm12, []() -> forms::Form& { return ManyEntriesPage(); });
 }
 
-void ResetDesignPagesState() { ReleaseOneLabelPage(); }
+void ResetDesignPagesState() {
+    gOneLabel.Release();
+    gManyLabels.Release();
+    gManyEntries.Release();
+    gLabelCells.clear();
+    gEditorCount = 0;
+}
 
 }  // namespace kelto

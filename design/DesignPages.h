@@ -1,8 +1,21 @@
-// The pages of the label text design as the program's page forms: InstallDesignPages puts them
-// into the table of page forms (pages/PageProtocol.h), where the flow reaches them by PageId.
+// The label-design pages as the program's default instances, and their place in the page
+// protocol: InstallDesignPages puts them into the table of page forms (pages/PageProtocol.h),
+// after the pages of the pages folder are installed.
 #pragma once
 
 namespace kelto {
+
+class frm06;
+class frm10;
+class frm12;
+
+frm06& OneLabelPage();
+frm10& ManyLabelsPage();
+frm12& ManyEntriesPage();
+// The one-label and many-labels pages let their objects go when they unload: every visit
+// starts afresh.
+void ReleaseOneLabelPage();
+void ReleaseManyLabelsPage();
 
 void InstallDesignPages();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "design/DesignPages.h"
 #include "engine/Help.h"
 #include "engine/PageState.h"
 #include "engine/Products.h"
@@ -18,23 +19,19 @@ namespace kelto {
 
 namespace {
 
-// The title and the toolbar across the top; the hint in a column at the left; the label picture
-// with its scroll bars in the middle.
+// Beside the side picture, under the toolbar: the title, the hint, and the label picture with its
+// scroll bars.
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", 0, 120, 120, 8535, 255},           // title
-    {"picTBHolder", -1, 120, 480, 8535, 450},  // holds the toolbar
-    {"ActiveBar1", -1, 0, 0, 8535, 450},
-    {"lbl", 1, 120, 1080, 1935, 3495},  // hint
-    {"picLblFrame", -1, 2160, 1080, 5295, 3495},
+    {"lbl", 0, 2640, 480, 5895, 285},  // title
+    {"lbl", 1, 2640, 765, 5895, 540},  // hint
+    {"picLblFrame", -1, 2640, 1350, 5295, 3495},
     {"picLblScroll", -1, 0, 0, 32000, 32000},
-    {"vscrlLbl", -1, 7455, 1080, 255, 3495},
-    {"hscrlLbl", -1, 2160, 4575, 5295, 255},
+    {"vscrlLbl", -1, 7935, 1350, 255, 3495},
+    {"hscrlLbl", -1, 2640, 4845, 5295, 255},
 };
 
 constexpr int kHelpTopic = 1060;
 constexpr int kKeyTab = 9;
-
-forms::FormInstance<frm06> gOneLabelPage;
 
 bool UsePostnet() { return rt::Val(ReadProgramSetting("Use Postnet")) > 0; }
 
@@ -48,18 +45,10 @@ std::string PlainTextOf(TerEditor& editor) {
 
 }  // namespace
 
-frm06& OneLabelPage() { return gOneLabelPage.Get(); }
-void ReleaseOneLabelPage() { gOneLabelPage.Release(); }
-
-frm06::frm06() : WizardPage("frm06") {
-    PlaceForwardAndCancel(cmdNext, cmdCancel);
+frm06::frm06() : LabelTextPage("frm06") {
     PlaceControls(*this, kPlaces);
-    img.SetVisible(false);
     shp.FillStyle = 0;
     shp.FillColor = forms::vbWhite;
-    for (forms::PictureBox* p : {&picBar, &picBar2, &picBar3, &picColor2}) p->SetVisible(false);
-    mnuEdit.SetVisible(false);
-    DesignFormattingToolbar(ActiveBar1);
 
     cmdNext.Click = [this] { cmdNext_Click(); };
     cmdBack.Click = [this] { cmdBack_Click(); };
@@ -73,6 +62,7 @@ frm06::frm06() : WizardPage("frm06") {
         ShowFormatOf(i, false);
     };
     TER.KeyDown = [this](int i, int& key, int shift) { TER_KeyDown(i, key, shift); };
+    TER.KeyPress = [](int, int& key) { DropTabCharacter(key); };
     TER.KeyUp = [this](int i, int& key, int) {
         EndShiftAnchor(TER[i], key);
         CaretToSelectionEnd(TER[i]);
@@ -102,34 +92,11 @@ frm06::frm06() : WizardPage("frm06") {
     hscrlLbl.Change = [this] { picLblScroll.Left = static_cast<float>(-hscrlLbl.Value()); };
     vscrlLbl.Change = [this] { picLblScroll.Top = static_cast<float>(-vscrlLbl.Value()); };
     picTBHolder.GotFocus = [this] { ActiveBar1.SetToolFocus("Standard", "FontName"); };
-
-    // The toolbar's events.
-    ActiveBar1.ToolClick = [this](bar::Tool& tool) {
-        TextFormat f;
-        int code = -1;
-        ToolClicked(ActiveBar1, tool, f, code, picBar, picBar2, picBar3);
-        if (code >= 0) ApplyTextFormat(TER[GetCurrentEditor() == 0 ? 0 : 1], f, code);
-    };
-    ActiveBar1.ComboSelChange = [this](bar::Tool& tool) {
-        TextFormat f;
-        int code = -1;
-        ComboChanged(tool, f, code);
-        ApplyFromToolbar(f, code);
-    };
-    ActiveBar1.ComboKeyDown = [this](bar::Band& band, bar::Tool& tool, int& key, int shift) {
-        TextFormat f;
-        int code = -1;
-        bool apply = false;
-        ComboKeyDown(ActiveBar1, band, tool, key, shift, &cmdCancel, &TER[GetCurrentEditor()], apply, f,
-                     code);
-        if (apply) ApplyFromToolbar(f, code);
-    };
-    ActiveBar1.ComboChange = [](bar::Tool& tool) { ComboTyping(tool); };
-    ActiveBar1.QueryCustomize = [](bool& cancel) { cancel = true; };
 }
 
 void frm06::Form_Load() {
     BeginLoad(kHelpTopic, cmdCancel);
+    ShowSideImage();
     picLblScroll.Move(0, 0, 32000, 32000);
     SetFormatRefresh(false);
 
@@ -241,6 +208,29 @@ void frm06::ShowFormatOf(int index, bool withPageZoom) {
     ShowTextFormat(ActiveBar1, f);
 }
 
+void frm06::ActiveBar1_ToolClick(bar::Tool& tool) {
+    TextFormat f;
+    int code = -1;
+    ToolClicked(ActiveBar1, tool, f, code, picBar, picBar2, picBar3);
+    if (code >= 0) ApplyTextFormat(TER[GetCurrentEditor() == 0 ? 0 : 1], f, code);
+}
+
+void frm06::ActiveBar1_ComboSelChange(bar::Tool& tool) {
+    TextFormat f;
+    int code = -1;
+    ComboChanged(tool, f, code);
+    ApplyFromToolbar(f, code);
+}
+
+void frm06::ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) {
+    TextFormat f;
+    int code = -1;
+    bool apply = false;
+    ComboKeyDown(ActiveBar1, band, tool, KeyCode, Shift, &cmdCancel, &TER[GetCurrentEditor() == 0 ? 0 : 1],
+                 apply, f, code);
+    if (apply) ApplyFromToolbar(f, code);
+}
+
 // A combo's format: a new zoom lays the picture out again and reaches the other editor too;
 // every format goes to the current editor, which takes the focus back.
 void frm06::ApplyFromToolbar(const TextFormat& format, int code) {
@@ -259,7 +249,6 @@ void frm06::ApplyFromToolbar(const TextFormat& format, int code) {
 void frm06::TER_KeyDown(int index, int& keyCode, int shift) {
     EditorKeyDown(TER[index], keyCode, shift, true, false, &ActiveBar1, false);
     if (keyCode != kKeyTab) return;
-    keyCode = 0;
     const bool back = (shift & forms::vbShiftMask) != 0;
     const bool raShown = TER[0].Visible();
     if (!back) {

@@ -18,35 +18,24 @@
 //   make every label differ.
 // - A refused Next keeps the bar-code line; it is taken out only when the page is left.
 #pragma once
+#include "design/LabelPageDesign.h"
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
-#include "pages/PageProtocol.h"
 #include "platform/editor/control.h"
-#include "platform/toolbar/toolbar.h"
 
 namespace kelto {
 
-class frm06 : public WizardPage {
+class frm06 : public LabelTextPage {
 public:
     frm06();
 
     forms::ControlArray<forms::Label> lbl{this, "lbl", 2};
-    forms::PictureBox picTBHolder{this, "picTBHolder"};
-    bar::ActiveBar ActiveBar1{this, "ActiveBar1", &picTBHolder};
     forms::PictureBox picLblFrame{this, "picLblFrame"};
     forms::PictureBox picLblScroll{this, "picLblScroll", &picLblFrame};
     forms::Shape shp{this, "shp", &picLblScroll};
     ter::TerArray TER{this, "TER", 2, &picLblScroll};
     forms::VScrollBar vscrlLbl{this, "vscrlLbl"};
     forms::HScrollBar hscrlLbl{this, "hscrlLbl"};
-    forms::PictureBox picBar{this, "picBar"};
-    forms::PictureBox picBar2{this, "picBar2"};
-    forms::PictureBox picBar3{this, "picBar3"};
-    forms::PictureBox picColor2{this, "picColor2"};
-    forms::Menu mnuEdit{this, "mnuEdit"};
-    forms::ControlArray<forms::Menu> mnuEditItem{this, "mnuEditItem", 8, &mnuEdit};
-    forms::CommandButton cmdNext{this, "cmdNext"};
-    forms::CommandButton cmdCancel{this, "cmdCancel"};
 
     // Saves both editors to the scratch files and their centring to the settings.
     void InsertData();
@@ -57,6 +46,9 @@ public:
     void cmdNext_Click();
     void cmdBack_Click();
     void cmdCancel_Click();
+    void ActiveBar1_ToolClick(bar::Tool& tool) override;
+    void ActiveBar1_ComboSelChange(bar::Tool& tool) override;
+    void ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) override;
 
     // The label-text editor holds the POSTNET placeholder line.
     bool BarCodeShown = false;
@@ -75,9 +67,5 @@ private:
     void ApplyFromToolbar(const TextFormat& format, int code);
     void TER_KeyDown(int index, int& keyCode, int shift);
 };
-
-// The page's default instance; released when it unloads, so that every showing starts afresh.
-frm06& OneLabelPage();
-void ReleaseOneLabelPage();
 
 }  // namespace kelto

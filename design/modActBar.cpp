@@ -77,19 +77,6 @@ const IconCell kIcons[] = {{"Bold", 1701, 7},         {"Italic", 1701, 8},      
 
 // ---- Set-up ----
 
-void DesignFormattingToolbar(bar::ActiveBar& toolbar) {
-    toolbar.AddBand(kStandard);
-    toolbar.AddTool(kStandard, "FontName", bar::kToolCombo);
-    toolbar.AddTool(kStandard, "FontSize", bar::kToolCombo);
-    toolbar.AddTool(kStandard, "Color").subBand = kColorPop;
-    for (const char* name : {"Bold", "Italic", "Underline", "LeftAlign", "CenterAlign", "RightAlign",
-                             "VertTopAlign", "VertCenterAlign"})
-        toolbar.AddTool(kStandard, name);
-    toolbar.AddTool(kStandard, "Zoom", bar::kToolCombo);
-    toolbar.AddBand(kColorPop, true);
-    for (const Colour& c : kColours) toolbar.AddTool(kColorPop, c.name);
-}
-
 void PrepareZoomFitText(forms::Form& form) {
     gZoomFitText = GetResString(1671 + gLayout.LabelKind);
     const double twips = forms::TextWidthTwips(form.Font, gZoomFitText);

@@ -40,10 +40,6 @@ extern std::int16_t gCurrentZoom;
 extern bool gZoomDisabled;
 
 // Set-up.
-// The bands and tools of the bar as the label pages design it: the band "Standard" (FontName,
-// FontSize and Zoom combos; Color, which opens the band "ColorPop"; Bold, Italic, Underline; the
-// three horizontal and two vertical alignments) and the pop-up band of the fifteen colours.
-void DesignFormattingToolbar(bar::ActiveBar& toolbar);
 void PrepareZoomFitText(forms::Form& form);
 void SetUpToolbar(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::PictureBox& icon,
                   forms::PictureBox& strip, forms::PictureBox& blackPicture, bool zoomDisabled);

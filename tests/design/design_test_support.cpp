@@ -1,5 +1,6 @@
 #include "tests/design/design_test_support.h"
 
+#include "design/LabelPageDesign.h"
 #include "engine/Products.h"
 #include "engine/builder/RTF.h"
 #include "engine/frmMain.h"
@@ -22,7 +23,7 @@ frmLabelTest::frmLabelTest() : Form("frmLabelTest") {
     for (auto* p : {&picBuffer, &picIcon, &picStrip, &picBlack}) p->SetVisible(false);
     mnuEdit.SetVisible(false);
 
-    DesignFormattingToolbar(ActiveBar1);
+    DesignLabelToolbar(ActiveBar1);
 
     // The editors' events, as the one-label page routes them.
     TER.Click = [this](int i) {
