@@ -11,6 +11,7 @@
 #include "pages/WizardPages.h"
 #include "platform/editor/ter.h"
 #include "platform/operator/operator.h"
+#include "platform/system/helpviewer.h"
 #include "tests/pages/pages_test_support.h"
 
 using namespace kelto;
@@ -211,6 +212,27 @@ TEST_F(OneLabelPageTest, TabRunsThroughTheEditors) {
     ASSERT_NE(page.ActiveBar1.ActiveTool(), nullptr);
     EXPECT_EQ(page.ActiveBar1.ActiveTool()->name, "Zoom");
     EXPECT_EQ(Text(0), "Ann Lee\n1 Main St");
+}
+
+// Help opens the page's topic; the close box asks first (No keeps the page and its text), and
+// Cancel answered Yes ends the run.
+TEST_F(OneLabelPageTest, HelpTopicCloseBoxAndCancel) {
+    Show(3);
+    Walk(R"(
+        click frm06.cmdHelp
+        type frm06.TER(1) "Kelto"
+        close frm06
+        answer No
+        expect page frm06
+        expect text frm06.TER(1) "Kelto"
+        click frm06.cmdCancel
+        answer Yes
+        expect ended
+    )",
+         false);
+    bool helpShown = false;
+    for (const sys::HelpCall& call : sys::HelpCalls()) helpShown = helpShown || call.data == 1060;
+    EXPECT_TRUE(helpShown);
 }
 
 }  // namespace
