@@ -1,6 +1,7 @@
 #include "design/LabelPageDesign.h"
 
 #include "design/modActBar.h"
+#include "engine/PageState.h"
 
 namespace kelto {
 
@@ -18,6 +19,46 @@ LabelTextPage::LabelTextPage(const std::string& name) : WizardPage(name) {
         ActiveBar1_ComboKeyDown(b, t, k, s);
     };
     ActiveBar1.QueryCustomize = [](bool& cancel) { cancel = true; };
+}
+
+LabelPicturePage::LabelPicturePage(const std::string& name) : LabelTextPage(name) {
+    hscrlLbl.Change = [this] { picLblScroll.Left = -static_cast<float>(hscrlLbl.Value()); };
+    vscrlLbl.Change = [this] { picLblScroll.Top = -static_cast<float>(vscrlLbl.Value()); };
+}
+
+void LabelPicturePage::ActiveBar1_ToolClick(bar::Tool& tool) {
+    TextFormat f;
+    int code = -1;
+    ToolClicked(ActiveBar1, tool, f, code, picBar, picBar2, picBar3);
+    if (code >= 0) ApplyTextFormat(TER[GetCurrentEditor() == 0 ? 0 : 1], f, code);
+}
+
+void LabelPicturePage::ActiveBar1_ComboSelChange(bar::Tool& tool) {
+    TextFormat f;
+    int code = -1;
+    ComboChanged(tool, f, code);
+    ApplyFromToolbar(f, code);
+}
+
+void LabelPicturePage::ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) {
+    TextFormat f;
+    int code = -1;
+    bool apply = false;
+    ComboKeyDown(ActiveBar1, band, tool, KeyCode, Shift, &cmdCancel, &TER[GetCurrentEditor() == 0 ? 0 : 1],
+                 apply, f, code);
+    if (apply) ApplyFromToolbar(f, code);
+}
+
+void LabelPicturePage::ApplyFromToolbar(const TextFormat& format, int code) {
+    if (code < 0) return;
+    const int current = GetCurrentEditor() == 0 ? 0 : 1;
+    if (code == tfZoom) {
+        PageZoom = format.Zoom;
+        LayoutLabelPreview(TER[0], TER[1], picLblFrame, shp, vscrlLbl, hscrlLbl, gRALabel, PageZoom);
+        ApplyTextFormat(TER[1 - current], format, code);
+    }
+    ApplyTextFormat(TER[current], format, code);
+    if (TER[current].Visible()) TER[current].SetFocus();
 }
 
 void DesignLabelToolbar(bar::ActiveBar& toolbar) {

@@ -3,9 +3,13 @@
 // editors' hidden edit menu with its two separators, and the drop of the Tab character that
 // the pages' Tab handling has already acted on; LabelTextPage, the wizard page with the toolbar
 // in its holder at the top, the four hidden picture boxes the toolbar draws with, the edit menu,
-// Next and Cancel.
+// Next and Cancel; LabelPicturePage, such a page with the zoomed picture of one label: the
+// return-address and label-text editors TER(0) and TER(1) on the label outline shp, in a frame
+// with scroll bars, and the toolbar's formats applied to the current editor (a zoom to both).
 #pragma once
+#include "design/modTer_KW.h"
 #include "pages/PageProtocol.h"
+#include "platform/editor/control.h"
 #include "platform/forms/controls.h"
 #include "platform/toolbar/toolbar.h"
 
@@ -31,6 +35,30 @@ public:
     virtual void ActiveBar1_ToolClick(bar::Tool& tool) = 0;
     virtual void ActiveBar1_ComboSelChange(bar::Tool& tool) = 0;
     virtual void ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) = 0;
+};
+
+class LabelPicturePage : public LabelTextPage {
+public:
+    explicit LabelPicturePage(const std::string& name);
+
+    forms::PictureBox picLblFrame{this, "picLblFrame"};
+    forms::PictureBox picLblScroll{this, "picLblScroll", &picLblFrame};
+    ter::TerArray TER{this, "TER", 2, &picLblScroll};
+    forms::Shape shp{this, "shp", &picLblScroll};
+    forms::VScrollBar vscrlLbl{this, "vscrlLbl"};
+    forms::HScrollBar hscrlLbl{this, "hscrlLbl"};
+
+    // The zoom of the label picture, percent.
+    int PageZoom = 100;
+
+    // A tool's format goes to the current editor; a combo's too, which then takes the focus
+    // back, and a new zoom lays the picture out again and reaches the other editor as well.
+    void ActiveBar1_ToolClick(bar::Tool& tool) override;
+    void ActiveBar1_ComboSelChange(bar::Tool& tool) override;
+    void ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) override;
+
+protected:
+    void ApplyFromToolbar(const TextFormat& format, int code);
 };
 
 // The toolbar as the pages design it, before SetUpToolbar fills it.

@@ -45,7 +45,7 @@ std::string PlainTextOf(TerEditor& editor) {
 
 }  // namespace
 
-frm06::frm06() : LabelTextPage("frm06") {
+frm06::frm06() : LabelPicturePage("frm06") {
     PlaceControls(*this, kPlaces);
     shp.FillStyle = 0;
     shp.FillColor = forms::vbWhite;
@@ -89,8 +89,6 @@ frm06::frm06() : LabelTextPage("frm06") {
 
     // The other controls.
     mnuEditItem.Click = [this](int n) { RunEditMenuCommand(TER[GetCurrentEditor()], n, true); };
-    hscrlLbl.Change = [this] { picLblScroll.Left = static_cast<float>(-hscrlLbl.Value()); };
-    vscrlLbl.Change = [this] { picLblScroll.Top = static_cast<float>(-vscrlLbl.Value()); };
     picTBHolder.GotFocus = [this] { ActiveBar1.SetToolFocus("Standard", "FontName"); };
 }
 
@@ -206,43 +204,6 @@ void frm06::ShowFormatOf(int index, bool withPageZoom) {
     ReadTextFormat(TER[index], f);
     if (withPageZoom) f.Zoom = static_cast<std::int16_t>(PageZoom);
     ShowTextFormat(ActiveBar1, f);
-}
-
-void frm06::ActiveBar1_ToolClick(bar::Tool& tool) {
-    TextFormat f;
-    int code = -1;
-    ToolClicked(ActiveBar1, tool, f, code, picBar, picBar2, picBar3);
-    if (code >= 0) ApplyTextFormat(TER[GetCurrentEditor() == 0 ? 0 : 1], f, code);
-}
-
-void frm06::ActiveBar1_ComboSelChange(bar::Tool& tool) {
-    TextFormat f;
-    int code = -1;
-    ComboChanged(tool, f, code);
-    ApplyFromToolbar(f, code);
-}
-
-void frm06::ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) {
-    TextFormat f;
-    int code = -1;
-    bool apply = false;
-    ComboKeyDown(ActiveBar1, band, tool, KeyCode, Shift, &cmdCancel, &TER[GetCurrentEditor() == 0 ? 0 : 1],
-                 apply, f, code);
-    if (apply) ApplyFromToolbar(f, code);
-}
-
-// A combo's format: a new zoom lays the picture out again and reaches the other editor too;
-// every format goes to the current editor, which takes the focus back.
-void frm06::ApplyFromToolbar(const TextFormat& format, int code) {
-    if (code < 0) return;
-    const int current = GetCurrentEditor() == 0 ? 0 : 1;
-    if (code == tfZoom) {
-        PageZoom = format.Zoom;
-        LayoutLabelPreview(TER[0], TER[1], picLblFrame, shp, vscrlLbl, hscrlLbl, gRALabel, PageZoom);
-        ApplyTextFormat(TER[1 - current], format, code);
-    }
-    ApplyTextFormat(TER[current], format, code);
-    if (TER[current].Visible() && TER[current].Enabled()) TER[current].SetFocus();
 }
 
 // Tab moves between the two editors, on to Help (or Back) and back to the toolbar's zoom.

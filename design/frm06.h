@@ -25,17 +25,11 @@
 
 namespace kelto {
 
-class frm06 : public LabelTextPage {
+class frm06 : public LabelPicturePage {
 public:
     frm06();
 
     forms::ControlArray<forms::Label> lbl{this, "lbl", 2};
-    forms::PictureBox picLblFrame{this, "picLblFrame"};
-    forms::PictureBox picLblScroll{this, "picLblScroll", &picLblFrame};
-    forms::Shape shp{this, "shp", &picLblScroll};
-    ter::TerArray TER{this, "TER", 2, &picLblScroll};
-    forms::VScrollBar vscrlLbl{this, "vscrlLbl"};
-    forms::HScrollBar hscrlLbl{this, "hscrlLbl"};
 
     // Saves both editors to the scratch files and their centring to the settings.
     void InsertData();
@@ -46,14 +40,9 @@ public:
     void cmdNext_Click();
     void cmdBack_Click();
     void cmdCancel_Click();
-    void ActiveBar1_ToolClick(bar::Tool& tool) override;
-    void ActiveBar1_ComboSelChange(bar::Tool& tool) override;
-    void ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) override;
 
     // The label-text editor holds the POSTNET placeholder line.
     bool BarCodeShown = false;
-    // The zoom of the label picture, percent.
-    int PageZoom = 100;
 
 private:
     void LoadStrings_F06();
@@ -64,7 +53,6 @@ private:
     void ApplyStoredCentring(TerEditor& editor, const char* setting);
     void TakeOutBarCode();
     void ShowFormatOf(int index, bool withPageZoom);
-    void ApplyFromToolbar(const TextFormat& format, int code);
     void TER_KeyDown(int index, int& keyCode, int shift);
 };
 

@@ -70,7 +70,7 @@ std::string FitDigits(std::string s, int n, char fill) {
 
 }  // namespace
 
-frm10::frm10() : LabelTextPage("frm10") {
+frm10::frm10() : LabelPicturePage("frm10") {
     PlaceControls(*this, kPlaces);
     txtCntLbl.SetText("1");
     txtCntLbl.SetMaxLength(3);
@@ -91,8 +91,6 @@ frm10::frm10() : LabelTextPage("frm10") {
     cmdNextLabel.Click = [this] { cmdNextLabel_Click(); };
     cmdClearAll.Click = [this] { cmdClearAll_Click(); };
     picView.MouseDown = [this](int b, int s, float x, float y) { picView_MouseDown(b, s, x, y); };
-    hscrlLbl.Change = [this] { picLblScroll.Left = -static_cast<float>(hscrlLbl.Value()); };
-    vscrlLbl.Change = [this] { picLblScroll.Top = -static_cast<float>(vscrlLbl.Value()); };
 
     TER.GotFocus = [this](int i) { TER_GotFocus(i); };
     TER.Click = [this](int i) { TER_Click(i); };
@@ -548,43 +546,6 @@ void frm10::TER_MouseMove(int Index, int Button, int Shift, float X, float Y) {
 
 void frm10::TER_CommandNotice(int Index, int Kind, int Value) {
     FilterEditorCommand(TER[Index], Kind, Value);
-}
-
-// ---- The toolbar ----
-
-void frm10::ActiveBar1_ToolClick(bar::Tool& tool) {
-    TextFormat f;
-    int code = -1;
-    ToolClicked(ActiveBar1, tool, f, code, picBar, picBar2, picBar3);
-    if (code >= 0) ApplyTextFormat(TER[GetCurrentEditor() == 0 ? 0 : 1], f, code);
-}
-
-void frm10::ApplyFromToolbar(const TextFormat& format, int code) {
-    if (code < 0) return;
-    const int current = GetCurrentEditor() == 0 ? 0 : 1;
-    if (code == tfZoom) {
-        PageZoom = format.Zoom;
-        LayoutLabelPreview(TER[0], TER[1], picLblFrame, shp, vscrlLbl, hscrlLbl, gRALabel, PageZoom);
-        ApplyTextFormat(TER[1 - current], format, code);
-    }
-    ApplyTextFormat(TER[current], format, code);
-    if (TER[current].Visible()) TER[current].SetFocus();
-}
-
-void frm10::ActiveBar1_ComboSelChange(bar::Tool& tool) {
-    TextFormat f;
-    int code = -1;
-    ComboChanged(tool, f, code);
-    ApplyFromToolbar(f, code);
-}
-
-void frm10::ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) {
-    TextFormat f;
-    int code = -1;
-    bool apply = false;
-    ComboKeyDown(ActiveBar1, band, tool, KeyCode, Shift, &cmdCancel, &TER[GetCurrentEditor() == 0 ? 0 : 1],
-                 apply, f, code);
-    if (apply) ApplyFromToolbar(f, code);
 }
 
 // ---- The wizard buttons ----

@@ -40,16 +40,10 @@ extern std::vector<LabelCell> gLabelCells;
 // Across x Down, doubled with mini sheets.
 int SheetLabelCount();
 
-class frm10 : public LabelTextPage {
+class frm10 : public LabelPicturePage {
 public:
     frm10();
 
-    forms::PictureBox picLblFrame{this, "picLblFrame"};
-    forms::PictureBox picLblScroll{this, "picLblScroll", &picLblFrame};
-    ter::TerArray TER{this, "TER", 2, &picLblScroll};
-    forms::Shape shp{this, "shp", &picLblScroll};
-    forms::VScrollBar vscrlLbl{this, "vscrlLbl"};
-    forms::HScrollBar hscrlLbl{this, "hscrlLbl"};
     forms::PictureBox picView{this, "picView"};
     forms::CommandButton cmdFirstLbl{this, "cmdFirstLbl"};
     forms::CommandButton cmdPrevLbl{this, "cmdPrevLbl"};
@@ -76,7 +70,6 @@ public:
     // ---- Page state ----
     int CurrentLabel = 1;
     bool DuplicateMode = false;
-    int PageZoom = 100;
     bool CounterTyping = false;
     bool FocusOnShow = false;  // the first activation after the load focuses TER(1)
 
@@ -105,16 +98,12 @@ public:
     void TER_CaretShown(int Index);
     void TER_MouseMove(int Index, int Button, int Shift, float X, float Y);
     void TER_CommandNotice(int Index, int Kind, int Value);
-    void ActiveBar1_ToolClick(bar::Tool& tool) override;
-    void ActiveBar1_ComboSelChange(bar::Tool& tool) override;
-    void ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) override;
     void cmdNext_Click();
     void cmdBack_Click();
     void cmdCancel_Click();
 
 private:
     void SetCounter(int n);
-    void ApplyFromToolbar(const TextFormat& format, int code);
     void StoreLabel(int cell, TextFormat& lastFormat);
     void ShowFormatOf(int index);
     void DrawViewer();
