@@ -151,7 +151,8 @@ TEST_F(InteractiveTest, AModalFormWaitsForThePersonsClickInTheWindow) {
         if (step == 0) {
             QtClick(box, QPoint(5, 5));
             QtKey(box, Qt::Key_Z, "z");
-        } else if (form.txtName.Text() == "Smithz") {
+        } else if (form.txtName.Text() != "Smith" || step > 400) {
+            // The key has arrived (or, after two seconds, the test gives up waiting for it).
             QWidget* cancel = present::WidgetOf(form.cmd(3));
             QtClick(cancel, cancel->rect().center());
             timer->stop();
@@ -162,8 +163,10 @@ TEST_F(InteractiveTest, AModalFormWaitsForThePersonsClickInTheWindow) {
     timer->start(5);
     form.Show(forms::vbModal);
     EXPECT_FALSE(form.Loaded());
-    EXPECT_EQ(form.txtName.Text(), "Smithz");
-    EXPECT_EQ(form.log.back(), "cmd_Click 3");
+    EXPECT_EQ(form.txtName.Text(), "zSmith");  // a click leaves the caret where it was
+    ASSERT_GE(form.log.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(form.log.end() - 2, form.log.end()),
+              std::vector<std::string>({"cmd_Click 3", "Form_QueryUnload 1"}));
 }
 
 }  // namespace
