@@ -17,6 +17,10 @@
 
 class QKeyEvent;
 
+namespace ter {
+class Editor;
+}
+
 namespace present {
 
 constexpr double kTwips = forms::kTwipsPerPixel;
@@ -67,6 +71,16 @@ QWidget* MakeKitView(forms::Control& control, QWidget* parent);
 bool UpdateKitView(QWidget* view, forms::Control& control);
 // A click on a kit view (editor or toolbar) at a pixel point: true when handled.
 bool KitClick(QWidget* view, const Target& target, QPointF point, int button);
+
+// The editor kit's text as its window shows it, in area: lines at the kit's layout, cell
+// outlines, the selection, and the caret when shown.
+void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& area);
+
+// The word processor stand-in's main window, while it runs and its window is visible: its
+// title and its active document's text (word_view.cpp).
+void SyncWordWindow();
+void DropWordWindow();
+QWidget* WordWindow();
 
 // The event filter of every view: mouse, keys and the close box become the toolkit's input.
 void WatchInput(QWidget* widget, const Target& target);

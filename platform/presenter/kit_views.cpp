@@ -29,6 +29,94 @@ QFont KitFont(const ter::CharFormat& f, double scale) {
     return font;
 }
 
+// Each table cell's outline: its column across, its row down (from the row's top, which the
+// row end's line keeps, to the row's height by the kit's rule: exactly, at least, or as its
+// tallest cell).
+void PaintCells(QPainter& p, const ter::Model& doc, const std::vector<ter::LineBox>& boxes, double scale,
+                bool gridlines) {
+    struct Span {
+        int top = 0, bottom = 0;
+        bool known = false;
+    };
+    std::map<int, Span> rows;                        // row id -> extent
+    std::map<int, std::pair<int, int>> cellColumns;  // cell id -> left, right
+    for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
+        const ter::Char& end = doc.At(doc.LineEnd(l));
+        const ter::LineBox& b = boxes[static_cast<std::size_t>(l)];
+        if (end.c == ter::kRowChar && end.row > 0) {
+            Span& s = rows[end.row];
+            s.top = b.y;
+            s.known = true;
+            continue;
+        }
+        if (end.cell == 0) continue;
+        const ter::Cell& cell = doc.Cells().at(static_cast<std::size_t>(end.cell - 1));
+        Span& s = rows[cell.row];
+        s.bottom = std::max(s.bottom, b.y + b.height);
+        cellColumns[end.cell] = {b.left - cell.margin, b.right + cell.margin};
+    }
+    p.save();
+    p.setPen(QPen(gridlines ? QColor(192, 192, 192) : QColor(128, 128, 128), 1, gridlines ? Qt::DotLine : Qt::SolidLine));
+    for (const auto& [id, column] : cellColumns) {
+        const ter::Cell& cell = doc.Cells().at(static_cast<std::size_t>(id - 1));
+        const Span& s = rows[cell.row];
+        if (!s.known) continue;
+        const int height = doc.Rows().at(static_cast<std::size_t>(cell.row - 1)).height;
+        const int bottom = height < 0 ? s.top - height : std::max(s.bottom, s.top + height);
+        p.drawRect(QRectF(column.first * scale, s.top * scale, (column.second - column.first) * scale,
+                          (bottom - s.top) * scale));
+    }
+    p.restore();
+}
+
+}  // namespace
+
+void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& area) {
+    const ter::Model& doc = kit.doc;
+    p.fillRect(area, Qt::white);
+    const double scale = (kit.zoom > 0 ? kit.zoom : 100) / 100.0 / kTwips;
+    const std::vector<ter::LineBox> boxes = kit.Layout();
+    PaintCells(p, doc, boxes, scale, kit.gridlines);
+    for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
+        const ter::LineBox& b = boxes[static_cast<std::size_t>(l)];
+        const int start = doc.LineStart(l), end = doc.LineEnd(l);
+        double x = b.x;
+        for (int i = start; i <= end; ++i) {
+            const ter::Char& ch = doc.At(i);
+            const int advance = kit.AdvanceAt(i);
+            const QRectF cell(x * scale, b.y * scale, advance * scale, b.height * scale);
+            const bool selected = i >= kit.SelStart() && i < kit.SelEnd();
+            if (selected) p.fillRect(ter::Model::IsLineEnd(ch.c) ? QRectF(cell.x(), cell.y(), 4, cell.height()) : cell,
+                                     ToQColor(forms::vbHighlight));
+            if (ch.c == ter::kPictureChar) {
+                p.setPen(Qt::gray);
+                p.drawRect(cell.adjusted(0, 0, -1, -1));
+            } else if (!ter::Model::IsLineEnd(ch.c)) {
+                const ter::CharFormat& f = doc.Font(ch.font);
+                p.setFont(KitFont(f, scale * kTwips));
+                p.setPen(selected ? ToQColor(forms::vbHighlightText) : RgbColor(f.color));
+                // Each character centred in the advance the kit's metric gives it, so that
+                // the caret and the selection stand where the kit counts them.
+                p.drawText(QRectF(cell.x() - cell.width(), cell.y(), cell.width() * 3, cell.height()),
+                           Qt::AlignHCenter | Qt::AlignBottom, ToQString(std::string(1, ch.c)));
+            }
+            x += advance;
+        }
+    }
+    if (caret) {
+        int cx = 0, cy = 0;
+        kit.CaretPixels(cx, cy);
+        const int line = doc.LineOf(kit.Caret());
+        const double h = line < static_cast<int>(boxes.size()) ? boxes[static_cast<std::size_t>(line)].height * scale : 16;
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(QPointF(cx + 0.5, cy), QPointF(cx + 0.5, cy + h));
+    }
+    p.setPen(ToQColor(forms::vbButtonShadow));
+    p.drawRect(area.adjusted(0, 0, -1, -1));
+}
+
+namespace {
+
 // The kit's window: its lines where the kit's layout puts them (every character at its
 // advance), the outlines of table cells, the selection and, with the focus, the caret.
 class EditorView : public QWidget {
@@ -39,85 +127,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         auto* c = dynamic_cast<ter::TerControl*>(Resolve(target_));
         if (!c) return;
-        const ter::Editor& kit = c->Kit();
-        const ter::Model& doc = kit.doc;
         QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        const double scale = (kit.zoom > 0 ? kit.zoom : 100) / 100.0 / kTwips;
-        const std::vector<ter::LineBox> boxes = kit.Layout();
-        PaintCells(p, doc, boxes, scale, kit.gridlines);
-        for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
-            const ter::LineBox& b = boxes[static_cast<std::size_t>(l)];
-            const int start = doc.LineStart(l), end = doc.LineEnd(l);
-            double x = b.x;
-            for (int i = start; i <= end; ++i) {
-                const ter::Char& ch = doc.At(i);
-                const int advance = kit.AdvanceAt(i);
-                const QRectF cell(x * scale, b.y * scale, advance * scale, b.height * scale);
-                const bool selected = i >= kit.SelStart() && i < kit.SelEnd();
-                if (selected) p.fillRect(ter::Model::IsLineEnd(ch.c) ? QRectF(cell.x(), cell.y(), 4, cell.height()) : cell,
-                                         ToQColor(forms::vbHighlight));
-                if (ch.c == ter::kPictureChar) {
-                    p.setPen(Qt::gray);
-                    p.drawRect(cell.adjusted(0, 0, -1, -1));
-                } else if (!ter::Model::IsLineEnd(ch.c)) {
-                    const ter::CharFormat& f = doc.Font(ch.font);
-                    p.setFont(KitFont(f, scale * kTwips));
-                    p.setPen(selected ? ToQColor(forms::vbHighlightText) : RgbColor(f.color));
-                    // Each character centred in the advance the kit's metric gives it, so that
-                    // the caret and the selection stand where the kit counts them.
-                    p.drawText(QRectF(cell.x() - cell.width(), cell.y(), cell.width() * 3, cell.height()),
-                               Qt::AlignHCenter | Qt::AlignBottom, ToQString(std::string(1, ch.c)));
-                }
-                x += advance;
-            }
-        }
-        if (c->HasFocus()) {
-            int cx = 0, cy = 0;
-            kit.CaretPixels(cx, cy);
-            const int line = doc.LineOf(kit.Caret());
-            const double h = line < static_cast<int>(boxes.size()) ? boxes[static_cast<std::size_t>(line)].height * scale : 16;
-            p.setPen(QPen(Qt::black, 1));
-            p.drawLine(QPointF(cx + 0.5, cy), QPointF(cx + 0.5, cy + h));
-        }
-        p.setPen(ToQColor(forms::vbButtonShadow));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        PaintEditor(p, c->Kit(), c->HasFocus(), rect());
     }
 
 private:
-    // Each table cell's outline: its column across, its row's lines down.
-    static void PaintCells(QPainter& p, const ter::Model& doc, const std::vector<ter::LineBox>& boxes, double scale,
-                           bool gridlines) {
-        struct Span {
-            int top = 1 << 30, bottom = -(1 << 30);
-        };
-        std::map<int, Span> rows;                        // row id -> lines' extent
-        std::map<int, std::pair<int, int>> cellColumns;  // cell id -> left, right
-        for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
-            const ter::Char& end = doc.At(doc.LineEnd(l));
-            if (end.cell == 0) continue;
-            const ter::LineBox& b = boxes[static_cast<std::size_t>(l)];
-            const ter::Cell& cell = doc.Cells().at(static_cast<std::size_t>(end.cell - 1));
-            Span& s = rows[cell.row];
-            s.top = std::min(s.top, b.y);
-            s.bottom = std::max(s.bottom, b.y + b.height);
-            cellColumns[end.cell] = {b.left, b.right};
-        }
-        p.save();
-        p.setPen(QPen(gridlines ? QColor(192, 192, 192) : QColor(128, 128, 128), 1, gridlines ? Qt::DotLine : Qt::SolidLine));
-        for (const auto& [id, column] : cellColumns) {
-            const ter::Cell& cell = doc.Cells().at(static_cast<std::size_t>(id - 1));
-            const int rowId = cell.row;
-            const ter::Row& row = doc.Rows().at(static_cast<std::size_t>(rowId - 1));
-            Span s = rows[rowId];
-            if (row.height < 0) s.bottom = s.top + (-row.height);
-            if (row.height > 0) s.bottom = std::max(s.bottom, s.top + row.height);
-            p.drawRect(QRectF(column.first * scale, s.top * scale, (column.second - column.first) * scale,
-                              (s.bottom - s.top) * scale));
-        }
-        p.restore();
-    }
-
     Target target_;
 };
 

@@ -538,6 +538,7 @@ void Stop() {
     if (!g_running) return;
     sys::SetEventPump(nullptr);
     g_views.clear();
+    DropWordWindow();
     g_running = false;
 }
 
@@ -563,6 +564,7 @@ void Sync() {
     for (forms::Form* f : forms::Forms()) {
         if (shown.count(f)) SyncForm(g_views[f], *f);
     }
+    SyncWordWindow();
 }
 
 QWidget* WindowOf(const forms::Form& form) {
@@ -574,6 +576,8 @@ QWidget* ClientOf(const forms::Form& form) {
     auto it = g_views.find(&form);
     return it == g_views.end() ? nullptr : it->second.client;
 }
+
+QWidget* WordProcessorWindow() { return WordWindow(); }
 
 QWidget* WidgetOf(const forms::Control& control) {
     auto it = g_views.find(control.Parent());

@@ -43,5 +43,8 @@ void ProcessQtEvents();
 QWidget* ClientOf(const forms::Form& form);
 QWidget* WindowOf(const forms::Form& form);
 QWidget* WidgetOf(const forms::Control& control);
+// The word processor stand-in's main window, showing its active document (nullptr while it
+// does not run, its window is hidden or it has no document open).
+QWidget* WordProcessorWindow();
 
 }  // namespace present
