@@ -133,11 +133,12 @@ int main() {
         sys::MachineClose();
         return code;
     }
-    std::cerr << "keltowiz: no display to open the wizard's window on (DISPLAY or WAYLAND_DISPLAY); "
-                 "set KELTO_SESSION to the session script to replay (see docs/session-scripts.md)\n";
+    const char* why = "no display to open the wizard's window on (DISPLAY or WAYLAND_DISPLAY)";
 #else
-    std::cerr << "keltowiz: set KELTO_SESSION to the session script to replay (see docs/session-scripts.md)"
-              << (HasDisplay() ? "; this build has no live window (Qt 6 Widgets were not found)" : "") << "\n";
+    const char* why = HasDisplay() ? "this build has no live window (Qt 6 Widgets were not found)"
+                                   : "no display to open the wizard's window on (DISPLAY or WAYLAND_DISPLAY)";
 #endif
+    std::cerr << "keltowiz: " << why
+              << "; set KELTO_SESSION to the session script to replay (see docs/session-scripts.md)\n";
     return 2;
 }
