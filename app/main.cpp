@@ -57,6 +57,11 @@ std::string UnreadableScript(const std::string& hostPath) {
     return why;
 }
 
+#if KELTO_HAVE_PRESENTER
+// How long a watched replay (KELTO_SHOW=1) pauses after each step of the script.
+constexpr int kShowPaceMs = 400;
+#endif
+
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
@@ -94,7 +99,10 @@ int RunSession(const char* session) {
     sys::UseFakeClock(sys::Now(), 0.05);
 #if KELTO_HAVE_PRESENTER
     const char* show = std::getenv("KELTO_SHOW");
-    if (show != nullptr && std::string(show) == "1") present::Start();
+    if (show != nullptr && std::string(show) == "1") {
+        present::Start();
+        present::SetPace(kShowPaceMs);
+    }
 #endif
 
     const forms::SessionResult result = forms::RunSessionFile(session, kelto::StartWizard);

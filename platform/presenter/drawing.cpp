@@ -12,7 +12,8 @@ namespace present {
 
 QColor ToQColor(forms::Color color) {
     const forms::Color rgb = forms::ResolveColor(color);
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
 }
 
 QString ToQString(const std::string& ansi) { return QString::fromStdString(rt::ToUtf8(ansi)); }
@@ -62,7 +63,8 @@ QPainter::CompositionMode ModeOf(int drawMode) {
 }
 
 QRectF Normalised(const forms::DrawOp& op) {
-    return QRectF(QPointF(op.x1 / kTwips, op.y1 / kTwips), QPointF(op.x2 / kTwips, op.y2 / kTwips)).normalized();
+    return QRectF(QPointF(op.x1 / kTwips, op.y1 / kTwips), QPointF(op.x2 / kTwips, op.y2 / kTwips))
+        .normalized();
 }
 
 }  // namespace
@@ -94,7 +96,8 @@ void PaintDisplayList(QPainter& p, const std::vector<forms::DrawOp>& ops) {
                 p.drawPoint(QPointF(op.x1 / kTwips, op.y1 / kTwips));
                 break;
             case forms::DrawKind::Circle:
-                p.drawEllipse(QPointF(op.x1 / kTwips, op.y1 / kTwips), op.radius / kTwips, op.radius / kTwips);
+                p.drawEllipse(QPointF(op.x1 / kTwips, op.y1 / kTwips), op.radius / kTwips,
+                              op.radius / kTwips);
                 break;
             case forms::DrawKind::Text:
                 p.setFont(ToQFont(op.font));

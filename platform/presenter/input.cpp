@@ -1,4 +1,6 @@
 // A person's input on the views, posted into the toolkit's event loop as the toolkit's input.
+#include "platform/forms/input.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -9,7 +11,6 @@
 #include <cmath>
 #include <map>
 
-#include "platform/forms/input.h"
 #include "platform/forms/keyboard.h"
 #include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
@@ -50,8 +51,9 @@ void PostInput(const Target& target, std::function<void(forms::Control*, forms::
             op::ClearFailure();
         } catch (const rt::RtError& e) {
             // A run-time error that no handler trapped ends the program, as it would anywhere.
-            forms::MsgBox("Run-time error '" + std::to_string(e.number) + "':\r\n\r\n" + std::string(e.what()),
-                          forms::vbCritical);
+            forms::MsgBox(
+                "Run-time error '" + std::to_string(e.number) + "':\r\n\r\n" + std::string(e.what()),
+                forms::vbCritical);
             rt::EndProcess(1);
         }
     });
@@ -59,11 +61,11 @@ void PostInput(const Target& target, std::function<void(forms::Control*, forms::
 
 std::string KeyNotation(const QKeyEvent& e) {
     static const std::map<int, const char*> kNamed = {
-        {Qt::Key_Return, "Enter"},  {Qt::Key_Enter, "Enter"},    {Qt::Key_Tab, "Tab"},
-        {Qt::Key_Backtab, "Tab"},   {Qt::Key_Backspace, "BS"},   {Qt::Key_Escape, "Esc"},
-        {Qt::Key_Delete, "Del"},    {Qt::Key_Insert, "Insert"},  {Qt::Key_Home, "Home"},
-        {Qt::Key_End, "End"},       {Qt::Key_PageUp, "PgUp"},    {Qt::Key_PageDown, "PgDn"},
-        {Qt::Key_Up, "Up"},         {Qt::Key_Down, "Down"},      {Qt::Key_Left, "Left"},
+        {Qt::Key_Return, "Enter"}, {Qt::Key_Enter, "Enter"},   {Qt::Key_Tab, "Tab"},
+        {Qt::Key_Backtab, "Tab"},  {Qt::Key_Backspace, "BS"},  {Qt::Key_Escape, "Esc"},
+        {Qt::Key_Delete, "Del"},   {Qt::Key_Insert, "Insert"}, {Qt::Key_Home, "Home"},
+        {Qt::Key_End, "End"},      {Qt::Key_PageUp, "PgUp"},   {Qt::Key_PageDown, "PgDn"},
+        {Qt::Key_Up, "Up"},        {Qt::Key_Down, "Down"},     {Qt::Key_Left, "Left"},
         {Qt::Key_Right, "Right"}};
     const Qt::KeyboardModifiers m = e.modifiers();
     std::string held;

@@ -64,7 +64,8 @@ op::Answer AskMessage(const op::Shown& q, const std::vector<int>& buttons) {
         QAbstractButton* b = box.addButton(QtButton(buttons[i]));
         numbers[b] = buttons[i];
         if (static_cast<int>(i) + 1 == q.defaultButton) box.setDefaultButton(static_cast<QPushButton*>(b));
-        if (buttons[i] == forms::vbCancel || (buttons[i] == forms::vbNo && buttons.size() == 2)) box.setEscapeButton(b);
+        if (buttons[i] == forms::vbCancel || (buttons[i] == forms::vbNo && buttons.size() == 2))
+            box.setEscapeButton(b);
     }
     if (buttons.size() == 1) box.setEscapeButton(box.buttons().front());
     box.exec();
@@ -147,7 +148,8 @@ op::Answer AskPopup(const op::Shown& q) {
             continue;
         }
         bool enabled = true;
-        if (item.size() > disabled.size() && item.compare(item.size() - disabled.size(), disabled.size(), disabled) == 0) {
+        if (item.size() > disabled.size() &&
+            item.compare(item.size() - disabled.size(), disabled.size(), disabled) == 0) {
             item.resize(item.size() - disabled.size());
             enabled = false;
         }

@@ -16,7 +16,10 @@ namespace {
 
 // ---- The editor ----
 
-QColor RgbColor(ter::Rgb c) { return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)); }
+QColor RgbColor(ter::Rgb c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
 
 QFont KitFont(const ter::CharFormat& f, double scale) {
     QFont font(QString::fromStdString(f.face));
@@ -56,7 +59,8 @@ void PaintCells(QPainter& p, const ter::Model& doc, const std::vector<ter::LineB
         cellColumns[end.cell] = {b.left - cell.margin, b.right + cell.margin};
     }
     p.save();
-    p.setPen(QPen(gridlines ? QColor(192, 192, 192) : QColor(128, 128, 128), 1, gridlines ? Qt::DotLine : Qt::SolidLine));
+    p.setPen(QPen(gridlines ? QColor(192, 192, 192) : QColor(128, 128, 128), 1,
+                  gridlines ? Qt::DotLine : Qt::SolidLine));
     for (const auto& [id, column] : cellColumns) {
         const ter::Cell& cell = doc.Cells().at(static_cast<std::size_t>(id - 1));
         const Span& s = rows[cell.row];
@@ -86,8 +90,9 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
             const int advance = kit.AdvanceAt(i);
             const QRectF cell(x * scale, b.y * scale, advance * scale, b.height * scale);
             const bool selected = i >= kit.SelStart() && i < kit.SelEnd();
-            if (selected) p.fillRect(ter::Model::IsLineEnd(ch.c) ? QRectF(cell.x(), cell.y(), 4, cell.height()) : cell,
-                                     ToQColor(forms::vbHighlight));
+            if (selected)
+                p.fillRect(ter::Model::IsLineEnd(ch.c) ? QRectF(cell.x(), cell.y(), 4, cell.height()) : cell,
+                           ToQColor(forms::vbHighlight));
             if (ch.c == ter::kPictureChar) {
                 p.setPen(Qt::gray);
                 p.drawRect(cell.adjusted(0, 0, -1, -1));
@@ -107,7 +112,8 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
         int cx = 0, cy = 0;
         kit.CaretPixels(cx, cy);
         const int line = doc.LineOf(kit.Caret());
-        const double h = line < static_cast<int>(boxes.size()) ? boxes[static_cast<std::size_t>(line)].height * scale : 16;
+        const double h =
+            line < static_cast<int>(boxes.size()) ? boxes[static_cast<std::size_t>(line)].height * scale : 16;
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(QPointF(cx + 0.5, cy), QPointF(cx + 0.5, cy + h));
     }
@@ -156,7 +162,8 @@ std::vector<ToolPlace> PlaceTools(const bar::ActiveBar& b) {
         int x = 4;
         for (const bar::Tool& t : band.tools) {
             if (!t.Visible) continue;
-            const int w = t.Width > 0 ? static_cast<int>(t.Width) : (t.type == bar::kToolCombo ? kComboWidth : kButtonWidth);
+            const int w = t.Width > 0 ? static_cast<int>(t.Width)
+                                      : (t.type == bar::kToolCombo ? kComboWidth : kButtonWidth);
             out.push_back(ToolPlace{&band, &t, QRect(x, y + 2, w, kBandHeight - 4)});
             x += w + 2;
         }
@@ -184,7 +191,8 @@ protected:
                 p.fillRect(r, t.Enabled ? Qt::white : ToQColor(forms::vbButtonFace));
                 p.setPen(ToQColor(forms::vbButtonShadow));
                 p.drawRect(r.adjusted(0, 0, -1, -1));
-                p.drawText(QRect(r.right() - 14, r.top(), 14, r.height()), Qt::AlignCenter, QStringLiteral("\u25BE"));
+                p.drawText(QRect(r.right() - 14, r.top(), 14, r.height()), Qt::AlignCenter,
+                           QStringLiteral("\u25BE"));
                 p.setPen(t.Enabled ? Qt::black : ToQColor(forms::vbGrayText));
                 p.drawText(r.adjusted(3, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, ToQString(t.Text));
                 if (&t == active) {
@@ -204,10 +212,13 @@ protected:
                 const QRgb mask = ToQColor(t.maskColor).rgb();
                 for (int yy = 0; yy < masked.height(); ++yy) {
                     for (int xx = 0; xx < masked.width(); ++xx) {
-                        if ((masked.pixel(xx, yy) & 0xFFFFFF) == (mask & 0xFFFFFF)) masked.setPixel(xx, yy, 0);
+                        if ((masked.pixel(xx, yy) & 0xFFFFFF) == (mask & 0xFFFFFF))
+                            masked.setPixel(xx, yy, 0);
                     }
                 }
-                p.drawImage(QPointF(r.center().x() - masked.width() / 2.0, r.center().y() - masked.height() / 2.0), masked);
+                p.drawImage(
+                    QPointF(r.center().x() - masked.width() / 2.0, r.center().y() - masked.height() / 2.0),
+                    masked);
             } else {
                 // No bitmap at hand: the tool's name, shortened to what fits.
                 p.setFont(ToQFont(forms::Font("Arial", 6.75f)));

@@ -23,6 +23,7 @@
 #include <set>
 
 #include "platform/forms/forms.h"
+#include "platform/operator/script.h"
 #include "platform/presenter/internal.h"
 #include "platform/runtime/text.h"
 #include "platform/system/eventloop.h"
@@ -61,8 +62,9 @@ private:
             p.fillRect(all, ToQColor(box->BackColor()));
             const double border = box->ClientOffset() / kTwips;
             if (!box->Picture().Empty()) {
-                PaintPicture(p, box->Picture(),
-                             QRectF(border, border, box->Picture().Width / kTwips, box->Picture().Height / kTwips));
+                PaintPicture(
+                    p, box->Picture(),
+                    QRectF(border, border, box->Picture().Width / kTwips, box->Picture().Height / kTwips));
             }
             p.save();
             p.translate(border, border);
@@ -110,7 +112,8 @@ private:
             p.setBrush(Qt::NoBrush);
         }
         QRectF box = r;
-        if (s.Kind == forms::vbShapeSquare || s.Kind == forms::vbShapeCircle || s.Kind == forms::vbShapeRoundedSquare) {
+        if (s.Kind == forms::vbShapeSquare || s.Kind == forms::vbShapeCircle ||
+            s.Kind == forms::vbShapeRoundedSquare) {
             const double side = std::min(r.width(), r.height());
             box = QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
         }
@@ -161,8 +164,10 @@ private:
             std::size_t start = 0;
             while (true) {
                 const std::size_t tab = text.find('\t', start);
-                const std::string part = text.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-                p.drawText(QRectF(border + 1 + x, y, width(), row), Qt::AlignLeft | Qt::AlignVCenter, ToQString(part));
+                const std::string part =
+                    text.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+                p.drawText(QRectF(border + 1 + x, y, width(), row), Qt::AlignLeft | Qt::AlignVCenter,
+                           ToQString(part));
                 if (tab == std::string::npos) break;
                 x = stopAfter(x + QFontMetricsF(font).horizontalAdvance(ToQString(part)));
                 start = tab + 1;
@@ -261,7 +266,7 @@ void UpdateView(QWidget* w, forms::Control& c) {
     } else if (auto* b = dynamic_cast<forms::CheckBox*>(&c)) {
         auto* v = static_cast<QCheckBox*>(w);
         SetTextIfChanged(v, ToQString(WithoutMnemonics(b->Caption())));
-        v->setCheckState(b->Value() == forms::vbChecked   ? Qt::Checked
+        v->setCheckState(b->Value() == forms::vbChecked  ? Qt::Checked
                          : b->Value() == forms::vbGrayed ? Qt::PartiallyChecked
                                                          : Qt::Unchecked);
         v->setLayoutDirection(b->Alignment == forms::vbRightJustify ? Qt::RightToLeft : Qt::LeftToRight);
@@ -321,7 +326,8 @@ void UpdateView(QWidget* w, forms::Control& c) {
             v->addItems(items);
         }
         if (v->currentIndex() != cb->ListIndex()) v->setCurrentIndex(cb->ListIndex());
-        if (editable && v->lineEdit()->text() != ToQString(cb->Text())) v->lineEdit()->setText(ToQString(cb->Text()));
+        if (editable && v->lineEdit()->text() != ToQString(cb->Text()))
+            v->lineEdit()->setText(ToQString(cb->Text()));
     } else if (auto* s = dynamic_cast<forms::ScrollBar*>(&c)) {
         auto* v = static_cast<QScrollBar*>(w);
         v->setInvertedAppearance(s->Min() > s->Max());
@@ -340,8 +346,9 @@ std::string MenuSignature(const forms::Form& f) {
     for (forms::Control* c : f.Controls()) {
         auto* m = dynamic_cast<forms::Menu*>(c);
         if (!m) continue;
-        sig += m->FullName() + "|" + m->Caption() + "|" + (m->OwnVisible() ? "v" : "") + (m->Enabled() ? "e" : "") +
-               (m->Checked ? "c" : "") + "|" + (m->Container() ? m->Container()->FullName() : "") + "\n";
+        sig += m->FullName() + "|" + m->Caption() + "|" + (m->OwnVisible() ? "v" : "") +
+               (m->Enabled() ? "e" : "") + (m->Checked ? "c" : "") + "|" +
+               (m->Container() ? m->Container()->FullName() : "") + "\n";
     }
     return sig;
 }
@@ -446,7 +453,8 @@ void SyncControls(FormView& view, forms::Form& f) {
                                  std::max(0, Px(c->Height)));
             if (cv.widget->geometry() != geometry) cv.widget->setGeometry(geometry);
             cv.widget->setEnabled(c->Enabled());
-            cv.widget->setToolTip(ToQString(c->ToolTipText));
+            if (const QString tip = ToQString(c->ToolTipText); cv.widget->toolTip() != tip)
+                cv.widget->setToolTip(tip);
             UpdateView(cv.widget, *c);
             cv.widget->setVisible(c->OwnVisible());
         }
@@ -491,7 +499,7 @@ void SyncForm(FormView& view, forms::Form& f) {
     view.client->setGeometry(0, menu, w, h);
     const QRect geometry(Px(f.ClientScreenLeft()), Px(f.ClientScreenTop()) - menu, w, h + menu);
     if (view.window->geometry() != geometry) view.window->setGeometry(geometry);
-    view.window->setFont(ToQFont(f.Font));
+    if (const QFont font = ToQFont(f.Font); view.window->font() != font) view.window->setFont(font);
     view.window->setEnabled(f.Enabled());
     SyncControls(view, f);
     view.client->update();
@@ -499,23 +507,37 @@ void SyncForm(FormView& view, forms::Form& f) {
     if (forms::ActiveForm() == &f && !view.window->isActiveWindow()) view.window->activateWindow();
 }
 
-void Pump(int maxMs) {
-    Sync();
-    ProcessQtEvents();
-    if (maxMs <= 0 || sys::PendingEventCount() > 0) return;
-    // Sleep in Qt's wait until the person acts (input is posted) or the time is up.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+int g_paceMs = 0;
+std::size_t g_stepsLeft = 0;
+
+// Sleeps in Qt's wait (the windows repaint, input is taken) until the time is up, or, with
+// untilInput, until the person acts (input is posted).
+void WaitInQt(int ms, bool untilInput) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     QEventLoop loop;
     QTimer wake;
     wake.setSingleShot(true);
     QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
-    while (sys::PendingEventCount() == 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    while (!untilInput || sys::PendingEventCount() == 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         wake.start(static_cast<int>(std::min<long long>(left.count(), 20)));
         loop.processEvents(QEventLoop::WaitForMoreEvents);
         wake.stop();
     }
+}
+
+void Pump(int maxMs) {
+    Sync();
+    ProcessQtEvents();
+    // A replay being watched: a pause after each step of the script that was taken.
+    if (g_paceMs > 0 && op::PendingSteps() != g_stepsLeft) {
+        g_stepsLeft = op::PendingSteps();
+        WaitInQt(g_paceMs, false);
+    }
+    if (maxMs <= 0 || sys::PendingEventCount() > 0) return;
+    WaitInQt(maxMs, true);
     Sync();
 }
 
@@ -543,6 +565,11 @@ void Stop() {
 }
 
 bool Running() { return g_running; }
+
+void SetPace(int ms) {
+    g_paceMs = ms < 0 ? 0 : ms;
+    g_stepsLeft = op::PendingSteps();
+}
 
 void ProcessQtEvents() {
     if (QApplication::instance()) QApplication::processEvents(QEventLoop::AllEvents);

@@ -32,6 +32,9 @@ void Start();
 // Removes the pump and every window (Qt's application object stays for the process).
 void Stop();
 bool Running();
+// A replay to be watched: the window pauses ms (showing the windows, in Qt's wait) after each
+// step of a session script that the program took. 0, the default, never pauses.
+void SetPace(int ms);
 
 // Brings every window in line with the model now (the pump does it at every round).
 void Sync();

@@ -68,14 +68,20 @@ EveryControlForm::EveryControlForm() : Form("frmEvery") {
 
     auto log_ = [this](const std::string& s) { log.push_back(s); };
     cmd.Click = [log_](int i) { log_("cmd_Click " + std::to_string(i)); };
-    cmd.MouseDown = [log_](int i, int b, int, float, float) { log_("cmd_MouseDown " + std::to_string(i) + " " + std::to_string(b)); };
-    cmd.MouseUp = [log_](int i, int b, int, float, float) { log_("cmd_MouseUp " + std::to_string(i) + " " + std::to_string(b)); };
+    cmd.MouseDown = [log_](int i, int b, int, float, float) {
+        log_("cmd_MouseDown " + std::to_string(i) + " " + std::to_string(b));
+    };
+    cmd.MouseUp = [log_](int i, int b, int, float, float) {
+        log_("cmd_MouseUp " + std::to_string(i) + " " + std::to_string(b));
+    };
     cmd.GotFocus = [log_](int i) { log_("cmd_GotFocus " + std::to_string(i)); };
     chkBold.Click = [this, log_] { log_("chkBold_Click " + std::to_string(chkBold.Value())); };
     optSize.Click = [log_](int i) { log_("optSize_Click " + std::to_string(i)); };
     txtName.GotFocus = [log_] { log_("txtName_GotFocus"); };
     txtName.LostFocus = [log_] { log_("txtName_LostFocus"); };
-    txtName.KeyDown = [log_](int& k, int s) { log_("txtName_KeyDown " + std::to_string(k) + " " + std::to_string(s)); };
+    txtName.KeyDown = [log_](int& k, int s) {
+        log_("txtName_KeyDown " + std::to_string(k) + " " + std::to_string(s));
+    };
     txtName.KeyPress = [log_](int& k) { log_("txtName_KeyPress " + std::to_string(k)); };
     txtName.KeyUp = [log_](int& k, int) { log_("txtName_KeyUp " + std::to_string(k)); };
     txtName.Change = [this, log_] { log_("txtName_Change " + txtName.Text()); };
@@ -102,7 +108,8 @@ void EveryControlForm::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void EveryControlForm::Form_MouseDown(int Button, int Shift, float X, float Y) {
-    log.push_back("Form_MouseDown " + std::to_string(static_cast<int>(X)) + " " + std::to_string(static_cast<int>(Y)));
+    log.push_back("Form_MouseDown " + std::to_string(static_cast<int>(X)) + " " +
+                  std::to_string(static_cast<int>(Y)));
 }
 
 void PresenterTest::SetUp() {
@@ -138,7 +145,8 @@ QImage PresenterTest::Grab(const forms::Form& f) {
 void QtClick(QWidget* w, QPoint at, Qt::MouseButton button) {
     const QPointF local(at), global(w->mapToGlobal(at));
     QMouseEvent press(QEvent::MouseButtonPress, local, local, global, button, button, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, button, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, button, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(w, &press);
     QApplication::sendEvent(w, &release);
 }

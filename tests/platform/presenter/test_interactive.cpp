@@ -106,7 +106,8 @@ TEST_F(InteractiveTest, FileDialogsStartWhereTheProgramAsksOverTheMachinesDrives
     EXPECT_EQ(ofn.file.substr(0, ofn.file.find('\0')), "C:\\Lists\\names.csv");
     EXPECT_EQ(directory, QString::fromStdString(sys::ResolvePath("C:\\Lists")));
     ASSERT_EQ(drives.size(), 2);
-    EXPECT_EQ(QDir::cleanPath(drives[0].toLocalFile()), QDir::cleanPath(QString::fromStdString(sys::ResolvePath("C:\\"))));
+    EXPECT_EQ(QDir::cleanPath(drives[0].toLocalFile()),
+              QDir::cleanPath(QString::fromStdString(sys::ResolvePath("C:\\"))));
     EXPECT_EQ(drives[1].toLocalFile(), "/");
     EXPECT_EQ(filters, QStringList({"Lists (*.csv;*.txt) (*.csv *.txt)", "All files (*.*)"}));
 

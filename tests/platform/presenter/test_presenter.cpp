@@ -110,7 +110,8 @@ TEST_F(PresenterTest, ChangesInTheModelShowAtTheNextRoundOfTheLoop) {
     EXPECT_FALSE(present::WidgetOf(form.cmd(1))->isEnabled());
     EXPECT_EQ(present::WidgetOf(form.fraSize)->pos(), QPoint(260, 20));
     // The option buttons move with their frame.
-    EXPECT_EQ(present::WidgetOf(form.optSize(1))->mapTo(present::ClientOf(form), QPoint(0, 0)), QPoint(268, 64));
+    EXPECT_EQ(present::WidgetOf(form.optSize(1))->mapTo(present::ClientOf(form), QPoint(0, 0)),
+              QPoint(268, 64));
     const QImage page = Grab(form);
     EXPECT_EQ(PixelOf(page, form.shpMark, QPoint(30, 20)), Rgb(forms::vbGreen));
     EXPECT_EQ(PixelOf(page, form.cmd(0), QPoint(60, 10)), Rgb(kPageGrey));
@@ -170,7 +171,8 @@ TEST_F(PresenterTest, InputThroughTheWindowGivesTheEventsOfTheHeadlessInput) {
     } cases[] = {
         {"a button clicked", [&] { QtClick(widget(form.cmd(2)), center(form.cmd(2))); },
          [&] { forms::UserClick(form.cmd(2)); }},
-        {"a button right-clicked", [&] { QtClick(widget(form.cmd(1)), center(form.cmd(1)), Qt::RightButton); },
+        {"a button right-clicked",
+         [&] { QtClick(widget(form.cmd(1)), center(form.cmd(1)), Qt::RightButton); },
          [&] { forms::UserRightClick(form.cmd(1)); }},
         {"a check box ticked", [&] { QtClick(widget(form.chkBold), QPoint(5, 8)); },
          [&] { forms::UserClick(form.chkBold); }},
@@ -200,7 +202,11 @@ TEST_F(PresenterTest, InputThroughTheWindowGivesTheEventsOfTheHeadlessInput) {
              forms::UserClick(form.txtName, 150, 150);
              forms::UserType("+{Tab}{Enter}");
          }},
-        {"a scroll bar's arrow", [&] { static_cast<QScrollBar*>(widget(form.hsbZoom))->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
+        {"a scroll bar's arrow",
+         [&] {
+             static_cast<QScrollBar*>(widget(form.hsbZoom))
+                 ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         },
          [&] { forms::UserScroll(form.hsbZoom, 4); }},
         {"a click into the editor and a key",
          [&] {
@@ -213,7 +219,10 @@ TEST_F(PresenterTest, InputThroughTheWindowGivesTheEventsOfTheHeadlessInput) {
          }},
         {"a tool of the toolbar", [&] { QtClick(widget(form.barFormat), QPoint(10, 10)); },
          [&] { form.barFormat.UserClickTool("Bold"); }},
-        {"a menu item", [&] { present::WindowOf(form)->findChild<QMenuBar*>()->actions()[0]->menu()->actions()[0]->trigger(); },
+        {"a menu item",
+         [&] {
+             present::WindowOf(form)->findChild<QMenuBar*>()->actions()[0]->menu()->actions()[0]->trigger();
+         },
          [&] { forms::UserClick(form.mnuFileOpen); }},
         {"a click on the page", [&] { QtClick(present::ClientOf(form), QPoint(570, 300)); },
          [&] { forms::UserClickForm(form, 8550, 4500); }},
@@ -236,7 +245,8 @@ TEST_F(PresenterTest, InputThroughTheWindowGivesTheEventsOfTheHeadlessInput) {
             act();
             Settle();
             logs.push_back(form.log);
-            sketches.push_back(form.Loaded() ? form.TER.Kit().Sketch() + "|" + form.txtName.Text() : "unloaded");
+            sketches.push_back(form.Loaded() ? form.TER.Kit().Sketch() + "|" + form.txtName.Text()
+                                             : "unloaded");
         }
         EXPECT_FALSE(logs[1].empty());
         EXPECT_EQ(logs[0], logs[1]);
@@ -254,6 +264,29 @@ TEST_F(PresenterTest, InputOutOfThePersonsReachIsDroppedWithoutAFailure) {
     Settle();
     EXPECT_TRUE(form.log.empty());
     EXPECT_FALSE(op::FirstFailure().has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// A replay with the window on (KELTO_SHOW) runs as headless, the window following each step.
+TEST_F(PresenterTest, AWatchedReplayRunsItsStepsWithTheWindowFollowing) {
+    present::SetPace(1);
+    form.cmd.Click = [this](int i) {
+        form.log.push_back("cmd_Click " + std::to_string(i));
+        form.txtName.SetText("Next pressed");
+    };
+    const forms::SessionResult result = forms::RunSessionScript(
+        "click frmEvery.cmd(2)\n"
+        "expect text frmEvery.txtName \"Next pressed\"\n"
+        "tick frmEvery.chkBold\n",
+        [this] { form.Show(); });
+    present::SetPace(0);
+    EXPECT_TRUE(result.ok) << result.Describe();
+    forms::DoEvents();
+    EXPECT_EQ(static_cast<QLineEdit*>(present::WidgetOf(form.txtName))->text(), "Next pressed");
+    EXPECT_EQ(static_cast<QCheckBox*>(present::WidgetOf(form.chkBold))->checkState(), Qt::Checked);
 }
 
 }  // namespace

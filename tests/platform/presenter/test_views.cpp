@@ -51,7 +51,7 @@ TEST_F(EditorViewTest, TheLabelCellIsOutlinedAndItsTextCentredAsTheKitLaysItOut)
     kit().Clear();
     ASSERT_TRUE(kit().CreateTable(1, 1));
     kit().doc.RowAt(1).height = -1200;  // exactly 80 pixels high
-    kit().doc.CellAt(1).width = 1800;    // 120 pixels across
+    kit().doc.CellAt(1).width = 1800;   // 120 pixels across
     kit().SetCellFlags(ter::kCellVertCentre, true);
     kit().InsertText("AB");
     kit().SetParaFlags(ter::kParaRight, true);
