@@ -14,6 +14,7 @@
 #include "platform/forms/keyboard.h"
 #include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
+#include "platform/operator/script.h"
 #include "platform/presenter/internal.h"
 #include "platform/presenter/presenter.h"
 #include "platform/runtime/error.h"
@@ -39,6 +40,8 @@ forms::Control* Resolve(const Target& t) {
 }
 
 void PostInput(const Target& target, std::function<void(forms::Control*, forms::Form&)> action) {
+    // A replay being watched is worked by its script alone.
+    if (op::SessionActive()) return;
     sys::PostWork([target, action] {
         forms::Form* f = ResolveForm(target);
         if (!f) return;

@@ -41,7 +41,8 @@ forms::Control* Resolve(const Target& t);
 
 // Posts a person's action on a target into the toolkit's event loop. At its turn it runs only
 // when the form is still loaded; an action a person could not have done there (the toolkit's
-// reachability checks) is dropped without recording a failure.
+// reachability checks) is dropped without recording a failure. While a session script runs
+// (a watched replay) the person's input is dropped.
 void PostInput(const Target& target, std::function<void(forms::Control*, forms::Form&)> action);
 // The keys of a key event in the toolkit's key notation (forms/keyboard.h); "" for a key that
 // types nothing on its own (Shift, Ctrl, Alt).

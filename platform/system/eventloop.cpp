@@ -149,10 +149,13 @@ void WaitForEvents(int maxMs) {
     const double limit = now + maxMs / 1000.0;
     const double until = std::min(NextTimerDue(), limit);
     if (until <= now) return;
-    if (g_pump) {
+    // On the host's clock the display's wait is the sleep; a fake clock jumps as ever (the
+    // display only takes what has arrived).
+    if (g_pump && !ClockIsFake()) {
         g_pump(static_cast<int>(std::ceil((until - now) * 1000.0)));
         return;
     }
+    if (g_pump) g_pump(0);
     Sleep(static_cast<int>(std::ceil((until - now) * 1000.0)));
 }
 

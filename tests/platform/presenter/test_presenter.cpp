@@ -273,20 +273,32 @@ namespace {
 // A replay with the window on (KELTO_SHOW) runs as headless, the window following each step.
 TEST_F(PresenterTest, AWatchedReplayRunsItsStepsWithTheWindowFollowing) {
     present::SetPace(1);
-    form.cmd.Click = [this](int i) {
-        form.log.push_back("cmd_Click " + std::to_string(i));
-        form.txtName.SetText("Next pressed");
-    };
     const forms::SessionResult result = forms::RunSessionScript(
         "click frmEvery.cmd(2)\n"
         "expect text frmEvery.txtName \"Next pressed\"\n"
+        "wait 1\n"
+        "expect text frmEvery.txtName \"Next pressed\"\n"
         "tick frmEvery.chkBold\n",
-        [this] { form.Show(); });
+        [this] {
+            form.Show();
+            // The person's clicks during the replay are not taken.
+            form.cmd.Click = [this](int i) {
+                form.log.push_back("cmd_Click " + std::to_string(i));
+                form.txtName.SetText("Next pressed");
+                QWidget* cancel = present::WidgetOf(form.cmd(3));
+                if (cancel) QtClick(cancel, cancel->rect().center());
+            };
+        });
     present::SetPace(0);
     EXPECT_TRUE(result.ok) << result.Describe();
     forms::DoEvents();
     EXPECT_EQ(static_cast<QLineEdit*>(present::WidgetOf(form.txtName))->text(), "Next pressed");
     EXPECT_EQ(static_cast<QCheckBox*>(present::WidgetOf(form.chkBold))->checkState(), Qt::Checked);
+    std::vector<std::string> clicks;
+    for (const std::string& entry : form.log) {
+        if (entry.rfind("cmd_Click", 0) == 0) clicks.push_back(entry);
+    }
+    EXPECT_EQ(clicks, std::vector<std::string>({"cmd_Click 2"}));
 }
 
 }  // namespace
