@@ -20,6 +20,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 #include "platform/system/eventloop.h"
+#include "platform/system/windows.h"
 
 namespace present {
 
@@ -174,6 +175,17 @@ public:
                 event->ignore();
                 PostInput(*target, [](forms::Control*, forms::Form& f) { forms::UserClose(f); });
                 return true;
+            case QEvent::WindowActivate:
+                // The person brought the form's window to the front (its frame, the window
+                // manager): the toolkit's active form follows.
+                if (watched != view || !target->name.empty() || !view->isWindow()) return false;
+                PostInput(*target, [](forms::Control*, forms::Form& f) {
+                    if (f.Visible() && f.Enabled() && forms::ActiveForm() != &f) {
+                        sys::SetForegroundWindow(f.hWnd());
+                        forms::SyncActivation();
+                    }
+                });
+                return false;
             case QEvent::KeyPress: {
                 const std::string keys = KeyNotation(*static_cast<QKeyEvent*>(event));
                 if (!keys.empty())

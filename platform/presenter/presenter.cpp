@@ -197,6 +197,7 @@ struct FormView {
 
 std::map<const forms::Form*, FormView> g_views;
 bool g_running = false;
+const forms::Form* g_activated = nullptr;  // the active form whose window was last activated
 
 void SetTextIfChanged(QAbstractButton* b, const QString& text) {
     if (b->text() != text) b->setText(text);
@@ -504,7 +505,13 @@ void SyncForm(FormView& view, forms::Form& f) {
     SyncControls(view, f);
     view.client->update();
     if (!view.window->isVisible()) view.window->show();
-    if (forms::ActiveForm() == &f && !view.window->isActiveWindow()) view.window->activateWindow();
+    // The window is activated when the toolkit's active form becomes this one, not at every
+    // round: a person who turns to another program keeps it.
+    if (forms::ActiveForm() == &f && g_activated != &f) {
+        view.window->raise();
+        view.window->activateWindow();
+        g_activated = &f;
+    }
 }
 
 int g_paceMs = 0;
@@ -560,6 +567,7 @@ void Stop() {
     if (!g_running) return;
     sys::SetEventPump(nullptr);
     g_views.clear();
+    g_activated = nullptr;
     DropWordWindow();
     g_running = false;
 }
@@ -581,6 +589,7 @@ void Sync() {
     for (forms::Form* f : forms::Forms()) {
         if (f->Loaded() && f->Visible() && f->OnScreen()) shown.insert(f);
     }
+    if (!shown.count(g_activated)) g_activated = nullptr;
     for (auto it = g_views.begin(); it != g_views.end();) {
         if (!shown.count(it->first)) {
             it = g_views.erase(it);

@@ -11,7 +11,7 @@
 
 namespace testsupport {
 
-EveryControlForm::EveryControlForm() : Form("frmEvery") {
+EveryControlForm::EveryControlForm(const std::string& name) : Form(name) {
     BorderStyle = forms::vbBSNone;
     Width = 8775;
     Height = 5595;

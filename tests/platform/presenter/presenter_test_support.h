@@ -17,7 +17,7 @@ namespace testsupport {
 
 class EveryControlForm : public forms::Form {
 public:
-    EveryControlForm();
+    explicit EveryControlForm(const std::string& name = "frmEvery");
 
     forms::Label lblName{this, "lblName"};
     forms::TextBox txtName{this, "txtName"};

@@ -254,6 +254,21 @@ TEST_F(PresenterTest, InputThroughTheWindowGivesTheEventsOfTheHeadlessInput) {
     }
 }
 
+TEST_F(PresenterTest, AWindowBroughtToTheFrontMakesItsFormTheActiveForm) {
+    EveryControlForm other("frmOther");
+    other.Left = 3000;
+    form.Show();
+    other.Show();
+    Settle();
+    ASSERT_EQ(forms::ActiveForm(), &other);
+    form.log.clear();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(present::WindowOf(form), &activate);
+    Settle();
+    EXPECT_EQ(forms::ActiveForm(), &form);
+    other.Unload();
+}
+
 TEST_F(PresenterTest, InputOutOfThePersonsReachIsDroppedWithoutAFailure) {
     form.Show();
     Settle();
