@@ -82,6 +82,8 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
 void SyncWordWindow();
 void DropWordWindow();
 QWidget* WordWindow();
+QWidget* PreviewWindow();
+int PreviewPageCount();
 
 // The event filter of every view: mouse, keys and the close box become the toolkit's input.
 void WatchInput(QWidget* widget, const Target& target);

@@ -615,6 +615,10 @@ QWidget* ClientOf(const forms::Form& form) {
 
 QWidget* WordProcessorWindow() { return WordWindow(); }
 
+QWidget* WordPreviewWindow() { return PreviewWindow(); }
+
+int WordPreviewPages() { return PreviewPageCount(); }
+
 QWidget* WidgetOf(const forms::Control& control) {
     auto it = g_views.find(control.Parent());
     if (it == g_views.end()) return nullptr;

@@ -49,5 +49,9 @@ QWidget* WidgetOf(const forms::Control& control);
 // The word processor stand-in's main window, showing its active document (nullptr while it
 // does not run, its window is hidden or it has no document open).
 QWidget* WordProcessorWindow();
+// The word processor's print preview while it is shown (nullptr otherwise), and the pages it
+// shows: rendered by LibreOffice beside the loop, 0 until they are made or without LibreOffice.
+QWidget* WordPreviewWindow();
+int WordPreviewPages();
 
 }  // namespace present
