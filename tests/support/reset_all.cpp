@@ -2,6 +2,7 @@
 
 #include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
+#include "design/FieldPages.h"
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
 #include "design/SpinCtrl.h"
@@ -61,6 +62,7 @@ void ResetAllState() {
     ResetTerKwState();
     ResetActBarState();
     ResetSpinCtrlState();
+    ResetFieldPagesState();
     ter::ResetKitState();
     forms::ResetFormsState();
     forms::ResetMsgBoxState();
