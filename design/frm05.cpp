@@ -60,8 +60,10 @@ void DropFieldsNotFound(std::string& sFlds, const forms::ListControl& lst) {
 }
 
 std::string ReadFieldLayout(TerEditor& editor) {
-    std::int32_t size = 0;
-    std::string layout = GetPlainText(editor, size);
+    editor.SetDataFormat(ter::kFormatText);
+    int size = 0;
+    const int handle = ter::GetTerBuffer(editor.hWnd(), size);
+    std::string layout = ter::HandleToStr(handle, size);
     if (layout.size() >= 2 && layout.compare(layout.size() - 2, 2, "\r\n") == 0) layout.erase(layout.size() - 2);
     return layout;
 }
