@@ -131,3 +131,136 @@ TEST_F(FieldPagesTest, WithoutThePostnetFlagTheBoxIsHiddenAndUsePostnetZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Sample label page ----
+
+TEST_F(FieldPagesTest, SampleLabelProposesTheTemplatesLayoutAndShowsTheFirstRecord) {
+    gFields = {{"Name", "Ann & Bo"}, {"City", ""}, {"Zip", "12345"}};
+    gFieldCount = 3;
+    SetListFieldFormat([] { return true; }, [] { return std::string("0\r\n1\r\n2 7"); });
+    ShowPage(PageId::frm09);
+    frm09& page = SampleLabelPage();
+    EXPECT_EQ(gSampleAnswer, 1);
+    EXPECT_TRUE(page.opt[0].Value());
+    EXPECT_EQ(Setting("Merge Fields"), F("Name") + "\r\n" + F("City") + "\r\n" + F("Zip") + " ");
+    EXPECT_EQ(page.lblRecord.Caption(), "Ann && Bo\r\n12345 ");
+
+    // No: the field layout page, whose Back comes here again.
+    Walk("click frm09.opt(1)\nclick frm09.cmdNext\nexpect page frm05\nclick frm05.cmdBack\nexpect page frm09\n",
+         false);
+    EXPECT_TRUE(SampleLabelPage().opt[1].Value());
+    // A stored layout is shown as it is.
+    Walk("click frm09.opt(0)\ntick frm09.chkBarCode\nclick frm09.cmdNext\nexpect page frm15\n", false);
+    EXPECT_EQ(Setting("Use Postnet"), "1");
+}
+
+// ---- POSTNET fields page ----
+
+TEST_F(FieldPagesTest, PostnetFieldsBackAndNextAgainKeepBothChoices) {
+    Source({"Name", "Road", "Town", "PLZ"});
+    WriteProgramSetting("Use Postnet", "1");
+    ShowPage(PageId::frm05);
+    Walk("click frm05.cmdNext\nexpect page frm15\nexpect disabled frm15.cmdNext\n"
+         "choose frm15.cbo(0) \"Road\"\nchoose frm15.cbo(1) \"PLZ\"\nexpect enabled frm15.cmdNext\n"
+         "click frm15.cmdBack\nexpect page frm05\nclick frm05.cmdNext\nexpect page frm15\n"
+         "expect text frm15.cbo(0) \"Road\"\nexpect text frm15.cbo(1) \"PLZ\"\nexpect enabled frm15.cmdNext\n"
+         "click frm15.cmdNext\nexpect page frm06\n",
+         false);
+    EXPECT_EQ(Setting("Postnet Fields"), std::string("Road\0PLZ", 8));
+}
+
+// ---- Sets-per-sheet page ----
+
+// Four entries of the many-entries page.
+void FourEntries() { WriteDataFile("KeltoWz5.DAT", std::string("a\0b\0c\0d\0", 8)); }
+
+TEST_F(FieldPagesTest, TheMaximumIsTheSetsThatFitAndAtLeastOne) {
+    struct Case {
+        const char* what;
+        std::string entries;
+        bool duplicate;
+        int across, down;
+        int maximum;
+    } cases[] = {
+        {"3 x 10, four entries", std::string("a\0b\0c\0d\0", 8), false, 3, 10, 7},
+        {"each entry twice", std::string("a\0b\0c\0d\0", 8), true, 3, 10, 3},
+        {"more entries than labels", std::string(40, '\0'), false, 3, 10, 1},
+        {"no entries", "", false, 3, 10, 1},
+        {"one entry", std::string("a\0", 2), false, 3, 10, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDataFile("KeltoWz5.DAT", c.entries);
+        gDuplicateLabels = c.duplicate;
+        gLayout.Across = static_cast<std::int16_t>(c.across);
+        gLayout.Down = static_cast<std::int16_t>(c.down);
+        EXPECT_EQ(GetMaxValue(), c.maximum);
+    }
+}
+
+TEST_F(FieldPagesTest, StoredSetsAndOrderAreBroughtIntoRange) {
+    FourEntries();  // maximum 7
+    struct Case {
+        const char *sets, *order;
+        bool asManyAsFit;
+        const char* shown;
+        int orderShown;
+    } cases[] = {
+        {"3", "0", false, "3", 0},  {"12", "1", false, "7", 1},         {"99999999999", "", false, "7", 0},
+        {"", "5", true, "7", 1},    {"0", "-1", true, "7", 1},          {"-4", "1.2", true, "7", 1},
+        {"7", "0.4", false, "7", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sets) + " / " + c.order);
+        WriteProgramSetting("Replicate Sets", c.sets);
+        WriteProgramSetting("Replicate Order", c.order);
+        gSetsOption = 0;
+        ShowPage(PageId::frm13);
+        frm13& page = SetsPerSheetPage();
+        EXPECT_EQ(page.opt[1].Value(), c.asManyAsFit);
+        EXPECT_EQ(page.txtSets.Enabled(), !c.asManyAsFit);
+        EXPECT_EQ(page.txtSets.Text(), c.shown);
+        EXPECT_EQ(Setting("Replicate Sets"), c.shown);
+        EXPECT_TRUE(page.optOrder[c.orderShown].Value());
+        EXPECT_EQ(Setting("Replicate Order"), std::to_string(c.orderShown));
+        EXPECT_EQ(page.txtSets.MaxLength(), 1);
+        page.cmdBack_Click();
+    }
+}
+
+// The finish page as far as these tests need it: what "Replicate Sets" holds when it loads.
+class FinishProbe : public WizardPage {
+public:
+    FinishProbe() : WizardPage("frm07") {}
+    void Form_Load() override { setsAtLoad = ReadProgramSetting("Replicate Sets"); }
+    std::string setsAtLoad;
+};
+
+TEST_F(FieldPagesTest, NextBringsTheTypedNumberIntoRangeFirst) {
+    FourEntries();  // maximum 7
+    struct Case {
+        const char* what;
+        const char* typing;
+        const char* stored;
+    } cases[] = {
+        {"above the maximum, Enter", "{BS 3}9{Enter}", "7"},
+        {"zero, Enter", "{BS 3}0{Enter}", "1"},
+        {"an empty box, Enter", "{BS 3}{Enter}", "1"},
+        {"letters are dropped", "{BS 3}x5{Enter}", "5"},
+    };
+    FinishProbe finish;
+    SetPageForm(PageId::frm07, [&finish]() -> forms::Form& { return finish; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteProgramSetting("Replicate Sets", "3");
+        ShowPage(PageId::frm13);
+        Walk(std::string("type frm13.txtSets \"") + c.typing + "\"\nexpect page frm07\n", false);
+        EXPECT_EQ(finish.setsAtLoad, c.stored);
+        EXPECT_EQ(Setting("Replicate Sets"), c.stored);
+        finish.Unload();
+    }
+}
+
+}  // namespace
