@@ -15,6 +15,8 @@
 #include "engine/UserProfile.h"
 #include "platform/editor/ter.h"
 #include "platform/forms/msgbox.h"
+#include "platform/operator/operator.h"
+#include "platform/runtime/error.h"
 #include "tests/pages/pages_test_support.h"
 
 using namespace kelto;
@@ -133,6 +135,36 @@ TEST_F(FieldPagesTest, WithoutThePostnetFlagTheBoxIsHiddenAndUsePostnetZero) {
 }  // namespace
 
 namespace {
+
+// ---- Field layout page: a source that cannot be read ----
+
+TEST_F(FieldPagesTest, ASourceThatCannotBeReadKeepsTheLayoutPageFromShowing) {
+    struct Case {
+        const char* source;
+        int path;
+        const char* ending;
+    } cases[] = {
+        {"C:\\T\\missing.csv", 0, "holds no data."},  // a file: 1640
+        {"Contacts", 0, "may be damaged."},             // an address book: 1602
+        {"C:\\T\\new list.rtf", 1, "holds no data."},  // the new list of path 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        gWizPath = c.path;
+        (c.path == 0 ? gDataSource : gNewListFile) = c.source;
+        gFieldsFile.clear();
+        gFieldCount = 0;
+        gFields.clear();
+        op::ClearHistory();
+        op::QueueMsgBoxAnswer(forms::vbOK, c.source);
+        EXPECT_THROW(ShowPage(PageId::frm05), rt::RtError);
+        EXPECT_FALSE(PageForm(PageId::frm05).Loaded());
+        ASSERT_NE(op::LastShown(), nullptr);
+        EXPECT_EQ(op::LastShown()->icon, 48);
+        const std::string text = op::LastShown()->text;
+        EXPECT_EQ(text.substr(text.size() - std::string(c.ending).size()), c.ending);
+    }
+}
 
 // ---- Sample label page ----
 
