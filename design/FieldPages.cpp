@@ -4,6 +4,10 @@
 #include "design/frm09.h"
 #include "design/frm13.h"
 #include "design/frm15.h"
+#include "engine/Products.h"
+#include "engine/Registry.h"
+#include "engine/wz_Kelto.h"
+#include "platform/runtime/conv.h"
 
 namespace kelto {
 
@@ -17,7 +21,33 @@ forms::FormInstance<frm13> gSetsPerSheet;
 std::function<bool()> gHasFieldFormat;
 std::function<std::string()> gGetFieldFormat;
 
+void HidePostnetBox(forms::CheckBox& box) {
+    box.SetVisible(false);
+    box.SetValue(0);
+    WriteProgramSetting("Use Postnet", "0");
+}
+
 }  // namespace
+
+void SetUpPostnetBox(forms::CheckBox& box) {
+    if (gLayout.Flags & kFlagPostnet) {
+        box.SetValue(rt::RoundEven(rt::Val(ReadProgramSetting("Use Postnet"))) != 0 ? 1 : 0);
+        box.SetVisible(true);
+    } else {
+        HidePostnetBox(box);
+    }
+}
+
+void CaptionPostnetBox(forms::CheckBox& box) {
+    SetResStringQuiet(true);
+    const std::string text = GetResString(1406);
+    if (GetResStringFailed()) {
+        HidePostnetBox(box);
+    } else {
+        box.SetCaption(text);
+    }
+    SetResStringQuiet(false);
+}
 
 frm05& FieldLayoutPage() { return gFieldLayout.Get(); }
 frm09& SampleLabelPage() { return gSampleLabel.Get(); }

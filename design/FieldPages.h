@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/forms/controls.h"
+
 namespace kelto {
 
 class frm05;
@@ -23,6 +25,13 @@ frm15& PostnetFieldsPage();
 frm13& SetsPerSheetPage();
 
 void InstallFieldPages();
+
+// The POSTNET box of the field layout and sample label pages. SetUpPostnetBox: when the
+// product offers the bar code, the box is shown, ticked when "Use Postnet" holds a number other
+// than 0; CaptionPostnetBox gives it text 1406. Without the product's flag or the text, the box
+// is hidden and unticked and "Use Postnet" becomes "0".
+void SetUpPostnetBox(forms::CheckBox& box);
+void CaptionPostnetBox(forms::CheckBox& box);
 
 // The list's field layouts: carries them, and the template of the current data format.
 void SetListFieldFormat(std::function<bool()> has, std::function<std::string()> get);

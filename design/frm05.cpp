@@ -1,5 +1,6 @@
 #include "design/frm05.h"
 
+#include "design/FieldPages.h"
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
 #include "engine/PageState.h"
@@ -7,7 +8,6 @@
 #include "engine/Registry.h"
 #include "engine/UserProfile.h"
 #include "engine/frmMain.h"
-#include "design/FieldPages.h"
 #include "engine/word/Dispatch.h"
 #include "engine/wz_Kelto.h"
 #include "platform/editor/ter.h"
@@ -20,9 +20,9 @@ namespace kelto {
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", 0, 2640, 120, 5895, 495},      {"lbl", 1, 2640, 645, 5895, 735},
-    {"lbl", 2, 2640, 1440, 1455, 255},     {"lbl", 3, 4275, 1440, 4215, 255},
-    {"List1", -1, 2640, 1740, 1455, 2595}, {"TER", -1, 4305, 1770, 4155, 2990},
+    {"lbl", 0, 2640, 120, 5895, 495},         {"lbl", 1, 2640, 645, 5895, 735},
+    {"lbl", 2, 2640, 1440, 1455, 255},        {"lbl", 3, 4275, 1440, 4215, 255},
+    {"List1", -1, 2640, 1740, 1455, 2595},    {"TER", -1, 4305, 1770, 4155, 2990},
     {"cmdInsFld", -1, 2640, 4440, 1455, 315}, {"cmdNL", -1, 2640, 4800, 1455, 315},
     {"cmdDelFld", -1, 4275, 4860, 1335, 255}, {"cmdClearAll", -1, 5700, 4860, 1335, 255},
     {"cmdFilter", -1, 7140, 4860, 1335, 255}, {"chkBarCode", -1, 2640, 1140, 5895, 255},
@@ -64,7 +64,8 @@ std::string ReadFieldLayout(TerEditor& editor) {
     int size = 0;
     const int handle = ter::GetTerBuffer(editor.hWnd(), size);
     std::string layout = ter::HandleToStr(handle, size);
-    if (layout.size() >= 2 && layout.compare(layout.size() - 2, 2, "\r\n") == 0) layout.erase(layout.size() - 2);
+    if (layout.size() >= 2 && layout.compare(layout.size() - 2, 2, "\r\n") == 0)
+        layout.erase(layout.size() - 2);
     return layout;
 }
 
@@ -87,7 +88,9 @@ frm05::frm05() : WizardPage("frm05") {
     TER.KeyUp = [this](int&, int) { EnableEditButtons(); };
     TER.SelectionChanged = [this](int, int, int, int) { EnableEditButtons(); };
     TER.MouseDown = [this](int button, int shift, float x, float y) { TER_MouseDown(button, shift, x, y); };
-    TER.MouseMove = [this](int button, int shift, float x, float y) { EditorMouseMove(TER, button, shift, x, y); };
+    TER.MouseMove = [this](int button, int shift, float x, float y) {
+        EditorMouseMove(TER, button, shift, x, y);
+    };
     TER.CommandNotice = [this](int kind, int value) { FilterEditorCommand(TER, kind, value); };
 }
 
@@ -97,9 +100,9 @@ void frm05::Form_Load() {
     std::string source = SourceOfPath();
     std::string query = gWizPath != 0 ? std::string() : gDataQuery;
     if (dispGetDataFields(source, query) != 0) {
-        forms::MsgBox(GetResString(1601) + source +
-                          GetResString(source.find('\\') == std::string::npos ? 1602 : 1640),
-                      forms::vbExclamation | forms::vbOKOnly);
+        forms::MsgBox(
+            GetResString(1601) + source + GetResString(source.find('\\') == std::string::npos ? 1602 : 1640),
+            forms::vbExclamation | forms::vbOKOnly);
         gPageChange = true;
         Unload();
         return;
@@ -124,15 +127,7 @@ void frm05::Form_Load() {
         TER.SetCommand(ter::kCmdParaStart);
     }
     EnableEditButtons();
-    if (gLayout.Flags & kFlagPostnet) {
-        // A stored value other than 0 ticks the box, as the finish page reads it.
-        chkBarCode.SetValue(rt::RoundEven(rt::Val(ReadProgramSetting("Use Postnet"))) != 0 ? 1 : 0);
-        chkBarCode.SetVisible(true);
-    } else {
-        chkBarCode.SetVisible(false);
-        chkBarCode.SetValue(0);
-        chkBarCode_Click();
-    }
+    SetUpPostnetBox(chkBarCode);
     LoadStrings_F05();
 }
 
@@ -149,20 +144,11 @@ void frm05::LoadStrings_F05() {
     cmdDelFld.SetCaption(GetResString(1219));
     cmdClearAll.SetCaption(GetResString(1220));
     cmdFilter.SetCaption(GetResString(1221));
-    SetResStringQuiet(true);
-    const std::string box = GetResString(1406);
-    if (GetResStringFailed()) {
-        chkBarCode.SetVisible(false);
-        chkBarCode.SetValue(0);
-        chkBarCode_Click();
-    } else {
-        chkBarCode.SetCaption(box);
-    }
-    SetResStringQuiet(false);
+    CaptionPostnetBox(chkBarCode);
     SetFontFromRegistry(lbl[0], "Head");
     SetFontFromRegistry(lbl[1], "SubHead");
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&lbl[2], &lbl[3], &cmdInsFld, &cmdNL, &cmdDelFld,
-                                                                     &cmdClearAll, &cmdFilter, &List1, &chkBarCode})
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &lbl[2], &lbl[3], &cmdInsFld, &cmdNL, &cmdDelFld, &cmdClearAll, &cmdFilter, &List1, &chkBarCode})
         SetFontFromRegistry(*c, "Label");
 }
 
@@ -211,9 +197,7 @@ void frm05::cmdFilter_Click() {
     }
 }
 
-void frm05::chkBarCode_Click() {
-    WriteProgramSetting("Use Postnet", chkBarCode.Value() != 0 ? "1" : "0");
-}
+void frm05::chkBarCode_Click() { WriteProgramSetting("Use Postnet", chkBarCode.Value() != 0 ? "1" : "0"); }
 
 void frm05::cmdNext_Click() {
     forms::SetMousePointer(forms::vbHourglass);

@@ -15,8 +15,8 @@ namespace kelto {
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", 0, 2640, 120, 5895, 735},        {"Frame1", -1, 2640, 960, 5895, 3015},
-    {"lblRecord", -1, 240, 240, 5415, 1815}, {"lbl", 2, 240, 2160, 5415, 375},
+    {"lbl", 0, 2640, 120, 5895, 735},         {"Frame1", -1, 2640, 960, 5895, 3015},
+    {"lblRecord", -1, 240, 240, 5415, 1815},  {"lbl", 2, 240, 2160, 5415, 375},
     {"chkBarCode", -1, 240, 2580, 5415, 315}, {"opt", 0, 2880, 4140, 2655, 315},
     {"opt", 1, 2880, 4500, 2655, 315},
 };
@@ -72,14 +72,7 @@ void frm09::Form_Load() {
     cmdNext.SetDefault(true);
     if (gSampleAnswer == 0) gSampleAnswer = 1;
     opt[gSampleAnswer == 2 ? 1 : 0].SetValue(true);
-    if (gLayout.Flags & kFlagPostnet) {
-        chkBarCode.SetVisible(true);
-        chkBarCode.SetValue(rt::RoundEven(rt::Val(ReadProgramSetting("Use Postnet"))) != 0 ? 1 : 0);
-    } else {
-        chkBarCode.SetVisible(false);
-        chkBarCode.SetValue(0);
-        chkBarCode_Click();
-    }
+    SetUpPostnetBox(chkBarCode);
     LoadStrings_F09();
     ShowSampleRecord();
 }
@@ -91,18 +84,10 @@ void frm09::LoadStrings_F09() {
     lbl[2].SetCaption(GetResString(1403));
     opt[0].SetCaption(GetResString(1404));
     opt[1].SetCaption(GetResString(1405));
-    SetResStringQuiet(true);
-    const std::string box = GetResString(1406);
-    if (GetResStringFailed()) {
-        chkBarCode.SetVisible(false);
-        chkBarCode.SetValue(0);
-        chkBarCode_Click();
-    } else {
-        chkBarCode.SetCaption(box);
-    }
-    SetResStringQuiet(false);
+    CaptionPostnetBox(chkBarCode);
     SetFontFromRegistry(lbl[0], "Head");
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&lbl[2], &opt[0], &opt[1], &lblRecord, &chkBarCode})
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&lbl[2], &opt[0], &opt[1], &lblRecord, &chkBarCode})
         SetFontFromRegistry(*c, "Label");
 }
 

@@ -21,10 +21,10 @@ std::int16_t gSetsOption = 0;
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", 0, 2640, 120, 5895, 735},      {"Frame1", -1, 2640, 960, 5895, 1455},
-    {"opt", 0, 240, 360, 5415, 375},       {"txtSets", -1, 480, 345, 735, 405},
-    {"opt", 1, 240, 900, 5415, 375},       {"Frame2", -1, 2640, 2640, 5895, 1695},
-    {"optOrder", 0, 240, 360, 5415, 555},  {"optOrder", 1, 240, 1020, 5415, 555},
+    {"lbl", 0, 2640, 120, 5895, 735},     {"Frame1", -1, 2640, 960, 5895, 1455},
+    {"opt", 0, 240, 360, 5415, 375},      {"txtSets", -1, 480, 345, 735, 405},
+    {"opt", 1, 240, 900, 5415, 375},      {"Frame2", -1, 2640, 2640, 5895, 1695},
+    {"optOrder", 0, 240, 360, 5415, 555}, {"optOrder", 1, 240, 1020, 5415, 555},
 };
 
 // The number a text shows, as the box writes it to the settings.
@@ -100,8 +100,8 @@ void frm13::LoadStrings_F13() {
     optOrder[0].SetCaption(GetResString(1721 + gLayout.LabelKind));
     optOrder[1].SetCaption(GetResString(1731 + gLayout.LabelKind));
     SetFontFromRegistry(lbl[0], "Head");
-    for (forms::Control* c : std::initializer_list<forms::Control*>{&Frame1, &Frame2, &opt[0], &opt[1], &optOrder[0],
-                                                                     &optOrder[1]})
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&Frame1, &Frame2, &opt[0], &opt[1],
+                                                                    &optOrder[0], &optOrder[1]})
         SetFontFromRegistry(*c, "Label");
 }
 
@@ -118,7 +118,9 @@ void frm13::opt_Click(int Index) {
     }
 }
 
-void frm13::optOrder_Click(int Index) { WriteProgramSetting("Replicate Order", std::to_string(Index).c_str()); }
+void frm13::optOrder_Click(int Index) {
+    WriteProgramSetting("Replicate Order", std::to_string(Index).c_str());
+}
 
 void frm13::txtSets_Change() { WriteProgramSetting("Replicate Sets", NumberText(txtSets.Text()).c_str()); }
 

@@ -5,8 +5,8 @@
 
 #include "engine/FontsFromRegistry.h"
 #include "engine/Products.h"
-#include "engine/frmMain.h"
 #include "engine/Registry.h"
+#include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"

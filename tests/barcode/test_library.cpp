@@ -140,7 +140,8 @@ TEST_F(BarCodeLibrary, DrawToolIconsGivesEachToolItsCell) {
         int wrong = 0;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
-                const gdi::COLORREF own = cells[static_cast<std::size_t>(y)].at(static_cast<std::size_t>(16 * icon.cell + x));
+                const gdi::COLORREF own =
+                    cells[static_cast<std::size_t>(y)].at(static_cast<std::size_t>(16 * icon.cell + x));
                 wrong += shown.At(x, y) != (own == kMagenta ? face : own);
             }
         EXPECT_EQ(wrong, 0);

@@ -72,10 +72,11 @@ TEST_F(FieldPagesTest, InsertFieldNewLineAndBackStoreTheLayoutWithoutItsFinalLin
     ShowPage(PageId::frm05);
     EXPECT_FALSE(layoutPage().cmdDelFld.Enabled());
     EXPECT_FALSE(layoutPage().cmdClearAll.Enabled());
-    Walk("click frm05.cmdInsFld\nclick frm05.cmdNL\nchoose frm05.List1 \"Zip\"\nclick frm05.cmdInsFld\n"
-         "click frm05.cmdInsFld\nclick frm05.cmdNL\n",
-         false);
-    EXPECT_EQ(layoutPage().List1.ListIndex(), 3);  // the last entry stays chosen
+    Walk(
+        "click frm05.cmdInsFld\nclick frm05.cmdNL\nchoose frm05.List1 \"Zip\"\nclick frm05.cmdInsFld\n"
+        "click frm05.cmdInsFld\nclick frm05.cmdNL\n",
+        false);
+    EXPECT_EQ(layoutPage().List1.ListIndex(), 3);                         // the last entry stays chosen
     EXPECT_EQ(EditorLayout(), F("Name") + "\r\n" + F("Zip") + F("Zip"));  // without the final line break
     EXPECT_TRUE(layoutPage().cmdClearAll.Enabled());
     Walk("click frm05.cmdBack\nexpect page frm04\n", false);
@@ -144,8 +145,8 @@ TEST_F(FieldPagesTest, ASourceThatCannotBeReadKeepsTheLayoutPageFromShowing) {
         int path;
         const char* ending;
     } cases[] = {
-        {"C:\\T\\missing.csv", 0, "holds no data."},  // a file: 1640
-        {"Contacts", 0, "may be damaged."},             // an address book: 1602
+        {"C:\\T\\missing.csv", 0, "holds no data."},   // a file: 1640
+        {"Contacts", 0, "may be damaged."},            // an address book: 1602
         {"C:\\T\\new list.rtf", 1, "holds no data."},  // the new list of path 1
     };
     for (const Case& c : cases) {
@@ -180,8 +181,10 @@ TEST_F(FieldPagesTest, SampleLabelProposesTheTemplatesLayoutAndShowsTheFirstReco
     EXPECT_EQ(page.lblRecord.Caption(), "Ann && Bo\r\n12345 ");
 
     // No: the field layout page, whose Back comes here again.
-    Walk("click frm09.opt(1)\nclick frm09.cmdNext\nexpect page frm05\nclick frm05.cmdBack\nexpect page frm09\n",
-         false);
+    Walk(
+        "click frm09.opt(1)\nclick frm09.cmdNext\nexpect page frm05\nclick frm05.cmdBack\nexpect page "
+        "frm09\n",
+        false);
     EXPECT_TRUE(SampleLabelPage().opt[1].Value());
     // A stored layout is shown as it is.
     Walk("click frm09.opt(0)\ntick frm09.chkBarCode\nclick frm09.cmdNext\nexpect page frm15\n", false);
@@ -194,12 +197,13 @@ TEST_F(FieldPagesTest, PostnetFieldsBackAndNextAgainKeepBothChoices) {
     Source({"Name", "Road", "Town", "PLZ"});
     WriteProgramSetting("Use Postnet", "1");
     ShowPage(PageId::frm05);
-    Walk("click frm05.cmdNext\nexpect page frm15\nexpect disabled frm15.cmdNext\n"
-         "choose frm15.cbo(0) \"Road\"\nchoose frm15.cbo(1) \"PLZ\"\nexpect enabled frm15.cmdNext\n"
-         "click frm15.cmdBack\nexpect page frm05\nclick frm05.cmdNext\nexpect page frm15\n"
-         "expect text frm15.cbo(0) \"Road\"\nexpect text frm15.cbo(1) \"PLZ\"\nexpect enabled frm15.cmdNext\n"
-         "click frm15.cmdNext\nexpect page frm06\n",
-         false);
+    Walk(
+        "click frm05.cmdNext\nexpect page frm15\nexpect disabled frm15.cmdNext\n"
+        "choose frm15.cbo(0) \"Road\"\nchoose frm15.cbo(1) \"PLZ\"\nexpect enabled frm15.cmdNext\n"
+        "click frm15.cmdBack\nexpect page frm05\nclick frm05.cmdNext\nexpect page frm15\n"
+        "expect text frm15.cbo(0) \"Road\"\nexpect text frm15.cbo(1) \"PLZ\"\nexpect enabled frm15.cmdNext\n"
+        "click frm15.cmdNext\nexpect page frm06\n",
+        false);
     EXPECT_EQ(Setting("Postnet Fields"), std::string("Road\0PLZ", 8));
 }
 
@@ -240,8 +244,8 @@ TEST_F(FieldPagesTest, StoredSetsAndOrderAreBroughtIntoRange) {
         const char* shown;
         int orderShown;
     } cases[] = {
-        {"3", "0", false, "3", 0},  {"12", "1", false, "7", 1},         {"99999999999", "", false, "7", 0},
-        {"", "5", true, "7", 1},    {"0", "-1", true, "7", 1},          {"-4", "1.2", true, "7", 1},
+        {"3", "0", false, "3", 0},   {"12", "1", false, "7", 1}, {"99999999999", "", false, "7", 0},
+        {"", "5", true, "7", 1},     {"0", "-1", true, "7", 1},  {"-4", "1.2", true, "7", 1},
         {"7", "0.4", false, "7", 0},
     };
     for (const Case& c : cases) {
