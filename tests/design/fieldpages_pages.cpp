@@ -266,6 +266,25 @@ TEST_F(FieldPagesTest, StoredSetsAndOrderAreBroughtIntoRange) {
     }
 }
 
+TEST_F(FieldPagesTest, TheSpinButtonAndArrowsStepTheBoxWithinRange) {
+    FourEntries();  // maximum 7
+    WriteProgramSetting("Replicate Sets", "3");
+    ShowPage(PageId::frm13);
+    frm13& page = SetsPerSheetPage();
+    const float lower = page.picSpin.Height - 30;
+    Walk("type frm13.txtSets \"{Up}{Up}{Up}{Up}\"\nexpect text frm13.txtSets \"7\"\n", false);
+    const int beeps = forms::BeepCount();
+    Walk("type frm13.txtSets \"{Up}\"\n", false);
+    EXPECT_EQ(forms::BeepCount(), beeps + 1);  // up at the maximum
+    Walk("press frm13.picSpin 60 " + std::to_string(static_cast<int>(lower)) +
+             "\nexpect text frm13.txtSets \"6\"\nwait 2\nexpect text frm13.txtSets \"1\"\n"
+             "release frm13.picSpin\n",
+         false);
+    EXPECT_GT(forms::BeepCount(), beeps + 2);  // ticks at 1 beep
+    EXPECT_EQ(Setting("Replicate Sets"), "1");
+    EXPECT_FALSE(page.tmrSpin.Enabled());
+}
+
 // The finish page as far as these tests need it: what "Replicate Sets" holds when it loads.
 class FinishProbe : public WizardPage {
 public:
