@@ -125,6 +125,20 @@ TEST_F(FieldPagesTest, ClearAllUnticksThePostnetBox) {
     EXPECT_FALSE(layoutPage().cmdClearAll.Enabled());
 }
 
+TEST_F(FieldPagesTest, ThePostnetBoxIsTickedForAnyStoredNumberButZero) {
+    const std::pair<const char*, int> cases[] = {{"1", 1}, {"0", 0}, {"", 0}, {"5", 1}, {"-1", 1}, {"x", 0}};
+    for (auto [stored, ticked] : cases) {
+        SCOPED_TRACE(stored);
+        WriteProgramSetting("Use Postnet", stored);
+        ShowPage(PageId::frm05);
+        EXPECT_EQ(layoutPage().chkBarCode.Value(), ticked);
+        layoutPage().cmdBack_Click();
+        ShowPage(PageId::frm09);
+        EXPECT_EQ(SampleLabelPage().chkBarCode.Value(), ticked);
+        SampleLabelPage().cmdBack_Click();
+    }
+}
+
 TEST_F(FieldPagesTest, WithoutThePostnetFlagTheBoxIsHiddenAndUsePostnetZero) {
     WriteProgramSetting("Use Postnet", "1");
     gLayout.Flags = 0;
