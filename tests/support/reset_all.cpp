@@ -2,6 +2,7 @@
 
 #include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
+#include "design/DesignPages.h"
 #include "design/FieldPages.h"
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
@@ -50,6 +51,7 @@ void ResetAllState() {
     ResetProductState();
     ResetPageState();
     ResetPagesState();
+    ResetDesignPagesState();
     ResetRtfState();
     ResetRtfMrgState();
     ResetTextDBState();
