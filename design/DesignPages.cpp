@@ -27,6 +27,7 @@ void InstallDesignPages() {
 void ResetDesignPagesState() {
     gManyLabels.Release();
     gManyEntries.Release();
+    ResetFieldPagesState();
     gLabelCells.clear();
     gEditorCount = 0;
 }

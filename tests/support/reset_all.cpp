@@ -3,7 +3,6 @@
 #include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
 #include "design/DesignPages.h"
-#include "design/FieldPages.h"
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
 #include "design/SpinCtrl.h"
@@ -64,7 +63,6 @@ void ResetAllState() {
     ResetTerKwState();
     ResetActBarState();
     ResetSpinCtrlState();
-    ResetFieldPagesState();
     ter::ResetKitState();
     forms::ResetFormsState();
     forms::ResetMsgBoxState();
