@@ -1,5 +1,6 @@
 #include "design/DesignPages.h"
 
+#include "design/FieldPages.h"
 #include "design/frm10.h"
 #include "design/frm12.h"
 #include "pages/PageProtocol.h"
@@ -20,11 +21,13 @@ void ReleaseManyLabelsPage() { gManyLabels.Release(); }
 void InstallDesignPages() {
     SetPageForm(PageId::frm10, []() -> forms::Form& { return ManyLabelsPage(); });
     SetPageForm(PageId::frm12, []() -> forms::Form& { return ManyEntriesPage(); });
+    InstallFieldPages();
 }
 
 void ResetDesignPagesState() {
     gManyLabels.Release();
     gManyEntries.Release();
+    ResetFieldPagesState();
     gLabelCells.clear();
     gEditorCount = 0;
 }
