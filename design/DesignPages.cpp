@@ -1,5 +1,6 @@
 #include "design/DesignPages.h"
 
+#include "design/FieldPages.h"
 #include "design/frm06.h"
 #include "design/frm10.h"
 #include "design/frm12.h"
@@ -25,12 +26,14 @@ void InstallDesignPages() {
     SetPageForm(PageId::frm06, []() -> forms::Form& { return OneLabelPage(); });
     SetPageForm(PageId::frm10, []() -> forms::Form& { return ManyLabelsPage(); });
     SetPageForm(PageId::frm12, []() -> forms::Form& { return ManyEntriesPage(); });
+    InstallFieldPages();
 }
 
 void ResetDesignPagesState() {
     gOneLabel.Release();
     gManyLabels.Release();
     gManyEntries.Release();
+    ResetFieldPagesState();
     gLabelCells.clear();
     gEditorCount = 0;
 }

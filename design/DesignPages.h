@@ -1,6 +1,6 @@
 // The label-design pages as the program's default instances, and their place in the page
 // protocol: InstallDesignPages puts them into the table of page forms (pages/PageProtocol.h),
-// after the pages of the pages folder are installed.
+// after the pages of the pages folder are installed; with them the field pages (FieldPages.h).
 #pragma once
 
 namespace kelto {

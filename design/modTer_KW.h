@@ -131,6 +131,9 @@ void ChooseFieldDelimiters();
 bool HoldsMergeField(const std::string& text);
 void GetCaretRowCol(TerEditor& editor, FieldSpan& span);
 bool CaretInField(TerEditor& editor, FieldSpan& span);
+// The caret is in a field that is one: an opening marker before it and a closing marker after
+// it (StartPos and EndPos are then found). A marker without its partner is plain text.
+bool CaretInClosedField(TerEditor& editor, FieldSpan& span);
 void FindFieldStart(TerEditor& editor, FieldSpan& span);
 void FindFieldEnd(TerEditor& editor, FieldSpan& span);
 std::string CharBesideCaret(TerEditor& editor, FieldSpan& span, int which);

@@ -35,11 +35,14 @@ void Install(const std::string& prefix) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
-// keltowiz run on the machine in prefix, with home as the user's home folder.
-Outcome Keltowiz(const std::string& prefix, const std::string* session) {
+// Runs keltowiz on the machine in prefix, with the folder above it as the user's home, without
+// a display unless env gives one ("NAME=value ..." added to the environment).
+Outcome Keltowiz(const std::string& prefix, const std::string* session, const std::string& env = "") {
     const std::string home = std::filesystem::path(prefix).parent_path().string();
-    std::string cmd = "env -u KELTO_SESSION HOME=" + Quote(home) + " KELTO_PREFIX=" + Quote(prefix);
+    std::string cmd = "env -u KELTO_SESSION -u KELTO_SHOW -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quote(home) +
+                      " KELTO_PREFIX=" + Quote(prefix);
     if (session) cmd += " KELTO_SESSION=" + Quote(*session);
+    if (!env.empty()) cmd += " " + env;
     cmd += " " + Quote(KELTOWIZ_PATH) + " 2>&1";
     Outcome run;
     FILE* pipe = popen(cmd.c_str(), "r");
@@ -60,9 +63,9 @@ TEST(Keltowiz, ReplaysTheSessionScriptAndReportsTheFailingLine) {
     // Without a script (and no window to show the wizard in) it says how to run it.
     Outcome noSession = Keltowiz(prefix, nullptr);
     EXPECT_EQ(noSession.exitCode, 2);
-    EXPECT_NE(noSession.output.find("no session script to replay"), std::string::npos) << noSession.output;
     EXPECT_NE(noSession.output.find("KELTO_SESSION=install/sessions/identical-labels.txt"), std::string::npos)
         << noSession.output;
+    EXPECT_NE(noSession.output.find("no display"), std::string::npos) << noSession.output;
 
     const std::string empty = dir.path() + "/empty.txt";
     testsupport::WriteHostFile(empty, "# the welcome page only\n\nexpect page frm01\n");
@@ -139,5 +142,24 @@ TEST(Keltowiz, AScriptItCannotReadIsReportedAsAFailure) {
         EXPECT_EQ(run.output.find("ran to its end"), std::string::npos) << run.output;
     }
 }
+
+#if KELTO_HAVE_PRESENTER
+// KELTO_SHOW=1 replays the script with the live window on (here drawn into memory); a display
+// does not turn a replay into a windowed run.
+TEST(Keltowiz, ReplaysWithTheWindowShownWhenAsked) {
+    testsupport::TempDir dir;
+    const std::string prefix = dir.path() + "/machine";
+    Install(prefix);
+    const std::string empty = dir.path() + "/empty.txt";
+    testsupport::WriteHostFile(empty, "# the welcome page only\nexpect page frm01\n");
+    for (const char* env :
+         {"KELTO_SHOW=1 QT_QPA_PLATFORM=offscreen", "DISPLAY=:99 QT_QPA_PLATFORM=offscreen"}) {
+        SCOPED_TRACE(env);
+        Outcome shown = Keltowiz(prefix, &empty, env);
+        EXPECT_EQ(shown.exitCode, 0) << shown.output;
+        EXPECT_NE(shown.output.find("ran to its end"), std::string::npos) << shown.output;
+    }
+}
+#endif
 
 }  // namespace

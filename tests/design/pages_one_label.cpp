@@ -185,6 +185,9 @@ TEST_F(OneLabelPageTest, BackWithTheBarCodeDropsTheLabelTextForTheFieldLayout) {
                         "Name\xBB");
     WriteDataFile("KeltoWz2.DAT", Rtf("Dear \\'abName\\'bb"));
     gSampleAnswer = 0;
+    // The field pages stand in by their frames: their own loads need a data source.
+    SetPageForm(PageId::frm05, {});
+    SetPageForm(PageId::frm15, {});
     Show(0);
     Walk("click frm06.cmdBack\nexpect page frm15\n", false);
     EXPECT_EQ(ReadDataFile("KeltoWz2.DAT"), "");
@@ -192,6 +195,7 @@ TEST_F(OneLabelPageTest, BackWithTheBarCodeDropsTheLabelTextForTheFieldLayout) {
     WriteProgramSetting("Use Postnet", "0");
     WriteDataFile("KeltoWz2.DAT", Rtf("Dear \\'abName\\'bb"));
     ASSERT_TRUE(Restart());
+    SetPageForm(PageId::frm05, {});
     Show(0);
     Walk("click frm06.cmdBack\nexpect page frm05\n", false);
     EXPECT_NE(ReadDataFile("KeltoWz2.DAT").find("Dear"), std::string::npos);

@@ -105,4 +105,13 @@ TEST_F(WalksRender, TabTitlesInBothOrientations) {
     }
 }
 
+TEST_F(WalksRender, SetsPerSheetInBothOrders) {
+    const std::string doc = WalkFile("sets_spun.txt");  // two sets, whole sets one after another
+    ExpectPlaces(doc, {{"Kilo", {1, 4}}, {"Lima", {2, 5}}, {"Mike", {3, 6}}});
+    if (HasFailure()) return;
+    NextRun();
+    const std::string doc2 = WalkFile("sets_typed.txt");  // three sets, each entry repeated
+    ExpectPlaces(doc2, {{"Kilo", {1, 2, 3}}, {"Lima", {4, 5, 6}}, {"Mike", {7, 8, 9}}});
+}
+
 }  // namespace
