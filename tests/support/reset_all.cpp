@@ -1,5 +1,6 @@
 #include "tests/support/reset_all.h"
 
+#include "data/CMDlg.h"
 #include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
 #include "design/modActBar.h"
@@ -53,6 +54,7 @@ void ResetAllState() {
     ResetRtfMrgState();
     ResetTextDBState();
     ResetRtfDataState();
+    ResetCMDlgState();
     ResetDaoModuleState();
     dao::ResetDaoState();
     ResetWordFileFormatState();
