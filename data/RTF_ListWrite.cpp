@@ -125,6 +125,23 @@ std::string rtfListRow(const std::vector<std::string>& fields, const std::string
 
 std::string rtfListEnd() { return "\\pard \\nowidctlpar\\widctlpar\\adjustright {\\par }}"; }
 
+std::string rtfListTail(const std::string& listText) {
+    const rtf::Options syntax = ListSyntax(listText);
+    std::size_t last = rtf::npos;
+    for (std::size_t p = rtf::FindWord(listText, "row", 0, syntax); p != rtf::npos;
+         p = rtf::FindWord(listText, "row", rtf::TokenAt(listText, p, syntax).end, syntax)) {
+        last = p;
+    }
+    if (last == rtf::npos) return rtfListEnd();
+    // A written row closes its own group ("\row }"), so the source's closing brace is skipped.
+    std::size_t at = rtf::TokenAt(listText, last, syntax).end;
+    while (at < listText.size() && (listText[at] == ' ' || listText[at] == '\r' || listText[at] == '\n')) ++at;
+    if (at < listText.size() && listText[at] == '}') ++at;
+    std::size_t end = listText.find_last_not_of(" \r\n");
+    if (end == std::string::npos || end < at) return rtfListEnd();
+    return listText.substr(at, end + 1 - at);
+}
+
 bool rtfWriteList(const std::string& source, const std::string& target, int store,
                   const std::function<void(int record, int records)>& progress) {
     // While the list is still being read its later rows are not in the store yet: a list
@@ -137,8 +154,14 @@ bool rtfWriteList(const std::string& source, const std::string& target, int stor
     if (in == 0) return false;
     std::int64_t position = 1;
     std::string headText;
+    std::string tail;
     try {
         headText = ReadHead([&] { return RawChunk(in, position); });
+        std::string listText = headText;
+        for (std::string chunk = RawChunk(in, position); !chunk.empty(); chunk = RawChunk(in, position)) {
+            listText += chunk;
+        }
+        tail = rtfListTail(listText);
     } catch (const rt::RtError& e) {
         CloseQuietly(in);
         ShowError(e.number, "rtfWriteList sFile$=" + source, false);
@@ -170,7 +193,7 @@ bool rtfWriteList(const std::string& source, const std::string& target, int stor
             }
             if (progress) progress(r, records);
         }
-        buffer += rtfListEnd();
+        buffer += tail;
         buffer += "\r\n";
         rt::PrintText(out, buffer);
         rt::FileClose(out);
