@@ -1,6 +1,7 @@
 #include "tests/support/reset_all.h"
 
 #include "data/CMDlg.h"
+#include "data/pages/AddressBook.h"
 #include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
 #include "design/modActBar.h"
@@ -55,6 +56,7 @@ void ResetAllState() {
     ResetTextDBState();
     ResetRtfDataState();
     ResetCMDlgState();
+    ResetAddressBookState();
     ResetDaoModuleState();
     dao::ResetDaoState();
     ResetWordFileFormatState();
