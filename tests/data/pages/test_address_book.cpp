@@ -11,6 +11,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/eventloop.h"
 #include "tests/data/pages/datapages_test_support.h"
+#include "tests/platform/storage/storage_test_support.h"
 
 namespace {
 
@@ -110,6 +111,33 @@ TEST_F(AddressBook, BrokenDocumentVariablesAreRepairedOnce) {
     EXPECT_EQ(Read(path), repaired);
     ASSERT_EQ(gFieldCount, 1);
     EXPECT_EQ(gFields[0].Value, "Smith");
+}
+
+// A Word document is read for its names, which take "_" for each blank like every other
+// reader's, and waits for its conversion; one the program cannot read is left to Word.
+TEST_F(AddressBook, AWordDocumentIsReadForItsNamesAndMarkedForConversion) {
+    const std::string doc = Put(kDocFolder + "people.doc",
+                                testsupport::WriteWordDocument(testsupport::TableParas(
+                                    {{u"First Name", u"Post Code"}, {u"Ann", u"0150"}})));
+    ASSERT_TRUE(AB_OpenDataFile(doc, page));
+    EXPECT_TRUE(gConvertDoc);
+    EXPECT_FALSE(gIsRtfList);
+    EXPECT_EQ(gWorkingFile, "");
+    ASSERT_EQ(gFieldCount, 2);
+    EXPECT_EQ(gFields[0].Name, "First_Name");
+    EXPECT_EQ(gFields[1].Name, "Post_Code");
+    EXPECT_EQ(gFieldsFile, doc);
+
+    testsupport::WordOptions word95;
+    word95.nFib = 104;
+    const std::string old = Put(kDocFolder + "old.doc", testsupport::WriteWordDocument(
+                                                            testsupport::TableParas({{u"Name"}}), word95));
+    EXPECT_TRUE(AB_OpenDataFile(old, page));
+    EXPECT_EQ(gFieldsFile, "");
+    const std::string letter = Put(kDocFolder + "letter.doc",
+                                   testsupport::WriteWordDocument({testsupport::WordPara{u"Dear Ann\r"}}));
+    op::QueueMsgBoxAnswer(1, "Cannot use " + letter);
+    EXPECT_FALSE(AB_OpenDataFile(letter, page));
 }
 
 TEST_F(AddressBook, TheFieldFormatFollowsTheDataFormat) {
