@@ -1,7 +1,7 @@
 #include "tests/support/reset_all.h"
 
 #include "data/CMDlg.h"
-#include "data/pages/AddressBook.h"
+#include "data/pages/DataPages.h"
 #include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
 #include "design/modActBar.h"
@@ -56,7 +56,7 @@ void ResetAllState() {
     ResetTextDBState();
     ResetRtfDataState();
     ResetCMDlgState();
-    ResetAddressBookState();
+    ResetAddressDataPagesState();
     ResetDaoModuleState();
     dao::ResetDaoState();
     ResetWordFileFormatState();

@@ -1,0 +1,20 @@
+#include "data/pages/DataPages.h"
+
+#include "data/pages/AddressBook.h"
+#include "data/pages/frm04.h"
+#include "data/pages/frmUseAB.h"
+#include "pages/PageProtocol.h"
+
+namespace kelto {
+
+void InstallAddressDataPages() {
+    SetPageForm(PageId::frm04, []() -> forms::Form& { return DataSourcePage(); });
+}
+
+void ResetAddressDataPagesState() {
+    ReleaseDataSourcePage();
+    gfrmUseAB.Release();
+    ResetAddressBookState();
+}
+
+}  // namespace kelto
