@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/text.h"
+#include "platform/storage/compoundfile.h"
 #include "platform/storage/internal.h"
 
 namespace stg {
@@ -315,6 +316,26 @@ std::vector<WordBlock> SplitBlocks(const MainText& t) {
     }
     closeTable();
     return blocks;
+}
+
+bool ReadWordDocument(std::string fileBytes, Fib& fib, MainText& text, std::string& why) {
+    auto file = CompoundFile::Parse(std::move(fileBytes), why);
+    if (!file) return false;
+    auto stream = [&file, &why](const char* name, std::string& out) {
+        std::uint32_t entry = file->Find(0, name);
+        if (entry == kNoStream || file->Entries()[entry].type != kEntryStream) {
+            why = std::string("no \"") + name + "\" stream";
+            return false;
+        }
+        return file->ReadStream(entry, out, why);
+    };
+    std::string doc, table;
+    if (!stream("WordDocument", doc) || !ReadFib(doc, fib, why)) return false;
+    if (fib.Encrypted()) {
+        why = "the document is encrypted";
+        return false;
+    }
+    return stream(fib.TableStreamName(), table) && ReadMainText(doc, table, fib, text, why);
 }
 
 }  // namespace stg

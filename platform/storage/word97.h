@@ -91,4 +91,9 @@ struct WordBlock {
 };
 std::vector<WordBlock> SplitBlocks(const MainText& text);
 
+// A whole document file: the compound file, its "WordDocument" stream, the FIB, the table
+// stream it names and the main text. False with a plain reason when the file is no compound
+// file, lacks a stream, is encrypted or does not add up.
+bool ReadWordDocument(std::string fileBytes, Fib& fib, MainText& text, std::string& why);
+
 }  // namespace stg

@@ -30,10 +30,7 @@ Content ReadDocumentFile(const std::string& programPath) {
     }
     auto bytes = sys::ReadHostBytes(host);
     if (!bytes) Fail(kErrBadFile, "Word cannot open this file.\r\n(" + programPath + ")");
-    // A compound file (a Word 97 document) is not read by this stand-in.
-    if (bytes->rfind("\xD0\xCF\x11\xE0", 0) == 0) {
-        Fail(kErrBadFile, "Word cannot open this file.\r\n(" + programPath + ")");
-    }
+    if (LooksLikeWordDocument(*bytes)) return Word97Content(*bytes, programPath);
     if (Content::LooksLikeRtf(*bytes)) return Content::FromRtf(*bytes);
     return Content::FromPlainText(*bytes);
 }

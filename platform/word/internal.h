@@ -109,8 +109,15 @@ void CloseDoc(const std::shared_ptr<DocState>& doc);
 // The merge: a new document holding one copy of the main document's body per sheet.
 std::shared_ptr<DocState> RunMerge(DocState& main);
 
-// Reads a document file (RTF, or plain text); raises kErrFileNotFound / kErrBadFile.
+// Reads a document file (RTF, a Word 97 document, or plain text); raises kErrFileNotFound /
+// kErrBadFile.
 Content ReadDocumentFile(const std::string& programPath);
+// The bytes begin as a compound file does (a Word 97 document); a file cut short within the
+// signature counts too, so that it is refused as damaged rather than read as text.
+bool LooksLikeWordDocument(const std::string& bytes);
+// A Word 97 document's paragraphs and tables; raises kErrBadFile with the reason when it
+// cannot be read or holds more than text.
+Content Word97Content(const std::string& bytes, const std::string& programPath);
 void WriteDocumentFile(const std::string& programPath, const std::string& rtfText);
 
 }  // namespace word::detail

@@ -228,11 +228,13 @@ void MailMerge::OpenDataSource(const OpenDataSourceArgs& a) {
     Enter("MailMerge.OpenDataSource", args);
     CheckOpen(*doc_);
     if (a.Name.empty()) Fail(kErrDataSource, "Word was unable to open the data source.");
-    MergeTable table = ReadMergeSource(a.Name);
+    const std::string connection = a.Connection.value_or("");
+    const std::string sql = a.SQLStatement.value_or("") + a.SQLStatement1.value_or("");
+    MergeTable table = ReadMergeSource(a.Name, connection, sql);
     doc_->merge.attached = true;
     doc_->merge.sourceName = a.Name;
-    doc_->merge.connection = a.Connection.value_or("");
-    doc_->merge.sql = a.SQLStatement.value_or("") + a.SQLStatement1.value_or("");
+    doc_->merge.connection = connection;
+    doc_->merge.sql = sql;
     doc_->merge.table = std::move(table);
     if (doc_->merge.mainDocumentType == wdNotAMergeDocument) doc_->merge.mainDocumentType = wdMailingLabels;
 }

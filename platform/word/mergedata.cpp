@@ -40,6 +40,19 @@ std::string TrimBlanks(const std::string& s) {
 
 }  // namespace
 
+MergeTable TableWithNamesRow(std::vector<std::vector<std::string>> rows) {
+    MergeTable t;
+    if (rows.empty()) return t;
+    for (std::string& name : rows.front()) {
+        name = TrimBlanks(name);
+        std::replace(name.begin(), name.end(), ' ', '_');
+        t.names.push_back(std::move(name));
+    }
+    t.rows.assign(std::make_move_iterator(rows.begin() + 1), std::make_move_iterator(rows.end()));
+    Square(t);
+    return t;
+}
+
 MergeTable ReadRtfTable(const std::string& rtfText) {
     MergeTable t;
     std::vector<std::vector<std::string>> rows;
@@ -171,7 +184,21 @@ MergeTable ReadDelimited(const std::string& bytes) {
     return t;
 }
 
-MergeTable ReadMergeSource(const std::string& programPath) {
+namespace {
+
+// The last four characters, in lower case.
+std::string Extension(const std::string& programPath) {
+    return rt::LCase(programPath.size() >= 4 ? programPath.substr(programPath.size() - 4) : "");
+}
+
+}  // namespace
+
+bool IsAccessDatabase(const std::string& programPath) { return Extension(programPath) == ".mdb"; }
+
+MergeTable ReadMergeSource(const std::string& programPath, const std::string& connection,
+                           const std::string& sql) {
+    if (IsAccessDatabase(programPath)) return ReadAccessTable(programPath, connection, sql);
+    const std::string ext = Extension(programPath);
     std::string host;
     try {
         host = sys::ResolvePath(programPath);
@@ -183,12 +210,12 @@ MergeTable ReadMergeSource(const std::string& programPath) {
         Fail(kErrDataSource, "Word was unable to open the data source.");
     auto bytes = sys::ReadHostBytes(host);
     if (!bytes) Fail(kErrDataSource, "Word was unable to open the data source.");
+    if (LooksLikeWordDocument(*bytes)) return ReadWordTable(*bytes);
     if (Content::LooksLikeRtf(*bytes)) {
         MergeTable t = ReadRtfTable(*bytes);
         if (t.names.empty()) Fail(kErrDataSource, "The data source holds no table.");
         return t;
     }
-    std::string ext = rt::LCase(programPath.size() >= 4 ? programPath.substr(programPath.size() - 4) : "");
     const bool binary = bytes->find('\0') != std::string::npos;
     if (binary || (ext != ".csv" && ext != ".txt" && ext != ".tab")) {
         Fail(kErrDataSource, "Word was unable to open the data source.");

@@ -10,8 +10,15 @@
 //   delimiters and line breaks. Lines end in CR LF, LF or CR; blank lines are skipped; a
 //   record with fewer fields than the header gets empty ones, surplus fields are dropped.
 //   Unlike RFC 4180 a quote inside an unquoted field is kept as text.
-// - anything else (a Word 97 document, a spreadsheet, a database) cannot be read: the
-//   reader raises AutomationError kErrDataSource.
+// - a Word 97 document: its first table, the first row naming the fields, each further row a
+//   record;
+// - an Access database (".mdb"): one table, named by the Connection "TABLE name" or by the
+//   SQLStatement "SELECT * FROM [name]" (the name may also stand in back quotes or bare),
+//   which may go on with WHERE and ORDER BY as the query-options dialog writes them. The
+//   SQL, when given, names the table; other SQL is refused, never run.
+// Both take the first row's names with "_" for each space, so merge fields fill. Anything else
+// (a spreadsheet, a damaged or encrypted document, a protected database, a missing table)
+// cannot be read: the reader raises AutomationError kErrDataSource with the reason.
 //
 // Queries: "... WHERE <conditions> ORDER BY <fields>" as the query-options dialog writes them.
 // A condition is a field (bare, in brackets or in back quotes, optionally in parentheses)
@@ -36,8 +43,21 @@ struct MergeTable {
 
 MergeTable ReadRtfTable(const std::string& rtfText);
 MergeTable ReadDelimited(const std::string& bytes);
-// Reads the file a program path names, by its content and extension.
-MergeTable ReadMergeSource(const std::string& programPath);
+// The first row as field names: trimmed, each space "_"; the rows as long as the names.
+MergeTable TableWithNamesRow(std::vector<std::vector<std::string>> rows);
+// The table of a Word 97 document's bytes (its first table).
+MergeTable ReadWordTable(const std::string& bytes);
+// The table of an Access database that the connection or the query names.
+MergeTable ReadAccessTable(const std::string& programPath, const std::string& connection,
+                           const std::string& sql);
+// The table the Access form names ("" when neither names one in that form).
+std::string AccessTableName(const std::string& connection, const std::string& sql);
+// The program path names an Access database (".mdb").
+bool IsAccessDatabase(const std::string& programPath);
+// Reads the file a program path names, by its content and extension; the connection and the
+// query serve an Access database.
+MergeTable ReadMergeSource(const std::string& programPath, const std::string& connection = "",
+                           const std::string& sql = "");
 // The rows that the query's WHERE keeps, in the order of its ORDER BY.
 void ApplyQuery(MergeTable& table, const std::string& sql);
 

@@ -8,6 +8,7 @@
 #include "engine/frmMain.h"
 #include "engine/word/Dispatch.h"
 #include "engine/word/Word8.h"
+#include "platform/dao/control.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
 #include "platform/system/clipboard.h"
@@ -15,6 +16,7 @@
 #include "platform/system/windows.h"
 #include "tests/engine/test_rtf_support.h"
 #include "tests/engine/word/word_engine_test.h"
+#include "tests/support/temp_dir.h"
 
 using namespace kelto;
 using namespace wordenginetest;
@@ -58,9 +60,15 @@ protected:
         ChooseSmallSheet();
         mainWindow = static_cast<sys::HWND>(gWordHwnd);
     }
-    bool Make(std::string dataFile, std::string query = "") {
+    void TearDown() override {
+        dao::ResetDaoState();
+        WordEngineTest::TearDown();
+    }
+    // The label's text names the fields as «Name» «City» unless fields gives the editor's text.
+    bool Make(std::string dataFile, std::string query = "", const std::string& fields = "") {
         std::string from,
-            to = rtftest::EditorText("\\plain\\f0\\fs20 \\'abName\\'bb\\par \\'abCity\\'bb\\par");
+            to = rtftest::EditorText(
+                fields.empty() ? "\\plain\\f0\\fs20 \\'abName\\'bb\\par \\'abCity\\'bb\\par" : fields);
         std::string fromCtr, toCtr = "0";
         if (dataFile.empty()) to = rtftest::EditorText("\\plain\\f0\\fs20 Hello\\par");
         return dispLabelMakeRTF(gLayout, from, to, fromCtr, toCtr, dataFile, query);
@@ -169,6 +177,57 @@ TEST_F(HandOver, TheDescriptionAndACapturedQuery) {
     const std::string text = ActiveContent();
     EXPECT_NE(text.find("Cy"), std::string::npos);
     EXPECT_EQ(text.find("Bob"), std::string::npos);
+}
+
+// An Access table as the wizard describes it: "TABLE t", TAB, "SELECT * FROM [t]", TAB.
+std::string AccessDescription(const std::string& table) {
+    return "TABLE " + table + "\tSELECT * FROM [" + table + "]\t";
+}
+
+TEST_F(HandOver, AnAccessTableIsMergedByItsDescription) {
+    const std::string db = "C:\\Data\\Addresses.mdb";
+    dao::SetFakeDatabase(
+        db, {{"MSysObjects", true, {"Id"}, {}},
+             {"Home Addresses",
+              false,
+              {"Name", "City"},
+              {{"Ann", "Boston"}, {"Bob", "Austin"}, {"Cy", "Akron"}, {"Di", "Boise"}, {"Ed", "Dover"}}}});
+    EXPECT_TRUE(Make(db, AccessDescription("Home Addresses")));
+    const Calls args = ArgsOf("MailMerge.OpenDataSource");
+    ASSERT_EQ(args.size(), 14u);
+    EXPECT_EQ(Calls(args.end() - 3, args.end()),
+              (Calls{"Connection=TABLE Home Addresses", "SQLStatement=SELECT * FROM [Home Addresses]",
+                     "SQLStatement1="}));
+    EXPECT_EQ(App()->ActiveDocument().Variables().Value("bMerged"), "1");
+    const std::string text = ActiveContent();
+    for (const char* value : {"Ann", "Boston", "Cy", "Ed", "Dover"})
+        EXPECT_NE(text.find(value), std::string::npos) << value;
+    EXPECT_EQ(text.find("MERGEFIELD"), std::string::npos);
+
+    // A captured query filters the table.
+    gQuerySQL = "SELECT * FROM [Home Addresses] WHERE City = 'Akron'";
+    EXPECT_TRUE(Make(db, AccessDescription("Home Addresses")));
+    EXPECT_NE(ActiveContent().find("Cy"), std::string::npos);
+    EXPECT_EQ(ActiveContent().find("Ann"), std::string::npos);
+    gQuerySQL.clear();
+
+    // The fields of the table through the services of the pages: names and first values.
+    std::string file = db, description = AccessDescription("Home Addresses");
+    EXPECT_EQ(Word8GetDataFields(file, description), 0);
+    ASSERT_EQ(gFieldCount, 2);
+    EXPECT_EQ(gFields[0].Name, "Name");
+    EXPECT_EQ(gFields[1].Value, "Boston");
+}
+
+TEST_F(HandOver, ARealAccessTableIsMerged) {
+    const std::string host = testsupport::FixturePath("mdb/V1997-test.mdb");
+    if (host.empty()) GTEST_SKIP() << "fixture mdb/V1997-test.mdb is absent";
+    testsupport::WriteMachineFile("C:\\Data\\V1997-test.mdb", testsupport::ReadHostFile(host));
+    EXPECT_TRUE(Make("C:\\Data\\V1997-test.mdb", AccessDescription("Table1"),
+                     "\\plain\\f0\\fs20 \\'abA\\'bb \\'abD\\'bb\\par"));
+    const std::string text = ActiveContent();
+    EXPECT_NE(text.find("{a} {0}"), std::string::npos) << text;
+    EXPECT_NE(text.find("{abcdefg} {222}"), std::string::npos) << text;
 }
 
 TEST_F(HandOver, ATextDataFileTakesTheOwnMergeRoad) {

@@ -4,7 +4,10 @@
 
 #include "platform/rtf/token.h"
 #include "platform/system/clipboard.h"
+#include "platform/word/mergedata.h"
+#include "tests/platform/storage/storage_test_support.h"
 #include "tests/platform/word/word_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -144,6 +147,72 @@ TEST_F(DocumentsTest, SaveOpenAndInsertFileRoundTrip) {
                           Case{"Q:\\nodrive.doc", word::kErrFileNotFound}}) {
         EXPECT_EQ(ErrorOf([&] { app->Documents().Open(c.file); }), c.error) << c.file;
     }
+}
+
+// A Word 97 document opens as its paragraphs and tables (the list conversion: open, save as
+// a document or as RTF, read the table back).
+TEST_F(DocumentsTest, AWord97DocumentOpensAsItsParagraphsAndTables) {
+    const std::string host = testsupport::FixturePath("doc/simple-table.doc");
+    if (host.empty()) GTEST_SKIP() << "fixture doc/simple-table.doc is absent";
+    testsupport::WriteMachineFile("C:\\in\\simple-table.doc", testsupport::ReadHostFile(host));
+    std::filesystem::create_directories(testsupport::MachineHostPath("C:\\out"));
+    word::Document doc = app->Documents().Open("C:\\in\\simple-table.doc", false);
+    EXPECT_EQ(doc.Name(), "simple-table.doc");
+    const std::string text = doc.Content();
+    EXPECT_TRUE(OneBalancedDocument(text)) << text;
+    EXPECT_LT(text.find("This is a Word document "), text.find("Cell 1,1"));
+    EXPECT_LT(text.find("Cell 2,3"), text.find("This text is below the table."));
+    EXPECT_NE(text.find("97 \\'96 SR2"), std::string::npos);  // the en dash in the code page
+
+    doc.SaveAs("C:\\out\\list.doc", word::wdFormatDocument, false);  // written as RTF
+    const std::string saved = testsupport::ReadHostFile(testsupport::MachineHostPath("C:\\out\\list.doc"));
+    EXPECT_EQ(saved.rfind("{\\rtf1", 0), 0u);
+    const word::detail::MergeTable t = word::detail::ReadRtfTable(saved);
+    EXPECT_EQ(t.names, (std::vector<std::string>{"Cell 1,1", "Cell 1,2", "Cell 1,3"}));
+    EXPECT_EQ(t.rows, (std::vector<std::vector<std::string>>{{"Cell 2,1", "Cell 2,2", "Cell 2,3"}}));
+
+    // The tests' own document: characters RTF escapes, a cell of two paragraphs.
+    using testsupport::WordPara;
+    std::vector<WordPara> paras = {{u"{M\u00fcller} \\ 100%\r", false, false}};
+    for (const auto& p : testsupport::TableParas({{u"Name", u"Note"}})) paras.push_back(p);
+    paras.insert(paras.end() - 2, WordPara{u"line one\r", true, false});
+    testsupport::WriteMachineFile("C:\\in\\own.doc", testsupport::WriteWordDocument(paras));
+    const std::string own = app->Documents().Open("C:\\in\\own.doc").Content();
+    EXPECT_NE(own.find("\\{M\\'fcller\\} \\\\ 100%"), std::string::npos) << own;
+    EXPECT_EQ(word::detail::ReadRtfTable(own).names, (std::vector<std::string>{"Name", "line one\r\nNote"}));
+}
+
+TEST_F(DocumentsTest, AWord97DocumentHoldingMoreThanTextIsRefused) {
+    std::vector<std::string> files;
+    auto put = [&files](const std::string& path, const std::string& bytes) {
+        testsupport::WriteMachineFile(path, bytes);
+        files.push_back(path);
+    };
+    for (const char* name : {"PasswordProtected.doc", "password_tika_binaryrc4.doc"}) {
+        const std::string host = testsupport::FixturePath(std::string("doc/") + name);
+        if (host.empty()) GTEST_SKIP() << "fixture doc/" << name << " is absent";
+        put(std::string("C:\\in\\") + name, testsupport::ReadHostFile(host));
+    }
+    // A picture's anchor in the text.
+    const std::string picture = testsupport::WriteWordDocument({{u"See \x01 here\r", false, false}});
+    put("C:\\in\\picture.doc", picture);
+    // A footnote: the length of the footnote story, the FIB's long right after the main text's.
+    testsupport::WordStreams w = testsupport::WriteWordStreams({{u"Text\r", false, false}});
+    testsupport::PutU32(w.wordDocument, 80, 5);
+    put("C:\\in\\footnote.doc",
+        testsupport::WriteCompoundFile({{"WordDocument", w.wordDocument}, {"1Table", w.table}}).bytes);
+    put("C:\\in\\cut.doc", picture.substr(0, picture.size() / 2));
+
+    const std::vector<std::string> reasons = {"encrypted", "encrypted", "pictures or objects", "footnotes",
+                                              ""};
+    const int before = app->Documents().Count();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string why = DescriptionOf([&] { app->Documents().Open(files[i]); });
+        EXPECT_EQ(ErrorOf([&] { app->Documents().Open(files[i]); }), word::kErrBadFile) << files[i];
+        EXPECT_NE(why.find(reasons[i]), std::string::npos) << why;
+        EXPECT_NE(why.find(files[i]), std::string::npos) << why;
+    }
+    EXPECT_EQ(app->Documents().Count(), before);  // nothing opened in part
 }
 
 TEST_F(DocumentsTest, TheCallLogAndPlannedFailures) {

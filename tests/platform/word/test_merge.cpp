@@ -1,9 +1,12 @@
 // The stand-in's mail merge: its data sources, the sheets it makes, queries, the dialogs.
+#include "platform/dao/control.h"
 #include "platform/operator/operator.h"
 #include "platform/rtf/token.h"
 #include "platform/system/clipboard.h"
 #include "platform/word/mergedata.h"
+#include "tests/platform/storage/storage_test_support.h"
 #include "tests/platform/word/word_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -28,10 +31,11 @@ std::string Field(const std::string& name) {
 const std::string kNext = "{\\field{\\*\\fldinst { NEXT }}{\\fldrslt {\\lang1024 <Next Record>}}}";
 
 // One sheet of two labels a row, two rows: the first label without NEXT, as the builder makes it.
-const std::string kSheet = "\\sectd \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + Field("Name") +
-                           "\\cell " + kNext + Field("Name") +
-                           "\\cell \\row \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + kNext +
-                           Field("Name") + "\\cell " + kNext + Field("Name") + "\\cell \\row \\pard \\par ";
+std::string Sheet(const std::string& field) {
+    return "\\sectd \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + Field(field) + "\\cell " + kNext +
+           Field(field) + "\\cell \\row \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + kNext + Field(field) +
+           "\\cell " + kNext + Field(field) + "\\cell \\row \\pard \\par ";
+}
 
 class MergeTest : public WordTest {
 protected:
@@ -39,18 +43,20 @@ protected:
         WordTest::SetUp();
         app = Start();
     }
-    // A mailing-label main document holding the sheet, with the data source attached.
-    word::MailMerge MainDocument(const std::string& source, const std::string& sql = "") {
+    // A mailing-label main document holding the sheet of field, with the data source attached.
+    word::MailMerge MainDocument(const std::string& source, const std::string& sql = "",
+                                 const std::string& connection = "", const std::string& field = "Name") {
         word::Document doc = app->MailingLabel().CreateNewDocument();
         app->Selection().WholeStory();
         app->Selection().Delete(word::wdCharacter, 1);
         sys::ClipboardClear();
-        sys::ClipboardSetText(RtfDoc(kSheet), sys::CF_RTF);
+        sys::ClipboardSetText(RtfDoc(Sheet(field)), sys::CF_RTF);
         app->Selection().Paste();
         word::MailMerge mm = doc.MailMerge();
         mm.SetMainDocumentType(word::wdMailingLabels);
         word::OpenDataSourceArgs args;
         args.Name = source;
+        args.Connection = connection;
         args.SQLStatement = sql;
         mm.OpenDataSource(args);
         return mm;
@@ -251,6 +257,178 @@ TEST_F(MergeTest, TheDialogsAskTheOperator) {
     QueueWordAnswer("WordOpenDataSource", 2);
     EXPECT_EQ(ErrorOf([&] { cancelled.Execute(); }), word::kErrCommandFailed);
     EXPECT_EQ(ErrorOf([&] { app->Dialogs(99); }), word::kErrNoMember);
+}
+
+// ---- Access tables and Word 97 documents ----
+
+// A file of the shared fixtures copied into the machine as C:\Data\<its name>; "" when absent.
+std::string SharedFixture(const std::string& relative) {
+    const std::string host = testsupport::FixturePath(relative);
+    if (host.empty()) return "";
+    const std::string path = "C:\\Data\\" + relative.substr(relative.find('/') + 1);
+    testsupport::WriteMachineFile(path, testsupport::ReadHostFile(host));
+    return path;
+}
+
+#define REQUIRE_SHARED(path, relative)                \
+    const std::string path = SharedFixture(relative); \
+    if (path.empty()) GTEST_SKIP() << "fixture " relative " is absent"
+
+class SourceTest : public MergeTest {
+protected:
+    void TearDown() override {
+        dao::ResetDaoState();
+        MergeTest::TearDown();
+    }
+    // Attaching the source to a new document: the automation error's description, "" when it
+    // attaches. A failure leaves the document without a source.
+    std::string Attach(const std::string& name, const std::string& connection = "",
+                       const std::string& sql = "") {
+        word::Document doc = app->Documents().Add();
+        word::OpenDataSourceArgs args;
+        args.Name = name;
+        args.Connection = connection;
+        args.SQLStatement = sql;
+        const std::string why = DescriptionOf([&] { doc.MailMerge().OpenDataSource(args); });
+        if (!why.empty()) {
+            EXPECT_EQ(ErrorOf([&] { doc.MailMerge().DataSource().DataFieldsCount(); }),
+                      word::kErrNotAvailable);
+        }
+        return why;
+    }
+    // The field names of the document's data source (the active document's by default).
+    std::vector<std::string> FieldNames(std::optional<word::MailMerge> mm = std::nullopt) {
+        word::MailMergeDataSource ds = (mm ? *mm : app->ActiveDocument().MailMerge()).DataSource();
+        std::vector<std::string> names;
+        for (int i = 1; i <= ds.DataFieldsCount(); ++i) names.push_back(ds.DataFields(i).Name());
+        return names;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(SourceTest, AnAccessTableIsMergedWhole) {
+    REQUIRE_SHARED(db, "mdb/V1997-test.mdb");
+    // As the wizard describes a table, and as the query-options dialog writes its query.
+    MainDocument(db, "SELECT * FROM [Table1]", "TABLE Table1", "A").Execute(true);
+    EXPECT_EQ(Labels(), "a|abcdefg||");
+    MainDocument(db, "", "TABLE table1", "D").Execute(true);
+    EXPECT_EQ(Labels(), "0|222||");
+    MainDocument(db, "SELECT * FROM `Table1` WHERE ((`A` = 'abcdefg'))", "TABLE Table1", "A").Execute(true);
+    EXPECT_EQ(Labels(), "abcdefg|||");
+    word::MailMerge mm = MainDocument(db, "SELECT * FROM [Table1] ORDER BY A DESC", "TABLE Table1", "A");
+    EXPECT_EQ(FieldNames(mm), (Names{"A", "B", "C", "D", "E", "F", "G", "H", "I"}));
+    EXPECT_EQ(mm.DataSource().DataFields(1).Value(), "abcdefg");  // the first record as the query orders them
+    mm.Execute(true);
+    EXPECT_EQ(Labels(), "abcdefg|a||");
+}
+
+TEST_F(SourceTest, AnAccessTableComesFromItsFormAlone) {
+    const std::string db = "C:\\Data\\fake.mdb";
+    dao::SetFakeDatabase(db,
+                         {{"My Table", false, {"First Name", "City"}, {{"Ann", "Boston"}, {"Bob", "Akron"}}},
+                          {"Other", false, {"X"}, {{"1"}}}});
+    struct Case {
+        const char* connection;
+        const char* sql;
+        bool attaches;
+    };
+    const Case cases[] = {
+        {"TABLE My Table", "SELECT * FROM [My Table]", true},
+        {"TABLE My Table", "", true},
+        {"", "select * from [my table] where City = 'Akron'", true},
+        {"TABLE My Table", "SELECT * FROM [Other]", true},  // the query names the table
+        {"", "SELECT * FROM Other ORDER BY X", true},
+        {"", "", false},
+        {"DSN=MS Access Database", "", false},
+        {"TABLE My Table", "SELECT City FROM [My Table]", false},
+        {"TABLE My Table", "SELECT * FROM [My Table], [Other]", false},
+        {"TABLE My Table", "SELECT * FROM [My Table]; DELETE FROM [My Table]", false},
+        {"TABLE My Table", "DELETE FROM [My Table]", false},
+        {"TABLE My Table", "SELECT * FROM [My Table", false},
+    };
+    for (const Case& c : cases) {
+        const std::string why = Attach(db, c.connection, c.sql);
+        EXPECT_EQ(why.empty(), c.attaches) << c.connection << " / " << c.sql << ": " << why;
+        if (!c.attaches) {
+            EXPECT_NE(why.find("one whole table"), std::string::npos) << why;
+        }
+    }
+    Attach(db, "TABLE My Table");
+    EXPECT_EQ(FieldNames(), (Names{"First_Name", "City"}));  // "_" for spaces, so merge fields fill
+    EXPECT_EQ(app->ActiveDocument().MailMerge().DataSource().DataFields(1).Value(), "Ann");
+
+    // A table that is not there, or gone since the database was listed.
+    EXPECT_NE(Attach(db, "", "SELECT * FROM [Missing]").find("cannot find the input table"),
+              std::string::npos);
+    dao::RemoveFakeTable(db, "Other");
+    EXPECT_NE(Attach(db, "TABLE Other").find("'Other'"), std::string::npos);
+}
+
+TEST_F(SourceTest, TheQueryOptionsOfAnAccessTableKeepToItsForm) {
+    const std::string db = "C:\\Data\\fake.mdb";
+    dao::SetFakeDatabase(db, {{"T", false, {"Name"}, {{"Ann"}, {"Bob"}}}, {"U", false, {"Name"}, {{"Cy"}}}});
+    MainDocument(db, "SELECT * FROM [T]", "TABLE T");
+    word::Dialog query = app->Dialogs(word::wdDialogMailMergeQueryOptions);
+    auto answer = [&query](const std::string& sql) {
+        op::Answer scripted;
+        scripted.kind = "WordQueryOptions";
+        scripted.result = 1;
+        scripted.value = sql;
+        op::QueueAnswer(scripted);
+        query.Display();
+        query.Execute();
+    };
+    answer("SELECT * FROM [T] WHERE Name = 'Bob'");
+    EXPECT_EQ(app->ActiveDocument().MailMerge().DataSource().DataFields(1).Value(), "Bob");
+    answer("SELECT * FROM [U]");
+    EXPECT_EQ(app->ActiveDocument().MailMerge().DataSource().DataFields(1).Value(), "Cy");
+    EXPECT_EQ(ErrorOf([&] { answer("SELECT Name FROM [T]"); }), word::kErrDataSource);
+    EXPECT_EQ(app->ActiveDocument().MailMerge().DataSource().QueryString(), "SELECT * FROM [U]");
+}
+
+TEST_F(SourceTest, AProtectedDatabaseIsRefused) {
+    REQUIRE_SHARED(db, "mdb/V2000_with-password.mdb");
+    EXPECT_NE(Attach(db, "TABLE Table1", "SELECT * FROM [Table1]").find("Not a valid password."),
+              std::string::npos);
+    EXPECT_NE(Attach("C:\\Data\\missing.mdb", "TABLE Table1").find("Could not find file"), std::string::npos);
+}
+
+TEST_F(SourceTest, AWordDocumentsFirstTableIsMerged) {
+    REQUIRE_SHARED(doc, "doc/simple-table2.doc");
+    word::MailMerge mm = MainDocument(doc, "", "", "Row_1/Cell_2");
+    EXPECT_EQ(FieldNames(mm), (Names{"Row_1/Cell_1", "Row_1/Cell_2", "Row_1/Cell_3"}));
+    mm.Execute(true);
+    EXPECT_EQ(Labels(), "Row 2/Cell 2|Row 3/Cell 2||");
+
+    // The tests' own document: the first of two tables, a paragraph before it, ragged rows.
+    using testsupport::WordPara;
+    std::vector<WordPara> paras = {{u"Addresses\r", false, false}};
+    for (const auto& p :
+         testsupport::TableParas({{u" Last name ", u"City"}, {u"Ann"}, {u"Bob", u"Akron", u"x"}}))
+        paras.push_back(p);
+    paras.push_back({u"between\r", false, false});
+    for (const auto& p : testsupport::TableParas({{u"Other"}, {u"Zed"}})) paras.push_back(p);
+    testsupport::WriteMachineFile("C:\\Data\\own.doc", testsupport::WriteWordDocument(paras));
+    const MergeTable t = word::detail::ReadMergeSource("C:\\Data\\own.doc");
+    EXPECT_EQ(t.names, (Names{"Last_name", "City"}));
+    EXPECT_EQ(t.rows, (std::vector<Names>{{"Ann", ""}, {"Bob", "Akron"}}));
+}
+
+TEST_F(SourceTest, WordDocumentsItCannotReadAreRefused) {
+    REQUIRE_SHARED(encrypted, "doc/PasswordProtected.doc");
+    REQUIRE_SHARED(rc4, "doc/password_tika_binaryrc4.doc");
+    for (const std::string& doc : {encrypted, rc4}) {
+        EXPECT_NE(Attach(doc).find("the document is encrypted"), std::string::npos) << doc;
+    }
+    testsupport::WriteMachineFile("C:\\Data\\text.doc",
+                                  testsupport::WriteWordDocument({{u"No table here\r", false, false}}));
+    EXPECT_NE(Attach("C:\\Data\\text.doc").find("holds no table"), std::string::npos);
+    const std::string whole = testsupport::WriteWordDocument(testsupport::TableParas({{u"Name"}, {u"Ann"}}));
+    for (std::size_t cut : {std::size_t{6}, std::size_t{600}, whole.size() / 2, whole.size() - 600}) {
+        testsupport::WriteMachineFile("C:\\Data\\cut.doc", whole.substr(0, cut));
+        EXPECT_NE(Attach("C:\\Data\\cut.doc"), "") << cut;
+    }
 }
 
 }  // namespace

@@ -37,6 +37,15 @@ int WordTest::ErrorOf(const std::function<void()>& call) {
     return 0;
 }
 
+std::string WordTest::DescriptionOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const word::AutomationError& e) {
+        return e.description;
+    }
+    return "";
+}
+
 void QueueWordAnswer(const std::string& kind, int result, const std::map<std::string, std::string>& fields) {
     op::Answer answer;
     answer.kind = kind;

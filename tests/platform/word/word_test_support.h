@@ -21,6 +21,8 @@ protected:
     std::shared_ptr<word::Application> Start(const word::StartOptions& options = {});
     // The number an automation call raises, 0 when it raises none.
     static int ErrorOf(const std::function<void()>& call);
+    // The description of the automation error the call raises, "" when it raises none.
+    static std::string DescriptionOf(const std::function<void()>& call);
 };
 
 // Queues the operator's answer to one of the word processor's own questions.
