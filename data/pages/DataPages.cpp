@@ -2,6 +2,7 @@
 
 #include "data/pages/AddressBook.h"
 #include "data/pages/frm04.h"
+#include "data/pages/frm08.h"
 #include "data/pages/frmUseAB.h"
 #include "pages/PageProtocol.h"
 
@@ -9,10 +10,12 @@ namespace kelto {
 
 void InstallAddressDataPages() {
     SetPageForm(PageId::frm04, []() -> forms::Form& { return DataSourcePage(); });
+    SetPageForm(PageId::frm08, []() -> forms::Form& { return NewListPage(); });
 }
 
 void ResetAddressDataPagesState() {
     ReleaseDataSourcePage();
+    ReleaseNewListPage();
     gfrmUseAB.Release();
     ResetAddressBookState();
 }
