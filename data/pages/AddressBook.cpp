@@ -7,6 +7,7 @@
 #include "data/StatusBar.h"
 #include "data/WordFileFormat.h"
 #include "data/pages/AddressDataPage.h"
+#include "data/pages/DataSource.h"
 #include "engine/Products.h"
 #include "engine/frmMain.h"
 #include "engine/word/Dispatch.h"
@@ -47,10 +48,6 @@ void CopyFile(const std::string& source, const std::string& target) {
     } else {
         rt::FileCopy(source, target);
     }
-}
-
-std::string LowerExtension(const std::string& path) {
-    return rt::LCase(path.size() >= 4 ? path.substr(path.size() - 4) : path);
 }
 
 // Field names as the merge fields take them: every blank becomes "_".

@@ -10,4 +10,15 @@ AddressDataPage::AddressDataPage(const std::string& name) : WizardPage(name) {
     picStatus.SetVisible(false);
 }
 
+void SetDialogFrame(forms::Form& dialog, float width, float height) {
+    dialog.BorderStyle = forms::vbFixedDialog;
+    dialog.MinButton = false;
+    dialog.MaxButton = false;
+    dialog.ShowInTaskbar = false;
+    dialog.Font.SetName("Arial");
+    dialog.Font.SetSize(8.25f);
+    dialog.Width = width;
+    dialog.Height = height;
+}
+
 }  // namespace kelto

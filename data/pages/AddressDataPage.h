@@ -19,4 +19,8 @@ public:
     stg::DwStorage DwStorage1{this, "DwStorage1"};
 };
 
+// The frame of the pages' small modal dialogs: fixed dialog border, no minimise or maximise
+// button, not in the task bar, Arial 8.25, the given size in twips.
+void SetDialogFrame(forms::Form& dialog, float width, float height);
+
 }  // namespace kelto

@@ -25,9 +25,6 @@ struct NormalPointerAtEnd {
     ~NormalPointerAtEnd() { forms::SetMousePointer(forms::vbDefault); }
 };
 
-std::string LowerExtension(const std::string& path) {
-    return rt::LCase(path.size() >= 4 ? path.substr(path.size() - 4) : path);
-}
 
 void UnknownKind(const std::string& path) {
     forms::MsgBox(GetResString(1601) + path + GetResString(1640), forms::vbExclamation);
@@ -41,6 +38,10 @@ std::string BrowseFilter() {
 }
 
 }  // namespace
+
+std::string LowerExtension(const std::string& path) {
+    return rt::LCase(path.size() >= 4 ? path.substr(path.size() - 4) : path);
+}
 
 bool AB_BrowseDataSource(std::string& source, AddressDataPage& owner) {
     NormalPointerAtEnd pointer;

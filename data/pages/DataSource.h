@@ -18,6 +18,10 @@ namespace kelto {
 
 class AddressDataPage;
 
+// The lower-cased last four characters of a path (".doc", ".rtf", ...): what kind of file the
+// address-data pages take it for.
+std::string LowerExtension(const std::string& path);
+
 // The Open dialog, and what the chosen file is; True with source := the recent-list entry
 // (the path, or the path, TAB and its description). Unknown kinds: text 1601 & path & 1640.
 // The normal pointer is back on every way out.

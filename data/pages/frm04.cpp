@@ -29,10 +29,6 @@ const std::vector<ControlPlace> kPlaces = {
     {"cmdView", -1, 2640, 3900, 2415, 375}, {"cmdUseAB", -1, 2640, 4380, 2415, 375},
 };
 
-std::string LowerExtension(const std::string& path) {
-    return rt::LCase(path.size() >= 4 ? path.substr(path.size() - 4) : path);
-}
-
 void Message(const std::string& text) { forms::MsgBox(text, forms::vbExclamation); }
 
 }  // namespace

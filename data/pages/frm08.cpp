@@ -58,7 +58,7 @@ std::string NewListPath(const std::string& typed) {
     if (!HasDrive(typed)) {
         path = typed.rfind('\\', 0) == 0 ? gDocFolder.substr(0, 2) + typed : gDocFolder + typed;
     }
-    if (rt::LCase(path.size() >= 4 ? path.substr(path.size() - 4) : path) != ".doc") path += ".doc";
+    if (LowerExtension(path) != ".doc") path += ".doc";
     return path;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/RTF_Data.h"
 #include "data/pages/frm16.h"
+#include "data/pages/AddressDataPage.h"
 #include "engine/FontsFromRegistry.h"
 #include "engine/wz_Kelto.h"
 #include "platform/forms/msgbox.h"
@@ -11,14 +12,7 @@ namespace kelto {
 forms::FormInstance<frmFind> gfrmFind;
 
 frmFind::frmFind() : Form("frmFind") {
-    BorderStyle = forms::vbFixedDialog;
-    MinButton = false;
-    MaxButton = false;
-    ShowInTaskbar = false;
-    Font.SetName("Arial");
-    Font.SetSize(8.25f);
-    Width = 4455;
-    Height = 2460;
+    SetDialogFrame(*this, 4455, 2460);
     lbl[0].Move(240, 180, 2775, 255);
     txtFind.Move(240, 435, 2775, 315);
     lbl[1].Move(240, 900, 2775, 255);

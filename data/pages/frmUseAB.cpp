@@ -1,5 +1,6 @@
 #include "data/pages/frmUseAB.h"
 
+#include "data/pages/AddressDataPage.h"
 #include "engine/FontsFromRegistry.h"
 #include "engine/wz_Kelto.h"
 
@@ -8,14 +9,7 @@ namespace kelto {
 forms::FormInstance<frmUseAB> gfrmUseAB;
 
 frmUseAB::frmUseAB() : Form("frmUseAB") {
-    BorderStyle = forms::vbFixedDialog;
-    MinButton = false;
-    MaxButton = false;
-    ShowInTaskbar = false;
-    Font.SetName("Arial");
-    Font.SetSize(8.25f);
-    Width = 4335;
-    Height = 2940;
+    SetDialogFrame(*this, 4335, 2940);
     lbl.Move(240, 180, 3735, 435);
     List1.Move(240, 660, 3735, 1230);
     cmdOK.Move(1560, 2040, 1095, 375);
