@@ -2,6 +2,8 @@
 // the page is left, the find dialog, and a save that fails.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/RTF_Data.h"
 #include "data/pages/AddressBook.h"
 #include "data/pages/DataPages.h"
@@ -9,7 +11,17 @@
 #include "engine/Fields.h"
 #include "engine/FontsFromRegistry.h"
 #include "engine/PageState.h"
+#include "engine/Registry.h"
+#include "engine/word/Dispatch.h"
+#include "install/installer.h"
+#include "platform/forms/session.h"
+#include "platform/runtime/text.h"
+#include "platform/system/app.h"
+#include "platform/system/machine.h"
+#include "platform/system/regstore.h"
+#include "platform/word/word.h"
 #include "engine/frmMain.h"
+#include "engine/wz_Kelto.h"
 #include "pages/WizardPages.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
@@ -19,6 +31,7 @@
 #include "platform/system/clock.h"
 #include "tests/data/pages/datapages_test_support.h"
 #include "tests/pages/pages_test_support.h"
+#include "tests/platform/storage/storage_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 
@@ -179,6 +192,80 @@ TEST_F(RecordEditorTest, TheCloseBoxSavesBeforeTheRunEnds) {
     ToEditor(kPeople);
     Walk("type frm16.txtFld(0) \"2\"\nclose frm16\nanswer Yes\nexpect ended\n", false);
     EXPECT_EQ(Saved()[1][0], "Ann2");
+}
+
+}  // namespace
+
+namespace {
+
+// The editor on a machine laid out by the installer, with the word processor to convert.
+class RecordEditorWithWord : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        const std::string data = std::string(KELTO_BINARY_DIR) + "/install";
+        if (!std::filesystem::exists(data + "/products/KTUSENG.DAT"))
+            GTEST_SKIP() << "the installed data is not built";
+        std::vector<std::string> report;
+        ASSERT_TRUE(inst::InstallMachine(prefix(), data, report)) << report.back();
+        sys::MachineOpen(prefix());
+        sys::UseFakeClock(sys::kFakeClockStart, 0.1);
+        sys::SetAppExeName("KeltoWiz");
+        sys::RegSetText(sys::HKEY_CURRENT_USER, SettingsKey + "Target", "", "Word2000");
+        sys::RegSetDword(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security", "Level", 1);
+        word::RegisterWordProgram();
+        InstallWordDispatch();
+        InstallWizardPages();
+        InstallAddressDataPages();
+        op::SetUnexpectedHandler([](const op::Shown& shown) {
+            op::Answer a;
+            a.result = shown.buttons == forms::vbYesNo ? forms::vbYes : 1;
+            return a;
+        });
+    }
+};
+
+// A Word document opened in the editor is converted by Word; Yes makes the data file an
+// address list and leaves its read-only attribute as it was.
+TEST_F(RecordEditorWithWord, AWordDocumentIsConvertedOnYes) {
+    const std::string doc = "C:\\Data\\people.doc";
+    testsupport::WriteMachineFile(doc, testsupport::WriteWordDocument(testsupport::TableParas(
+                                           {{u"Name", u"Town"}, {u"Ann", u"Oslo"}})));
+    rt::SetAttr(doc, rt::vbReadOnly);
+    const forms::SessionResult result = forms::RunSessionScript(
+        "click frm01.cmdNext\nchoose frm02.List1 \"KP-1030\"\nclick frm02.cmdNext\nclick frm03.opt(0)\n"
+        "click frm03.cmdNext\nclick frm04.cmdOpen\nfile \"" + doc + "\"\nclick frm04.cmdView\nanswer Yes \"keep the list\"\n"
+        "expect page frm16\nexpect text frm16.txtFld(0) \"Ann\"\n",
+        [] { StartForm().Show(); });
+    EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+    EXPECT_TRUE(rtfIsTable(doc));
+    EXPECT_EQ(rt::GetAttr(doc) & rt::vbReadOnly, rt::vbReadOnly);
+}
+
+}  // namespace
+
+namespace {
+
+// No keeps the Word document: the edits go back into it through Word on leaving, and the
+// temporary conversion is gone.
+TEST_F(RecordEditorWithWord, NoKeepsTheWordDocumentAndWritesTheEditsBack) {
+    const std::string doc = "C:\\Data\\people.doc";
+    testsupport::WriteMachineFile(doc, testsupport::WriteWordDocument(testsupport::TableParas(
+                                           {{u"Name", u"Town"}, {u"Ann", u"Oslo"}})));
+    const std::string before = testsupport::ReadMachineFile(doc);
+    const forms::SessionResult result = forms::RunSessionScript(
+        "click frm01.cmdNext\nchoose frm02.List1 \"KP-1030\"\nclick frm02.cmdNext\nclick frm03.opt(0)\n"
+        "click frm03.cmdNext\nclick frm04.cmdOpen\nfile \"" + doc + "\"\nclick frm04.cmdView\n"
+        "answer No \"keep the list\"\nexpect page frm16\ntype frm16.txtFld(0) \"2\"\nclick frm16.cmdBack\n"
+        "expect page frm04\n",
+        [] { StartForm().Show(); });
+    EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+    EXPECT_NE(testsupport::ReadMachineFile(doc), before);
+    const std::string after = testsupport::ReadMachineFile(doc);
+    EXPECT_TRUE(after.find("Ann2") != std::string::npos ||
+                after.find(std::string("A\0n\0n\0" "2\0", 8)) != std::string::npos)
+        << after;
+    EXPECT_FALSE(FileExists(gWorkingFile, false));
 }
 
 }  // namespace
