@@ -98,6 +98,10 @@ void frm16::Form_Load() {
     SetFontFromRegistry(txtRec, "Label");
     ListClosed = false;
     RestLoaded = false;
+    // However the run ends (the word processor's window watch too), the list is saved first.
+    StartupHooks().FinishPageWork = [this] {
+        if (!ListClosed) AB_CloseList();
+    };
     if (!AB_FormLoad()) {
         ListClosed = true;
         gPageChange = true;
@@ -532,6 +536,7 @@ void frm16::Form_Unload(int& Cancel) {
     }
     gPageChange = false;
     if (!ListClosed) AB_CloseList();
+    StartupHooks().FinishPageWork = nullptr;
     ReleaseRecordEditorPage();
 }
 

@@ -269,3 +269,15 @@ TEST_F(RecordEditorWithWord, NoKeepsTheWordDocumentAndWritesTheEditsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The run ended from elsewhere (the word processor's window watch) saves the open list first.
+TEST_F(RecordEditorTest, TheRunEndedFromElsewhereSavesTheList) {
+    ToEditor(kPeople);
+    Walk("type frm16.txtFld(0) \"2\"\n", false);
+    EXPECT_THROW(ShutDownWizard(), rt::ProcessEnded);
+    EXPECT_EQ(Saved()[1][0], "Ann2");
+}
+
+}  // namespace
