@@ -1,10 +1,16 @@
-// keltowiz: runs the label wizard on the simulated machine (KELTO_PREFIX) and replays the
-// session script named by KELTO_SESSION, a person's actions and expectations one a line
-// (docs/session-scripts.md). The program has no command line.
+// keltowiz: runs the label wizard on the simulated machine (KELTO_PREFIX). The program has no
+// command line; the environment says how it runs:
+// - KELTO_SESSION names a session script, a person's actions and expectations one a line
+//   (docs/session-scripts.md): the program replays it headless, on a simulated clock. With
+//   KELTO_SHOW=1 the live window shows the replay.
+// - Without a script, on a desktop (DISPLAY or WAYLAND_DISPLAY set) and with the live window
+//   built in (Qt 6 Widgets), the wizard opens its window for the person at the screen, on the
+//   real clock, and runs until its last form is gone.
+// - Otherwise it says how to run it and exits.
 //
-// Exit code: 0 when the script ran to its end (or the wizard ended as the script expected),
-// 1 when a line failed or the script cannot be read (what failed is written to the standard
-// error), 2 when the session could not start.
+// Exit code: 0 when the script ran to its end (or the wizard ended as the script expected, or
+// the person closed it), 1 when a line failed or the script cannot be read (what failed is
+// written to the standard error), 2 when the session could not start.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +30,10 @@
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/word/word.h"
+#if KELTO_HAVE_PRESENTER
+#include "platform/presenter/interactive.h"
+#include "platform/presenter/presenter.h"
+#endif
 
 namespace {
 
@@ -47,19 +57,23 @@ std::string UnreadableScript(const std::string& hostPath) {
     return why;
 }
 
-}  // namespace
+#if KELTO_HAVE_PRESENTER
+// How long a watched replay (KELTO_SHOW=1) pauses after each step of the script.
+constexpr int kShowPaceMs = 400;
+#endif
 
-int main() {
-    const char* session = std::getenv("KELTO_SESSION");
-    if (session == nullptr || *session == '\0') {
-        std::cerr
-            << "keltowiz: set KELTO_SESSION to the session script to replay (see docs/session-scripts.md)\n";
-        return 2;
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
     }
-    if (const std::string why = UnreadableScript(session); !why.empty()) {
-        std::cerr << "keltowiz: cannot read the session script " << session << ": " << why << "\n";
-        return 1;
-    }
+    return false;
+}
+
+// The machine in KELTO_PREFIX with the word processor beside the wizard: its program in the
+// machine's program table, and the calls of start-up and shutdown going to the word processor's
+// modules. False (with the reason written) when the machine cannot be opened.
+bool OpenMachine() {
     // The program's folder is where the installer recorded it (its App Paths entry).
     sys::SetAppExeName("KeltoWiz");
     const std::string prefix = sys::DefaultPrefix();
@@ -67,15 +81,29 @@ int main() {
         sys::MachineOpen(prefix);
     } catch (const rt::RtError& e) {
         std::cerr << "keltowiz: cannot open the machine in " << prefix << ": " << e.what() << "\n";
-        return 2;
+        return false;
     }
+    word::RegisterWordProgram();
+    kelto::InstallWordDispatch();
+    return true;
+}
+
+int RunSession(const char* session) {
+    if (const std::string why = UnreadableScript(session); !why.empty()) {
+        std::cerr << "keltowiz: cannot read the session script " << session << ": " << why << "\n";
+        return 1;
+    }
+    if (!OpenMachine()) return 2;
     // Time in a replay is simulated: it moves 50 ms at every round of the event loop and by the
     // script's waits, so that the wizard's timed waits pass at once.
     sys::UseFakeClock(sys::Now(), 0.05);
-    // The word processor beside the wizard: its program in the machine's program table, and the
-    // calls of start-up and shutdown going to the word processor's modules.
-    word::RegisterWordProgram();
-    kelto::InstallWordDispatch();
+#if KELTO_HAVE_PRESENTER
+    const char* show = std::getenv("KELTO_SHOW");
+    if (show != nullptr && std::string(show) == "1") {
+        present::Start();
+        present::SetPace(kShowPaceMs);
+    }
+#endif
 
     const forms::SessionResult result = forms::RunSessionFile(session, kelto::StartWizard);
     const std::string report = rt::ToUtf8(result.Describe());
@@ -94,6 +122,31 @@ int main() {
         } catch (const rt::ProcessEnded&) {
         }
     }
+#if KELTO_HAVE_PRESENTER
+    present::Stop();
+#endif
     sys::MachineClose();
     return code;
+}
+
+}  // namespace
+
+int main() {
+    const char* session = std::getenv("KELTO_SESSION");
+    if (session != nullptr && *session != '\0') return RunSession(session);
+#if KELTO_HAVE_PRESENTER
+    if (HasDisplay()) {
+        if (!OpenMachine()) return 2;
+        const int code = present::RunWindowed(kelto::StartWizard);
+        sys::MachineClose();
+        return code;
+    }
+    const char* why = "no display to open the wizard's window on (DISPLAY or WAYLAND_DISPLAY)";
+#else
+    const char* why = HasDisplay() ? "this build has no live window (Qt 6 Widgets were not found)"
+                                   : "no display to open the wizard's window on (DISPLAY or WAYLAND_DISPLAY)";
+#endif
+    std::cerr << "keltowiz: " << why
+              << "; set KELTO_SESSION to the session script to replay (see docs/session-scripts.md)\n";
+    return 2;
 }

@@ -6,12 +6,15 @@
 #include "engine/FontsFromRegistry.h"
 #include "engine/Products.h"
 #include "engine/Registry.h"
+#include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/picture.h"
+#include "platform/gdi/gdi.h"
 #include "platform/runtime/conv.h"
 #include "platform/runtime/error.h"
+#include "platform/system/codelib.h"
 #include "platform/system/fonts.h"
 
 namespace kelto {
@@ -72,6 +75,22 @@ struct IconCell {
 const IconCell kIcons[] = {{"Bold", 1701, 7},         {"Italic", 1701, 8},         {"Underline", 1701, 9},
                            {"LeftAlign", 1701, 14},   {"RightAlign", 1701, 15},    {"CenterAlign", 1701, 16},
                            {"VertTopAlign", 1702, 1}, {"VertCenterAlign", 1702, 2}};
+// Magenta as a colour-table entry (blue in the low byte): the icons' transparent colour.
+constexpr std::uint32_t kIconKey = 0x00FF00FF;
+
+// The bar-code library, which draws the icons; loaded at the first toolbar.
+sys::HMODULE gIconLibrary = 0;
+
+// DrawMappedBitmap of the bar-code library, bound by name. Nothing is drawn when the library or
+// its export cannot be had.
+void CallDrawMappedBitmap(std::intptr_t module, gdi::HDC dc, std::int32_t id, std::uint32_t key,
+                          gdi::COLORREF colour) {
+    using Export = std::int32_t (*)(std::intptr_t, std::intptr_t, std::int32_t, std::uint32_t, std::uint32_t);
+    if (gIconLibrary == 0) gIconLibrary = sys::LoadCodeLibrary("KtWiz32");
+    if (gIconLibrary == 0) return;
+    if (sys::CodeLibraryProc proc = sys::GetProcAddress(gIconLibrary, "DrawMappedBitmap"))
+        reinterpret_cast<Export>(proc)(module, dc, id, key, colour);
+}
 
 }  // namespace
 
@@ -110,15 +129,17 @@ void BuildToolbar(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::Pic
 }
 
 void DrawToolIcons(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::PictureBox& icon) {
-    // The pictures are the cells of the language library's bitmaps (drawn by the bar-code
-    // library); here each tool gets its cell's picture with the button face as mask.
+    const gdi::COLORREF face = forms::ResolveColor(forms::GetSysColor(forms::COLOR_BTNFACE));
+    std::int32_t drawn = 0;  // the bitmap in the buffer
     for (const IconCell& c : kIcons) {
-        if (bar::Tool* t = Find(toolbar, kStandard, c.tool)) {
-            const forms::Picture p = forms::MakePicture(
-                "bitmap " + std::to_string(c.bitmap) + " cell " + std::to_string(c.cell), 240, 240);
-            icon.SetPicture(p);
-            t->SetPicture(p, forms::vbButtonFace);
+        bar::Tool* t = Find(toolbar, kStandard, c.tool);
+        if (!t) continue;
+        if (drawn != c.bitmap) {
+            CallDrawMappedBitmap(gResLib, buffer.hDC(), c.bitmap, kIconKey, face);
+            drawn = c.bitmap;
         }
+        gdi::BitBlt(icon.hDC(), 0, 0, 16, 16, buffer.hDC(), 16 * c.cell, 0, gdi::SRCCOPY);
+        t->SetPicture(icon.Image(), forms::vbButtonFace);
     }
 }
 
@@ -426,6 +447,7 @@ void ResetActBarState() {
     gZoomDisabled = false;
     VertAligns().clear();
     gPreviousFace.clear();
+    gIconLibrary = 0;
 }
 
 }  // namespace kelto

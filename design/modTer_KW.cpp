@@ -354,6 +354,13 @@ void PlaceCaretAtField(TerEditor& editor, FieldSpan& span, bool shift) {
     gCommandGuard = true;
 }
 
+bool CaretInClosedField(TerEditor& editor, FieldSpan& span) {
+    if (!CaretInField(editor, span)) return false;
+    FindFieldEnd(editor, span);
+    std::int32_t size = 0;
+    return CharBefore(GetPlainText(editor, size), span.EndPos) == gFieldClose;
+}
+
 void InsertMergeField(TerEditor& editor) {
     ter::TerInsertText(W(editor), gFieldOpen, -1, -1, true);
     ter::TerCommand(W(editor), ter::kCmdPaste);
@@ -363,15 +370,6 @@ void InsertMergeField(TerEditor& editor) {
 // ---- Keys and mouse ----
 
 namespace {
-
-// The caret is in a field that is one: an opening marker before it and a closing marker
-// after it (EndPos is then found). A marker without its partner is plain text.
-bool InClosedField(TerEditor& editor, FieldSpan& span) {
-    if (!CaretInField(editor, span)) return false;
-    FindFieldEnd(editor, span);
-    std::int32_t size = 0;
-    return CharBefore(GetPlainText(editor, size), span.EndPos) == gFieldClose;
-}
 
 }  // namespace
 
@@ -396,7 +394,7 @@ void EditorKeyDown(TerEditor& editor, int keyCode, int shift, bool hasToolbar, b
                 gAnchorActive = true;
                 FieldSpan span;
                 GetCaretRowCol(editor, span);
-                if (InClosedField(editor, span)) {
+                if (CaretInClosedField(editor, span)) {
                     SelectWholeField(editor, span, gShiftHeld);
                 } else {
                     int line = 0, column = 0;
@@ -495,20 +493,20 @@ void MoveOverFields(TerEditor& editor, int keyCode, bool fieldList, bool selectA
         case 37:
             editor.SetCommand(ter::kCmdLeft);
             GetCaretRowCol(editor, span);
-            if (InClosedField(editor, span)) PlaceCaret(editor, span.StartPos - 1, gShiftHeld);
+            if (CaretInClosedField(editor, span)) PlaceCaret(editor, span.StartPos - 1, gShiftHeld);
             gCommandGuard = true;
             return;
         case 39:
             ter::TerCommand(w, ter::kCmdRight);
             GetCaretRowCol(editor, span);
-            if (InClosedField(editor, span)) PlaceCaret(editor, span.EndPos, gShiftHeld);
+            if (CaretInClosedField(editor, span)) PlaceCaret(editor, span.EndPos, gShiftHeld);
             gCommandGuard = true;
             return;
         case 38:
         case 40:
             ter::TerCommand(w, keyCode == 38 ? ter::kCmdLineUp : ter::kCmdLineDown);
             GetCaretRowCol(editor, span);
-            if (InClosedField(editor, span)) PlaceCaretAtField(editor, span, gShiftHeld);
+            if (CaretInClosedField(editor, span)) PlaceCaretAtField(editor, span, gShiftHeld);
             gCommandGuard = true;
             return;
         default:
@@ -533,7 +531,7 @@ void MoveOverFields(TerEditor& editor, int keyCode, bool fieldList, bool selectA
     if (CharBesideCaret(editor, span, back ? 1 : 2) != (back ? gFieldClose : gFieldOpen)) return;
     span.Column += back ? -1 : 1;
     // Only a real field is taken whole; a stray marker is left to the kit.
-    if (!InClosedField(editor, span)) return;
+    if (!CaretInClosedField(editor, span)) return;
     if (fieldList) ExtendSpanToLine(editor, span);
     SelectWholeField(editor, span, false);
 }
@@ -547,7 +545,7 @@ void EditorMouseDown(TerEditor& editor, int shift, float x, float y, bool fieldL
     ter::TerPixToTextPos(W(editor), px, py, line, column);
     span.Line = line;
     span.Column = column;
-    if (InClosedField(editor, span)) {
+    if (CaretInClosedField(editor, span)) {
         SelectWholeField(editor, span, gShiftHeld);
     } else {
         if (!fieldList && HoldsBarCode(editor) && span.Line == 0) span.Line = 1;
@@ -571,7 +569,7 @@ void EditorMouseMove(TerEditor& editor, int button, int shift, float x, float y)
         span.Line = 1;
         span.Column = 0;
     }
-    if (InClosedField(editor, span)) {
+    if (CaretInClosedField(editor, span)) {
         SelectWholeField(editor, span, gShiftHeld);
         return;
     }

@@ -128,6 +128,9 @@ bool GetFormatRefresh();
 void ChooseFieldDelimiters();
 void GetCaretRowCol(TerEditor& editor, FieldSpan& span);
 bool CaretInField(TerEditor& editor, FieldSpan& span);
+// The caret is in a field that is one: an opening marker before it and a closing marker after
+// it (StartPos and EndPos are then found). A marker without its partner is plain text.
+bool CaretInClosedField(TerEditor& editor, FieldSpan& span);
 void FindFieldStart(TerEditor& editor, FieldSpan& span);
 void FindFieldEnd(TerEditor& editor, FieldSpan& span);
 std::string CharBesideCaret(TerEditor& editor, FieldSpan& span, int which);

@@ -14,7 +14,8 @@ kelto_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The packages the program needs to build (libmdb for Access databases), for both scripts.
-KELTO_BUILD_PACKAGES=(mdbtools-dev pkg-config)
+# The packages the program needs to build (libmdb for Access databases; Qt 6 Widgets for the
+# live window, which the build leaves out when they are missing), for both scripts.
+KELTO_BUILD_PACKAGES=(mdbtools-dev pkg-config qt6-base-dev)
 # The packages the tests need beyond g++, CMake, GoogleTest and the build packages.
 KELTO_TEST_PACKAGES=(libreoffice-writer-nogui poppler-utils fonts-liberation2)

@@ -149,6 +149,8 @@ public:
     void CaretPixels(int& x, int& y) const;
     // The position under a point in pixels of the window.
     int PositionAt(int px, int py) const;
+    // Twips across the character at pos (zoom 100): the layout metric's advance.
+    int AdvanceAt(int pos) const;
     // Twips across the text when no table gives a width.
     int TextWidth() const;
 

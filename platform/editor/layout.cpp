@@ -38,6 +38,8 @@ int AlignOffset(int flags, int room, int width) {
 
 }  // namespace
 
+int Editor::AdvanceAt(int pos) const { return Advance(doc, doc.At(pos)); }
+
 int Editor::TextWidth() const { return std::max(1, paper.width - margins.left - margins.right); }
 
 std::vector<LineBox> Editor::Layout() const {

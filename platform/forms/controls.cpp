@@ -674,6 +674,17 @@ gdi::HDC PictureBox::hDC() {
     return dc_;
 }
 
+forms::Picture PictureBox::Image() {
+    hDC();
+    forms::Picture p;
+    p.source = "image of " + Name();
+    p.Width = static_cast<float>(pixels_->Width()) * kTwipsPerPixel;
+    p.Height = static_cast<float>(pixels_->Height()) * kTwipsPerPixel;
+    p.Type = 1;
+    p.pixels = std::make_shared<const gdi::Surface>(*pixels_);
+    return p;
+}
+
 PictureBox::~PictureBox() { gdi::DeleteDC(dc_); }
 
 float PictureBox::ClientOffset() const { return BorderStyle == 1 ? 2.0f * kTwipsPerPixel : 0.0f; }

@@ -337,6 +337,9 @@ public:
     // back; they are kept apart from the display list of the drawing methods. The pixels follow
     // the box's size at each call, keeping what fits.
     gdi::HDC hDC();
+    // The box's drawing as a bitmap picture (the Image property): its client area, with a copy
+    // of the pixels drawn through hDC.
+    forms::Picture Image();
     ~PictureBox() override;
 
     bool CanTakeFocus() const override { return true; }

@@ -504,13 +504,14 @@ void Form::RunModalLoop() {
         if (!(loaded_ && visible_)) break;
         if (sys::PendingEventCount() > 0) continue;
         if (PostNextInput()) continue;
-        // Nothing left for the person to do: the operator is asked. A test harness answers,
-        // and the dialog is closed as with its close box.
+        // Nothing left for the person to do: the operator is asked. A person at the screen
+        // acts (the action is queued: the loop goes on); a test harness answers, and the
+        // dialog is closed as with its close box.
         op::Shown q;
         q.kind = "Input";
         q.title = caption_;
         q.text = name_ + " waits for input (shown modally)";
-        op::AskForInput(q);
+        if (op::AskForInput(q).kind == op::kInputQueued) continue;
         Unload(vbFormControlMenu);
         if (loaded_ && visible_)
             throw op::UnexpectedQuestion(name_ + " waits for input and refuses to close");

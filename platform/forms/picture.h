@@ -1,7 +1,14 @@
 // Pictures: what image and picture-box controls show. A picture is a value: where it came
-// from and its size in twips. The toolkit draws nothing, so the pixels are not kept.
+// from and its size in twips. The toolkit draws nothing, so the pixels of designed and loaded
+// pictures are not kept; a picture taken from a picture box's drawing (PictureBox::Image) keeps
+// a copy of its pixels.
 #pragma once
+#include <memory>
 #include <string>
+
+namespace gdi {
+class Surface;
+}
 
 namespace forms {
 
@@ -10,6 +17,9 @@ struct Picture {
     float Width = 0;     // twips
     float Height = 0;    // twips
     int Type = 0;        // 0 none, 1 bitmap, 3 icon, 4 metafile
+    // The pixels of a picture taken from a drawing (null for every other picture); they never
+    // change after the picture is made.
+    std::shared_ptr<const gdi::Surface> pixels;
 
     bool Empty() const { return Type == 0; }
     bool operator==(const Picture& other) const = default;

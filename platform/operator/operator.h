@@ -47,6 +47,11 @@ struct Answer {
     double afterSeconds = 0;
 };
 
+// The kind of the answer to a wait for input ("Input") when a person at the screen acted: the
+// action is queued in the event loop, and whoever waits goes on waiting (a modal dialog stays
+// up) instead of closing.
+constexpr const char* kInputQueued = "InputQueued";
+
 // Raised when a question arrives that no queued answer fits.
 struct UnexpectedQuestion : std::logic_error {
     using std::logic_error::logic_error;

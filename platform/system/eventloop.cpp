@@ -31,6 +31,7 @@ struct Event {
 std::map<TimerId, TimerState> g_timers;
 std::deque<Event> g_queue;
 TimerId g_nextTimer = 1;
+EventPump g_pump;
 
 TimerState* Find(TimerId id) {
     auto it = g_timers.find(id);
@@ -114,7 +115,12 @@ void PostWork(std::function<void()> work) {
 
 int PendingEventCount() { return static_cast<int>(g_queue.size()); }
 
+void SetEventPump(EventPump pump) { g_pump = std::move(pump); }
+
+bool HasEventPump() { return static_cast<bool>(g_pump); }
+
 void DoEvents() {
+    if (g_pump) g_pump(0);
     AdvanceClock(ClockStepPerDoEvents());
     QueueDueTicks();
     // Only what is queued now runs; an inner DoEvents may take some of it first.
@@ -143,6 +149,13 @@ void WaitForEvents(int maxMs) {
     const double limit = now + maxMs / 1000.0;
     const double until = std::min(NextTimerDue(), limit);
     if (until <= now) return;
+    // On the host's clock the display's wait is the sleep; a fake clock jumps as ever (the
+    // display only takes what has arrived).
+    if (g_pump && !ClockIsFake()) {
+        g_pump(static_cast<int>(std::ceil((until - now) * 1000.0)));
+        return;
+    }
+    if (g_pump) g_pump(0);
     Sleep(static_cast<int>(std::ceil((until - now) * 1000.0)));
 }
 

@@ -46,7 +46,17 @@ double NextTimerDue();
 // sleeps (clock.h Sleep, so the fake clock jumps) until the next timer is due, at most maxMs.
 void WaitForEvents(int maxMs);
 
-// Forgets every timer and every queued item.
+// A display beside the loop (the live window): its pump is called at the start of every
+// DoEvents with 0, to take the person's input (which it posts as work) and show what changed,
+// and by WaitForEvents with the longest wait in ms, to sleep in the display's own wait instead
+// of the clock's until the person acts or the time is up (on a fake clock the clock jumps as
+// without a display, and the pump is called with 0). It never runs the program's handlers
+// itself. An empty function removes it.
+using EventPump = std::function<void(int maxMs)>;
+void SetEventPump(EventPump pump);
+bool HasEventPump();
+
+// Forgets every timer and every queued item (the pump stays).
 void ResetEventLoopState();
 
 }  // namespace sys

@@ -280,6 +280,14 @@ void SetStartOptions(const StartOptions& options) { State().startOptions = optio
 bool WordRunning() { return State().running; }
 sys::HWND WordMainWindow() { return sys::IsWindow(State().mainHwnd) ? State().mainHwnd : 0; }
 
+bool ShownDocument(std::string& name, std::string& rtf) {
+    const std::shared_ptr<DocState>& d = State().active;
+    if (!State().running || !d || !d->open) return false;
+    name = d->name;
+    rtf = d->content.ToRtf(d->variables);
+    return true;
+}
+
 sys::HWND DocumentWindow(const std::string& documentName) {
     for (const auto& d : State().docs) {
         if (rt::LCase(d->name) == rt::LCase(documentName)) return d->hwnd;

@@ -36,6 +36,9 @@ sys::HWND WordMainWindow();
 sys::HWND DocumentWindow(const std::string& documentName);
 // The print preview's window, 0 when no preview is shown.
 sys::HWND PreviewWindow();
+// What the main window shows, read outside the object model (no call is logged): the active
+// document's name and its content as RTF. False when the stand-in runs no open document.
+bool ShownDocument(std::string& name, std::string& rtf);
 // Ends the print preview as the person at the screen would (Close on the preview toolbar).
 void EndPrintPreview();
 // The user closes the word processor (its windows go, nothing is saved).

@@ -26,9 +26,12 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-Outcome Keltowiz(const std::string& prefix, const std::string* session) {
-    std::string cmd = "env -u KELTO_SESSION KELTO_PREFIX=" + Quote(prefix);
+// Runs keltowiz without a display unless env gives one ("NAME=value ..." added to the
+// environment).
+Outcome Keltowiz(const std::string& prefix, const std::string* session, const std::string& env = "") {
+    std::string cmd = "env -u KELTO_SESSION -u KELTO_SHOW -u DISPLAY -u WAYLAND_DISPLAY KELTO_PREFIX=" + Quote(prefix);
     if (session) cmd += " KELTO_SESSION=" + Quote(*session);
+    if (!env.empty()) cmd += " " + env;
     cmd += " " + Quote(KELTOWIZ_PATH) + " 2>&1";
     Outcome run;
     FILE* pipe = popen(cmd.c_str(), "r");
@@ -47,6 +50,7 @@ TEST(Keltowiz, ReplaysTheSessionScriptAndReportsTheFailingLine) {
     Outcome noSession = Keltowiz(prefix, nullptr);
     EXPECT_EQ(noSession.exitCode, 2);
     EXPECT_NE(noSession.output.find("KELTO_SESSION"), std::string::npos) << noSession.output;
+    EXPECT_NE(noSession.output.find("no display"), std::string::npos) << noSession.output;
 
     const std::string empty = dir.path() + "/empty.txt";
     testsupport::WriteHostFile(empty, "# nothing to do yet\n\n");
@@ -100,5 +104,22 @@ TEST(Keltowiz, AScriptItCannotReadIsReportedAsAFailure) {
         EXPECT_EQ(run.output.find("ran to its end"), std::string::npos) << run.output;
     }
 }
+
+#if KELTO_HAVE_PRESENTER
+// KELTO_SHOW=1 replays the script with the live window on (here drawn into memory); a display
+// does not turn a replay into a windowed run.
+TEST(Keltowiz, ReplaysWithTheWindowShownWhenAsked) {
+    testsupport::TempDir dir;
+    const std::string prefix = dir.path() + "/machine";
+    const std::string empty = dir.path() + "/empty.txt";
+    testsupport::WriteHostFile(empty, "# nothing to do yet\n");
+    for (const char* env : {"KELTO_SHOW=1 QT_QPA_PLATFORM=offscreen", "DISPLAY=:99 QT_QPA_PLATFORM=offscreen"}) {
+        SCOPED_TRACE(env);
+        Outcome shown = Keltowiz(prefix, &empty, env);
+        EXPECT_EQ(shown.exitCode, 0) << shown.output;
+        EXPECT_NE(shown.output.find("ran to its end"), std::string::npos) << shown.output;
+    }
+}
+#endif
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "barcode_test_support.h"
+#include "design/modActBar.h"
+#include "engine/frmMain.h"
 #include "platform/forms/metrics.h"
 #include "platform/system/app.h"
 #include "platform/system/codelib.h"
@@ -19,6 +21,17 @@ using InsertExport = std::int32_t(std::uint32_t, const char*);
 using DrawExport = std::int32_t(std::intptr_t, std::intptr_t, std::int32_t, std::uint32_t, std::uint32_t);
 
 constexpr const char* kProgramFolder = "C:\\Program Files\\Kelto";
+constexpr gdi::COLORREF kMagenta = gdi::RGB(255, 0, 255);
+
+// The toolbar's icons: the tool, its bitmap and its cell.
+struct Icon {
+    const char* tool;
+    std::int32_t bitmap;
+    int cell;
+};
+constexpr Icon kIcons[] = {{"Bold", 1701, 7},         {"Italic", 1701, 8},         {"Underline", 1701, 9},
+                           {"LeftAlign", 1701, 14},   {"RightAlign", 1701, 15},    {"CenterAlign", 1701, 16},
+                           {"VertTopAlign", 1702, 1}, {"VertCenterAlign", 1702, 2}};
 
 class BarCodeLibrary : public BarCodeTest {
 protected:
@@ -61,18 +74,11 @@ TEST_F(BarCodeLibrary, TheExportsWorkOnTheProgramsEditorAndDrawing) {
 // into the buffer picture with magenta turned to the button face, equal the bitmap's own cells
 // read by the test's BMP reader with magenta replaced, pixel by pixel.
 TEST_F(BarCodeLibrary, TheToolbarIconsAreTheirCellsWithMagentaAsTheButtonFace) {
-    struct Icon {
-        const char* tool;
-        std::int32_t bitmap;
-        int cell;
-    } icons[] = {{"Bold", 1701, 7},         {"Italic", 1701, 8},         {"Underline", 1701, 9},
-                 {"LeftAlign", 1701, 14},   {"RightAlign", 1701, 15},    {"CenterAlign", 1701, 16},
-                 {"VertTopAlign", 1702, 1}, {"VertCenterAlign", 1702, 2}};
+    const auto& icons = kIcons;
     const sys::HMODULE lang = sys::LoadLibrary("KtW32ENG.DLL");
     ASSERT_NE(lang, 0);
     sys::CodeLibraryExport<DrawExport> draw(library_, "DrawMappedBitmap");
     const gdi::COLORREF face = forms::GetSysColor(forms::COLOR_BTNFACE);
-    constexpr gdi::COLORREF magenta = gdi::RGB(255, 0, 255);
     forms::PictureBox& buffer = Form().pic;
     buffer.Width = 17 * 16 * forms::kTwipsPerPixel;
     buffer.Height = 16 * forms::kTwipsPerPixel;
@@ -91,15 +97,54 @@ TEST_F(BarCodeLibrary, TheToolbarIconsAreTheirCellsWithMagentaAsTheButtonFace) {
                 for (int x = 16 * icon.cell; x < 16 * icon.cell + 16; ++x) {
                     const gdi::COLORREF own =
                         cells[static_cast<std::size_t>(y)].at(static_cast<std::size_t>(x));
-                    keyed += own == magenta;
-                    drawn += own != magenta;
-                    EXPECT_EQ(gdi::GetPixel(buffer.hDC(), x, y), own == magenta ? face : own)
+                    keyed += own == kMagenta;
+                    drawn += own != kMagenta;
+                    EXPECT_EQ(gdi::GetPixel(buffer.hDC(), x, y), own == kMagenta ? face : own)
                         << x << "," << y;
                 }
             }
             EXPECT_GT(keyed, 0);
             EXPECT_GT(drawn, 0);
         }
+    }
+}
+
+// The toolbar draws its icons through the library as the program loads it: each of the eight
+// tools shows its cell of bitmap 1701 or 1702, magenta turned to the button face, pixel by pixel.
+TEST_F(BarCodeLibrary, DrawToolIconsGivesEachToolItsCell) {
+    const sys::HMODULE lang = sys::LoadLibrary("KtW32ENG.DLL");
+    ASSERT_NE(lang, 0);
+    kelto::gResLib = lang;
+    bar::ActiveBar toolbar(&Form(), "ActiveBar1");
+    toolbar.AddBand("Standard");
+    for (const Icon& icon : kIcons) toolbar.AddTool("Standard", icon.tool);
+    forms::PictureBox buffer(&Form(), "picBuffer");
+    forms::PictureBox iconBox(&Form(), "picIcon");
+    buffer.BorderStyle = iconBox.BorderStyle = 0;
+    buffer.Width = 17 * 16 * forms::kTwipsPerPixel;
+    buffer.Height = iconBox.Width = iconBox.Height = 16 * forms::kTwipsPerPixel;
+
+    kelto::DrawToolIcons(toolbar, buffer, iconBox);
+
+    const gdi::COLORREF face = forms::GetSysColor(forms::COLOR_BTNFACE);
+    for (const Icon& icon : kIcons) {
+        SCOPED_TRACE(icon.tool);
+        const auto cells = testsupport::DecodeBmp(sys::LoadBitmapBytes(lang, icon.bitmap));
+        ASSERT_EQ(cells.size(), 16u);
+        const bar::Tool& tool = toolbar.ToolOf("Standard", icon.tool);
+        EXPECT_EQ(tool.maskColor, forms::vbButtonFace);
+        ASSERT_TRUE(tool.picture.pixels);
+        const gdi::Surface& shown = *tool.picture.pixels;
+        ASSERT_EQ(shown.Width(), 16);
+        ASSERT_EQ(shown.Height(), 16);
+        int wrong = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const gdi::COLORREF own =
+                    cells[static_cast<std::size_t>(y)].at(static_cast<std::size_t>(16 * icon.cell + x));
+                wrong += shown.At(x, y) != (own == kMagenta ? face : own);
+            }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

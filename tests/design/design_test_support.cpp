@@ -1,5 +1,6 @@
 #include "tests/design/design_test_support.h"
 
+#include "design/LabelPageDesign.h"
 #include "engine/Products.h"
 #include "engine/builder/RTF.h"
 #include "engine/frmMain.h"
@@ -22,19 +23,7 @@ frmLabelTest::frmLabelTest() : Form("frmLabelTest") {
     for (auto* p : {&picBuffer, &picIcon, &picStrip, &picBlack}) p->SetVisible(false);
     mnuEdit.SetVisible(false);
 
-    ActiveBar1.AddBand("Standard");
-    ActiveBar1.AddTool("Standard", "FontName", bar::kToolCombo);
-    ActiveBar1.AddTool("Standard", "FontSize", bar::kToolCombo);
-    ActiveBar1.AddTool("Standard", "Color").subBand = "ColorPop";
-    for (const char* name : {"Bold", "Italic", "Underline", "LeftAlign", "CenterAlign", "RightAlign",
-                             "VertTopAlign", "VertCenterAlign"})
-        ActiveBar1.AddTool("Standard", name);
-    ActiveBar1.AddTool("Standard", "Zoom", bar::kToolCombo);
-    ActiveBar1.AddBand("ColorPop", true);
-    for (const char* name :
-         {"Black", "dkGray", "dkRed", "dkYellow", "dkGreen", "dkAzure", "dkBlue", "dkPurple", "ltGray",
-          "ltRed", "ltYellow", "ltGreen", "ltAzure", "ltBlue", "ltPurple"})
-        ActiveBar1.AddTool("ColorPop", name);
+    DesignLabelToolbar(ActiveBar1);
 
     // The editors' events, as the one-label page routes them.
     TER.Click = [this](int i) {

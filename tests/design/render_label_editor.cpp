@@ -3,50 +3,18 @@
 // centred line about the area's middle and the right-aligned line at its right edge.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <regex>
-#include <sstream>
-
 #include "engine/Products.h"
 #include "engine/builder/RTF.h"
 #include "tests/design/design_test_support.h"
-#include "tests/support/temp_dir.h"
+#include "tests/design/rendered_words.h"
 
 using namespace kelto;
 using testsupport::DesignTest;
 
-namespace {
-
-struct Word {
-    std::string text;
-    double xMin, yMin, xMax, yMax;  // inches
-};
-
-std::vector<Word> ReadWords(const std::string& bboxHtml) {
-    std::vector<Word> words;
-    std::regex wordRe(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    std::istringstream in(bboxHtml);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::smatch m;
-        if (std::regex_search(line, m, wordRe))
-            words.push_back({m[5], std::stod(m[1]) / 72, std::stod(m[2]) / 72, std::stod(m[3]) / 72,
-                             std::stod(m[4]) / 72});
-    }
-    return words;
-}
-
-bool HaveTool(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-}  // namespace
+using rendertest::RenderedWord;
 
 TEST_F(DesignTest, TheLabelEditorsTextRendersInEveryLabel) {
-    if (!HaveTool("soffice") || !HaveTool("pdftotext"))
-        GTEST_SKIP() << "LibreOffice (soffice) and pdftotext are needed";
+    if (!rendertest::HaveRenderTools()) GTEST_SKIP() << "LibreOffice (soffice) and pdftotext are needed";
     ComputeCenterOffset();
     auto& f = Form();
     f.TER[1].SetFocus();
@@ -64,22 +32,13 @@ TEST_F(DesignTest, TheLabelEditorsTextRendersInEveryLabel) {
     gWizPath = 2;
     const std::string doc = RTF_MakeLabel(gLayout, "", texts, "", "0", false);
 
-    testsupport::TempDir dir;
-    testsupport::WriteHostFile(dir.file("label.rtf"), doc);
-    const std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" +
-                                dir.path() + "/profile --headless --convert-to pdf --outdir '" + dir.path() +
-                                "' '" + dir.file("label.rtf") + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(convert.c_str()), 0);
-    ASSERT_EQ(
-        std::system(
-            ("pdftotext -bbox '" + dir.file("label.pdf") + "' '" + dir.file("label.html") + "'").c_str()),
-        0);
-    const auto words = ReadWords(testsupport::ReadHostFile(dir.file("label.html")));
+    std::vector<RenderedWord> words;
+    ASSERT_TRUE(rendertest::RenderWords(doc, words));
 
     const LabelLayout& l = gLayout;
     constexpr double t = 0.05;
     int alphas = 0, betas = 0;
-    for (const Word& w : words) {
+    for (const RenderedWord& w : words) {
         const int c = static_cast<int>((w.xMin - l.LeftMargin) / l.HorzPitch);
         const int r = static_cast<int>((w.yMin - l.TopMargin) / l.VertPitch);
         const double left = l.LeftMargin + c * l.HorzPitch + l.InnerLeft;

@@ -249,14 +249,23 @@ TEST_F(DesignTest, ShiftArrowsSelectOverAFieldFromTheAnchor) {
 // over a field as a whole.
 TEST_F(DesignTest, ADragSelectsOverAFieldAsAWhole) {
     auto& f = Form();
-    Holding(Ed(), "ab \xAB" "Name\xBB cd", 0);
+    Holding(Ed(),
+            "ab \xAB"
+            "Name\xBB cd",
+            0);
     auto at = [](int column) { return static_cast<float>(column * 100 + 30); };
     forms::UserPress(f.TER[1], at(1), 40);
-    EXPECT_EQ(Shown(), "a|b \xAB" "Name\xBB cd#=/");
+    EXPECT_EQ(Shown(),
+              "a|b \xAB"
+              "Name\xBB cd#=/");
     f.TER[1].RaiseMouseMove(forms::vbLeftButton, 0, at(1), 40);
     f.TER[1].RaiseMouseMove(forms::vbLeftButton, 0, at(5), 40);
-    EXPECT_EQ(Shown(), "a[b \xAB" "Name\xBB]| cd#=/");
+    EXPECT_EQ(Shown(),
+              "a[b \xAB"
+              "Name\xBB]| cd#=/");
     f.TER[1].RaiseMouseMove(forms::vbLeftButton, 0, at(12), 40);
-    EXPECT_EQ(Shown(), "a[b \xAB" "Name\xBB cd]|#=/");
+    EXPECT_EQ(Shown(),
+              "a[b \xAB"
+              "Name\xBB cd]|#=/");
     forms::UserRelease(f.TER[1], at(12), 40);
 }

@@ -4,6 +4,7 @@
 #include "data/pages/DataPages.h"
 #include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
+#include "design/DesignPages.h"
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
 #include "design/SpinCtrl.h"
@@ -51,6 +52,7 @@ void ResetAllState() {
     ResetProductState();
     ResetPageState();
     ResetPagesState();
+    ResetDesignPagesState();
     ResetRtfState();
     ResetRtfMrgState();
     ResetTextDBState();

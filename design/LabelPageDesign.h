@@ -1,0 +1,44 @@
+// What the label pages' designs share: the formatting toolbar's bands and tools (the Standard
+// band with the font, size, colour, style, alignment and zoom tools, and the colour pop-up), the
+// editors' hidden edit menu with its two separators, and the drop of the Tab character that
+// the pages' Tab handling has already acted on; LabelTextPage, the wizard page with the toolbar
+// in its holder at the top, the four hidden picture boxes the toolbar draws with, the edit menu,
+// Next and Cancel.
+#pragma once
+#include "pages/PageProtocol.h"
+#include "platform/forms/controls.h"
+#include "platform/toolbar/toolbar.h"
+
+namespace kelto {
+
+class LabelTextPage : public WizardPage {
+public:
+    explicit LabelTextPage(const std::string& name);
+
+    forms::PictureBox picTBHolder{this, "picTBHolder"};
+    bar::ActiveBar ActiveBar1{this, "ActiveBar1", &picTBHolder};
+    forms::PictureBox picBar{this, "picBar"};
+    forms::PictureBox picBar2{this, "picBar2"};
+    forms::PictureBox picBar3{this, "picBar3"};
+    forms::PictureBox picColor2{this, "picColor2"};
+    forms::Menu mnuEdit{this, "mnuEdit"};
+    forms::ControlArray<forms::Menu> mnuEditItem{this, "mnuEditItem", 8, &mnuEdit};
+    forms::CommandButton cmdNext{this, "cmdNext"};
+    forms::CommandButton cmdCancel{this, "cmdCancel"};
+
+    // The toolbar's events, routed to the page (typing in a combo goes to ComboTyping and the
+    // bar's customising is refused here).
+    virtual void ActiveBar1_ToolClick(bar::Tool& tool) = 0;
+    virtual void ActiveBar1_ComboSelChange(bar::Tool& tool) = 0;
+    virtual void ActiveBar1_ComboKeyDown(bar::Band& band, bar::Tool& tool, int& KeyCode, int Shift) = 0;
+};
+
+// The toolbar as the pages design it, before SetUpToolbar fills it.
+void DesignLabelToolbar(bar::ActiveBar& toolbar);
+// The edit menu hidden, items 1 and 6 separators.
+void DesignEditMenu(forms::Menu& menu, forms::ControlArray<forms::Menu>& items);
+// An editor's KeyPress on the label pages: Tab moves between editors and labels (the pages'
+// key-down handling), so its character is not typed into the editor it leaves.
+void DropTabCharacter(int& KeyAscii);
+
+}  // namespace kelto

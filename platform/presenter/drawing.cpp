@@ -1,0 +1,146 @@
+// Painting what the model holds: colours, texts, fonts, display lists and pictures.
+#include <QFileInfo>
+#include <QPen>
+#include <map>
+
+#include "platform/presenter/internal.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
+#include "platform/system/drives.h"
+
+namespace present {
+
+QColor ToQColor(forms::Color color) {
+    const forms::Color rgb = forms::ResolveColor(color);
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
+}
+
+QString ToQString(const std::string& ansi) { return QString::fromStdString(rt::ToUtf8(ansi)); }
+
+QFont ToQFont(const forms::Font& font) {
+    QFont f(ToQString(font.Name()));
+    // The faces of the other platform are seldom here: a sans-serif face stands in.
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(std::max(1, font.PixelHeight()));
+    f.setBold(font.Bold());
+    f.setItalic(font.Italic());
+    f.setUnderline(font.Underline());
+    f.setStrikeOut(font.Strikethrough());
+    return f;
+}
+
+std::string WithoutMnemonics(const std::string& caption) {
+    std::string out;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i;
+        } else if (caption[i] == '&') {
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+namespace {
+
+QPainter::CompositionMode ModeOf(int drawMode) {
+    switch (drawMode) {
+        case forms::vbXorPen:
+            return QPainter::RasterOp_SourceXorDestination;
+        case forms::vbInvert:
+            return QPainter::RasterOp_NotDestination;
+        case forms::vbNotXorPen:
+            return QPainter::RasterOp_NotSourceXorDestination;
+        case forms::vbMaskPen:
+            return QPainter::RasterOp_SourceAndDestination;
+        case forms::vbMergePen:
+            return QPainter::RasterOp_SourceOrDestination;
+        default:
+            return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+QRectF Normalised(const forms::DrawOp& op) {
+    return QRectF(QPointF(op.x1 / kTwips, op.y1 / kTwips), QPointF(op.x2 / kTwips, op.y2 / kTwips))
+        .normalized();
+}
+
+}  // namespace
+
+void PaintDisplayList(QPainter& p, const std::vector<forms::DrawOp>& ops) {
+    p.save();
+    for (const forms::DrawOp& op : ops) {
+        if (op.drawMode == forms::vbNop) continue;
+        p.setCompositionMode(ModeOf(op.drawMode));
+        QColor pen = ToQColor(op.color);
+        if (op.drawMode == forms::vbBlackness) pen = Qt::black;
+        if (op.drawMode == forms::vbWhiteness) pen = Qt::white;
+        p.setPen(QPen(pen, std::max(1, op.drawWidth)));
+        p.setBrush(Qt::NoBrush);
+        switch (op.kind) {
+            case forms::DrawKind::Line:
+                p.drawLine(QPointF(op.x1 / kTwips, op.y1 / kTwips), QPointF(op.x2 / kTwips, op.y2 / kTwips));
+                break;
+            case forms::DrawKind::Box: {
+                const QRectF r = Normalised(op);
+                if (op.filled) p.fillRect(r, ToQColor(op.fillColor));
+                p.drawRect(r);
+                break;
+            }
+            case forms::DrawKind::FilledBox:
+                p.fillRect(Normalised(op).adjusted(0, 0, 1, 1), pen);
+                break;
+            case forms::DrawKind::Pixel:
+                p.drawPoint(QPointF(op.x1 / kTwips, op.y1 / kTwips));
+                break;
+            case forms::DrawKind::Circle:
+                p.drawEllipse(QPointF(op.x1 / kTwips, op.y1 / kTwips), op.radius / kTwips,
+                              op.radius / kTwips);
+                break;
+            case forms::DrawKind::Text:
+                p.setFont(ToQFont(op.font));
+                p.drawText(QRectF(op.x1 / kTwips, op.y1 / kTwips, 10000, 10000), Qt::AlignLeft | Qt::AlignTop,
+                           ToQString(op.text));
+                break;
+            case forms::DrawKind::Picture:
+                PaintPicture(p, op.picture, Normalised(op));
+                break;
+        }
+    }
+    p.restore();
+}
+
+QImage PictureImage(const forms::Picture& picture) {
+    static std::map<std::string, QImage> cache;
+    auto it = cache.find(picture.source);
+    if (it != cache.end()) return it->second;
+    QImage image;
+    if (picture.source.find('\\') != std::string::npos) {
+        try {
+            const std::string host = sys::ResolvePath(picture.source);
+            if (QFileInfo(QString::fromStdString(host)).isFile()) image.load(QString::fromStdString(host));
+        } catch (const rt::RtError&) {
+            // A path the machine cannot resolve shows as the placeholder.
+        }
+    }
+    cache[picture.source] = image;
+    return image;
+}
+
+void PaintPicture(QPainter& p, const forms::Picture& picture, const QRectF& where) {
+    const QImage image = PictureImage(picture);
+    if (!image.isNull()) {
+        p.drawImage(where, image);
+        return;
+    }
+    // The pixels are not at hand (a picture of the design): a plain frame of its size.
+    p.save();
+    p.setPen(QColor(128, 128, 128));
+    p.setBrush(QColor(224, 224, 224));
+    p.drawRect(where.adjusted(0, 0, -1, -1));
+    p.restore();
+}
+
+}  // namespace present

@@ -1,0 +1,214 @@
+#include "platform/presenter/interactive.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+#include <map>
+#include <sstream>
+
+#include "platform/forms/form.h"
+#include "platform/forms/msgbox.h"
+#include "platform/operator/script.h"
+#include "platform/presenter/internal.h"
+#include "platform/presenter/presenter.h"
+#include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
+#include "platform/system/drives.h"
+#include "platform/system/eventloop.h"
+
+namespace present {
+namespace {
+
+// The longest sleep in Qt's wait while a modal form waits for the person: timers of the
+// program still tick at this pace when nothing happens.
+constexpr int kInputWaitMs = 100;
+
+QMessageBox::StandardButton QtButton(int number) {
+    static const std::map<int, QMessageBox::StandardButton> kButtons = {
+        {forms::vbOK, QMessageBox::Ok},         {forms::vbCancel, QMessageBox::Cancel},
+        {forms::vbAbort, QMessageBox::Abort},   {forms::vbRetry, QMessageBox::Retry},
+        {forms::vbIgnore, QMessageBox::Ignore}, {forms::vbYes, QMessageBox::Yes},
+        {forms::vbNo, QMessageBox::No}};
+    auto it = kButtons.find(number);
+    return it == kButtons.end() ? QMessageBox::Ok : it->second;
+}
+
+QMessageBox::Icon QtIcon(int icon) {
+    switch (icon) {
+        case forms::vbCritical:
+            return QMessageBox::Critical;
+        case forms::vbQuestion:
+            return QMessageBox::Question;
+        case forms::vbExclamation:
+            return QMessageBox::Warning;
+        case forms::vbInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+// A message box; its answer is the number of the button pressed (Esc: Cancel or No when the
+// box has one, else its only button).
+op::Answer AskMessage(const op::Shown& q, const std::vector<int>& buttons) {
+    QMessageBox box;
+    box.setWindowTitle(ToQString(q.title));
+    box.setText(ToQString(q.text));
+    box.setIcon(QtIcon(q.icon));
+    std::map<QAbstractButton*, int> numbers;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        QAbstractButton* b = box.addButton(QtButton(buttons[i]));
+        numbers[b] = buttons[i];
+        if (static_cast<int>(i) + 1 == q.defaultButton) box.setDefaultButton(static_cast<QPushButton*>(b));
+        if (buttons[i] == forms::vbCancel || (buttons[i] == forms::vbNo && buttons.size() == 2))
+            box.setEscapeButton(b);
+    }
+    if (buttons.size() == 1) box.setEscapeButton(box.buttons().front());
+    box.exec();
+    op::Answer a;
+    auto it = numbers.find(box.clickedButton());
+    a.result = it != numbers.end() ? it->second : buttons.back();
+    return a;
+}
+
+std::string Field(const op::Shown& q, const std::string& name) {
+    auto it = q.fields.find(name);
+    return it == q.fields.end() ? std::string() : it->second;
+}
+
+// The host folder of a program folder, or "" when the machine has none there.
+QString HostFolder(const std::string& programPath) {
+    if (programPath.empty()) return {};
+    try {
+        return QString::fromStdString(sys::ResolvePath(programPath));
+    } catch (const rt::RtError&) {
+        return {};
+    }
+}
+
+op::Answer AskFile(const op::Shown& q, bool save) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The toolkit asks about overwriting itself, as the system's dialog does with its flag.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The filters show as the program describes them (its descriptions name the patterns).
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setWindowTitle(ToQString(q.title));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The machine's drives: C: (the prefix's drive_c) and Z: (the host's root).
+    QList<QUrl> drives;
+    for (const char* root : {"C:\\", "Z:\\"}) {
+        const QString host = HostFolder(root);
+        if (!host.isEmpty()) drives << QUrl::fromLocalFile(host);
+    }
+    dialog.setSidebarUrls(drives);
+    QString start = HostFolder(Field(q, "initialDir"));
+    if (start.isEmpty()) start = HostFolder(sys::CurrentFolder());
+    if (!start.isEmpty()) dialog.setDirectory(start);
+    QStringList filters;
+    std::string filter = Field(q, "filter");
+    std::vector<std::string> parts;
+    std::stringstream in(filter);
+    for (std::string part; std::getline(in, part, '|');) parts.push_back(part);
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        std::string patterns = parts[i + 1];
+        for (char& c : patterns) {
+            if (c == ';') c = ' ';
+        }
+        filters << ToQString(parts[i] + " (" + patterns + ")");
+    }
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = std::atoi(Field(q, "filterIndex").c_str());
+        if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
+    }
+    if (!q.text.empty()) dialog.selectFile(ToQString(q.text));
+    op::Answer a;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        a.result = forms::vbCancel;
+        return a;
+    }
+    a.result = forms::vbOK;
+    a.value = sys::ProgramPath(dialog.selectedFiles().front().toStdString());
+    return a;
+}
+
+op::Answer AskPopup(const op::Shown& q) {
+    QMenu menu;
+    std::stringstream in(Field(q, "items"));
+    const std::string disabled = " (disabled)";
+    for (std::string item; std::getline(in, item);) {
+        if (item == "-") {
+            menu.addSeparator();
+            continue;
+        }
+        bool enabled = true;
+        if (item.size() > disabled.size() &&
+            item.compare(item.size() - disabled.size(), disabled.size(), disabled) == 0) {
+            item.resize(item.size() - disabled.size());
+            enabled = false;
+        }
+        QAction* action = menu.addAction(ToQString(item));
+        action->setData(QString::fromStdString(item));
+        action->setEnabled(enabled);
+    }
+    op::Answer a;
+    QAction* chosen = menu.exec(QCursor::pos());
+    a.result = chosen ? forms::vbOK : forms::vbCancel;
+    if (chosen) a.value = chosen->data().toString().toStdString();
+    return a;
+}
+
+bool AnyWindowShown() {
+    for (forms::Form* f : forms::Forms()) {
+        if (f->Visible() && f->OnScreen() && f->Enabled()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+op::Answer AskPerson(const op::Shown& q) {
+    Sync();
+    if (q.kind == "MsgBox") return AskMessage(q, op::ButtonsOfSet(q.buttons));
+    if (q.kind == "FileOpen" || q.kind == "FileSave") return AskFile(q, q.kind == "FileSave");
+    if (q.kind == "PopupMenu") return AskPopup(q);
+    if (q.kind == "Input") {
+        op::Answer a;
+        if (!AnyWindowShown()) return a;
+        if (sys::PendingEventCount() == 0) sys::WaitForEvents(kInputWaitMs);
+        a.kind = op::kInputQueued;
+        return a;
+    }
+    op::Shown message = q;
+    if (message.title.empty()) message.title = q.kind;
+    return AskMessage(message, q.buttons == forms::vbOKCancel ? std::vector<int>{forms::vbOK, forms::vbCancel}
+                                                              : op::ButtonsOfSet(q.buttons));
+}
+
+void UseInteractiveOperator() { op::SetUnexpectedHandler(AskPerson); }
+
+int RunWindowed(const std::function<void()>& start) {
+    UseInteractiveOperator();
+    Start();
+    int code = 0;
+    try {
+        if (start) forms::RunAsEvent(start);
+        while (!forms::Forms().empty()) {
+            forms::DoEvents();
+            if (sys::PendingEventCount() == 0) sys::WaitForEvents(kInputWaitMs);
+        }
+        rt::EndProcess(0);
+    } catch (const rt::ProcessEnded& e) {
+        code = e.code;
+    }
+    Stop();
+    return code;
+}
+
+}  // namespace present

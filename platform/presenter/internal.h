@@ -1,0 +1,91 @@
+// Shared between the presenter's source files; not for callers.
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/drawing.h"
+#include "platform/forms/form.h"
+#include "platform/forms/metrics.h"
+#include "platform/forms/picture.h"
+
+class QKeyEvent;
+
+namespace ter {
+class Editor;
+}
+
+namespace present {
+
+constexpr double kTwips = forms::kTwipsPerPixel;
+
+// A control named the way the toolkit finds it again, so that a view never keeps a pointer
+// that the model may have destroyed: the form (compared with the loaded forms, never followed
+// unchecked), the control's name and index; an empty name is the form itself.
+struct Target {
+    const forms::Form* form = nullptr;
+    std::string name;
+    int index = -1;
+};
+Target TargetOf(const forms::Control& control);
+// The loaded form, or nullptr when it is gone or unloaded.
+forms::Form* ResolveForm(const Target& t);
+// The control, or nullptr when it (or its form) is gone.
+forms::Control* Resolve(const Target& t);
+
+// Posts a person's action on a target into the toolkit's event loop. At its turn it runs only
+// when the form is still loaded; an action a person could not have done there (the toolkit's
+// reachability checks) is dropped without recording a failure. While a session script runs
+// (a watched replay) the person's input is dropped.
+void PostInput(const Target& target, std::function<void(forms::Control*, forms::Form&)> action);
+// The keys of a key event in the toolkit's key notation (forms/keyboard.h); "" for a key that
+// types nothing on its own (Shift, Ctrl, Alt).
+std::string KeyNotation(const QKeyEvent& e);
+// A point of a control's widget (pixels) in the control's scale (twips, or a picture box's
+// scale).
+void ToScale(const forms::Control& c, QPointF p, float& x, float& y);
+
+// Values of the model as Qt's.
+QColor ToQColor(forms::Color color);
+QString ToQString(const std::string& ansi);
+QFont ToQFont(const forms::Font& font);
+// A caption without its accelerator marks ("&&" stays one "&").
+std::string WithoutMnemonics(const std::string& caption);
+
+// Painting what the model holds (drawing.cpp).
+// A display list, its twips mapped to pixels, onto a painter at the surface's client origin.
+void PaintDisplayList(QPainter& p, const std::vector<forms::DrawOp>& ops);
+// The pixels of a picture: its file when it names a readable bitmap or icon of the machine,
+// else a plain placeholder of its size.
+QImage PictureImage(const forms::Picture& picture);
+void PaintPicture(QPainter& p, const forms::Picture& picture, const QRectF& where);
+
+// Views of the kinds above the toolkit (editor_view.cpp): nullptr when the control is of
+// neither kind. Update brings an existing view in line.
+QWidget* MakeKitView(forms::Control& control, QWidget* parent);
+bool UpdateKitView(QWidget* view, forms::Control& control);
+// A click on a kit view (editor or toolbar) at a pixel point: true when handled.
+bool KitClick(QWidget* view, const Target& target, QPointF point, int button);
+
+// The editor kit's text as its window shows it, in area: lines at the kit's layout, cell
+// outlines, the selection, and the caret when shown.
+void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& area);
+
+// The word processor stand-in's main window, while it runs and its window is visible: its
+// title and its active document's text (word_view.cpp).
+void SyncWordWindow();
+void DropWordWindow();
+QWidget* WordWindow();
+QWidget* PreviewWindow();
+int PreviewPageCount();
+
+// The event filter of every view: mouse, keys and the close box become the toolkit's input.
+void WatchInput(QWidget* widget, const Target& target);
+
+}  // namespace present

@@ -1,0 +1,304 @@
+// The views of the kinds above the toolkit: the editor kit's window and the toolbar, each
+// painted from its model at every paint.
+#include <QMenu>
+#include <QPaintEvent>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/editor/control.h"
+#include "platform/forms/input.h"
+#include "platform/presenter/internal.h"
+#include "platform/toolbar/toolbar.h"
+
+namespace present {
+namespace {
+
+// ---- The editor ----
+
+QColor RgbColor(ter::Rgb c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+QFont KitFont(const ter::CharFormat& f, double scale) {
+    QFont font(QString::fromStdString(f.face));
+    font.setStyleHint(QFont::SansSerif);
+    // The size in points on a 96-dpi screen: 4/3 pixels a point.
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.points * 4.0 / 3.0 * scale))));
+    font.setBold(f.style & ter::kStyleBold);
+    font.setItalic(f.style & ter::kStyleItalic);
+    font.setUnderline(f.style & ter::kStyleUnderline);
+    return font;
+}
+
+// Each table cell's outline: its column across, its row down (from the row's top, which the
+// row end's line keeps, to the row's height by the kit's rule: exactly, at least, or as its
+// tallest cell).
+void PaintCells(QPainter& p, const ter::Model& doc, const std::vector<ter::LineBox>& boxes, double scale,
+                bool gridlines) {
+    struct Span {
+        int top = 0, bottom = 0;
+        bool known = false;
+    };
+    std::map<int, Span> rows;                        // row id -> extent
+    std::map<int, std::pair<int, int>> cellColumns;  // cell id -> left, right
+    for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
+        const ter::Char& end = doc.At(doc.LineEnd(l));
+        const ter::LineBox& b = boxes[static_cast<std::size_t>(l)];
+        if (end.c == ter::kRowChar && end.row > 0) {
+            Span& s = rows[end.row];
+            s.top = b.y;
+            s.known = true;
+            continue;
+        }
+        if (end.cell == 0) continue;
+        const ter::Cell& cell = doc.Cells().at(static_cast<std::size_t>(end.cell - 1));
+        Span& s = rows[cell.row];
+        s.bottom = std::max(s.bottom, b.y + b.height);
+        cellColumns[end.cell] = {b.left - cell.margin, b.right + cell.margin};
+    }
+    p.save();
+    p.setPen(QPen(gridlines ? QColor(192, 192, 192) : QColor(128, 128, 128), 1,
+                  gridlines ? Qt::DotLine : Qt::SolidLine));
+    for (const auto& [id, column] : cellColumns) {
+        const ter::Cell& cell = doc.Cells().at(static_cast<std::size_t>(id - 1));
+        const Span& s = rows[cell.row];
+        if (!s.known) continue;
+        const int height = doc.Rows().at(static_cast<std::size_t>(cell.row - 1)).height;
+        const int bottom = height < 0 ? s.top - height : std::max(s.bottom, s.top + height);
+        p.drawRect(QRectF(column.first * scale, s.top * scale, (column.second - column.first) * scale,
+                          (bottom - s.top) * scale));
+    }
+    p.restore();
+}
+
+}  // namespace
+
+void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& area) {
+    const ter::Model& doc = kit.doc;
+    p.fillRect(area, Qt::white);
+    const double scale = (kit.zoom > 0 ? kit.zoom : 100) / 100.0 / kTwips;
+    const std::vector<ter::LineBox> boxes = kit.Layout();
+    PaintCells(p, doc, boxes, scale, kit.gridlines);
+    for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
+        const ter::LineBox& b = boxes[static_cast<std::size_t>(l)];
+        const int start = doc.LineStart(l), end = doc.LineEnd(l);
+        double x = b.x;
+        for (int i = start; i <= end; ++i) {
+            const ter::Char& ch = doc.At(i);
+            const int advance = kit.AdvanceAt(i);
+            const QRectF cell(x * scale, b.y * scale, advance * scale, b.height * scale);
+            const bool selected = i >= kit.SelStart() && i < kit.SelEnd();
+            if (selected)
+                p.fillRect(ter::Model::IsLineEnd(ch.c) ? QRectF(cell.x(), cell.y(), 4, cell.height()) : cell,
+                           ToQColor(forms::vbHighlight));
+            if (ch.c == ter::kPictureChar) {
+                p.setPen(Qt::gray);
+                p.drawRect(cell.adjusted(0, 0, -1, -1));
+            } else if (!ter::Model::IsLineEnd(ch.c)) {
+                const ter::CharFormat& f = doc.Font(ch.font);
+                p.setFont(KitFont(f, scale * kTwips));
+                p.setPen(selected ? ToQColor(forms::vbHighlightText) : RgbColor(f.color));
+                // Each character centred in the advance the kit's metric gives it, so that
+                // the caret and the selection stand where the kit counts them.
+                p.drawText(QRectF(cell.x() - cell.width(), cell.y(), cell.width() * 3, cell.height()),
+                           Qt::AlignHCenter | Qt::AlignBottom, ToQString(std::string(1, ch.c)));
+            }
+            x += advance;
+        }
+    }
+    if (caret) {
+        int cx = 0, cy = 0;
+        kit.CaretPixels(cx, cy);
+        const int line = doc.LineOf(kit.Caret());
+        const double h =
+            line < static_cast<int>(boxes.size()) ? boxes[static_cast<std::size_t>(line)].height * scale : 16;
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(QPointF(cx + 0.5, cy), QPointF(cx + 0.5, cy + h));
+    }
+    p.setPen(ToQColor(forms::vbButtonShadow));
+    p.drawRect(area.adjusted(0, 0, -1, -1));
+}
+
+namespace {
+
+// The kit's window: its lines where the kit's layout puts them (every character at its
+// advance), the outlines of table cells, the selection and, with the focus, the caret.
+class EditorView : public QWidget {
+public:
+    EditorView(QWidget* parent, Target target) : QWidget(parent), target_(std::move(target)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        auto* c = dynamic_cast<ter::TerControl*>(Resolve(target_));
+        if (!c) return;
+        QPainter p(this);
+        PaintEditor(p, c->Kit(), c->HasFocus(), rect());
+    }
+
+private:
+    Target target_;
+};
+
+// ---- The toolbar ----
+
+constexpr int kBandHeight = 26;
+constexpr int kButtonWidth = 23;
+constexpr int kComboWidth = 100;
+
+struct ToolPlace {
+    const bar::Band* band = nullptr;
+    const bar::Tool* tool = nullptr;
+    QRect rect;
+};
+
+// Where each visible tool of the docked bands lies: one row a band, tools left to right.
+std::vector<ToolPlace> PlaceTools(const bar::ActiveBar& b) {
+    std::vector<ToolPlace> out;
+    int y = 0;
+    for (const bar::Band& band : b.AllBands()) {
+        if (band.popup) continue;
+        int x = 4;
+        for (const bar::Tool& t : band.tools) {
+            if (!t.Visible) continue;
+            const int w = t.Width > 0 ? static_cast<int>(t.Width)
+                                      : (t.type == bar::kToolCombo ? kComboWidth : kButtonWidth);
+            out.push_back(ToolPlace{&band, &t, QRect(x, y + 2, w, kBandHeight - 4)});
+            x += w + 2;
+        }
+        y += kBandHeight;
+    }
+    return out;
+}
+
+class ToolbarView : public QWidget {
+public:
+    ToolbarView(QWidget* parent, Target target) : QWidget(parent), target_(std::move(target)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        auto* b = dynamic_cast<bar::ActiveBar*>(Resolve(target_));
+        if (!b) return;
+        QPainter p(this);
+        p.fillRect(rect(), ToQColor(forms::vbButtonFace));
+        const bar::Tool* active = b->HasFocus() ? b->ActiveTool() : nullptr;
+        for (const ToolPlace& place : PlaceTools(*b)) {
+            const bar::Tool& t = *place.tool;
+            const QRect r = place.rect;
+            if (t.type == bar::kToolCombo) {
+                p.setFont(ToQFont(b->Font2));
+                p.fillRect(r, t.Enabled ? Qt::white : ToQColor(forms::vbButtonFace));
+                p.setPen(ToQColor(forms::vbButtonShadow));
+                p.drawRect(r.adjusted(0, 0, -1, -1));
+                p.drawText(QRect(r.right() - 14, r.top(), 14, r.height()), Qt::AlignCenter,
+                           QStringLiteral("\u25BE"));
+                p.setPen(t.Enabled ? Qt::black : ToQColor(forms::vbGrayText));
+                p.drawText(r.adjusted(3, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, ToQString(t.Text));
+                if (&t == active) {
+                    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+                    p.drawRect(r.adjusted(1, 1, -2, -2));
+                }
+                continue;
+            }
+            if (t.Checked) {
+                p.fillRect(r, QColor(224, 224, 224));
+                p.setPen(ToQColor(forms::vbButtonShadow));
+                p.drawRect(r.adjusted(0, 0, -1, -1));
+            }
+            const QImage image = PictureImage(t.picture);
+            if (!image.isNull()) {
+                QImage masked = image.convertToFormat(QImage::Format_ARGB32);
+                const QRgb mask = ToQColor(t.maskColor).rgb();
+                for (int yy = 0; yy < masked.height(); ++yy) {
+                    for (int xx = 0; xx < masked.width(); ++xx) {
+                        if ((masked.pixel(xx, yy) & 0xFFFFFF) == (mask & 0xFFFFFF))
+                            masked.setPixel(xx, yy, 0);
+                    }
+                }
+                p.drawImage(
+                    QPointF(r.center().x() - masked.width() / 2.0, r.center().y() - masked.height() / 2.0),
+                    masked);
+            } else {
+                // No bitmap at hand: the tool's name, shortened to what fits.
+                p.setFont(ToQFont(forms::Font("Arial", 6.75f)));
+                p.setPen(t.Enabled ? Qt::black : ToQColor(forms::vbGrayText));
+                p.drawText(r, Qt::AlignCenter, ToQString(t.name.substr(0, 4)));
+            }
+        }
+    }
+
+private:
+    Target target_;
+};
+
+void PickEntry(QWidget* view, const Target& target, const bar::Tool& tool, QRect under) {
+    QMenu menu(view);
+    for (const std::string& entry : tool.list) menu.addAction(ToQString(entry))->setData(ToQString(entry));
+    menu.setMinimumWidth(under.width());
+    QAction* chosen = menu.exec(view->mapToGlobal(under.bottomLeft()));
+    if (!chosen) return;
+    const int index = menu.actions().indexOf(chosen);
+    const std::string name = tool.name;
+    const std::string entry = tool.list.at(static_cast<std::size_t>(index));
+    PostInput(target, [name, entry](forms::Control* c, forms::Form&) {
+        if (auto* b = dynamic_cast<bar::ActiveBar*>(c)) b->UserPickEntry(name, entry);
+    });
+}
+
+}  // namespace
+
+QWidget* MakeKitView(forms::Control& control, QWidget* parent) {
+    if (dynamic_cast<ter::TerControl*>(&control)) return new EditorView(parent, TargetOf(control));
+    if (dynamic_cast<bar::ActiveBar*>(&control)) return new ToolbarView(parent, TargetOf(control));
+    return nullptr;
+}
+
+bool UpdateKitView(QWidget* view, forms::Control& control) {
+    if (!dynamic_cast<EditorView*>(view) && !dynamic_cast<ToolbarView*>(view)) return false;
+    view->update();
+    return true;
+}
+
+bool KitClick(QWidget* view, const Target& target, QPointF point, int button) {
+    if (dynamic_cast<EditorView*>(view)) {
+        auto* c = Resolve(target);
+        if (!c) return true;
+        float x = 0, y = 0;
+        ToScale(*c, point, x, y);
+        PostInput(target, [x, y, button](forms::Control* c, forms::Form&) {
+            if (button == forms::vbRightButton) {
+                forms::UserRightClick(*c, x, y);
+            } else {
+                forms::UserClick(*c, x, y);
+            }
+        });
+        return true;
+    }
+    if (!dynamic_cast<ToolbarView*>(view)) return false;
+    auto* b = dynamic_cast<bar::ActiveBar*>(Resolve(target));
+    if (!b) return true;
+    if (button == forms::vbRightButton) {
+        PostInput(target, [](forms::Control* c, forms::Form&) { forms::UserRightClick(*c); });
+        return true;
+    }
+    for (const ToolPlace& place : PlaceTools(*b)) {
+        if (!place.rect.contains(point.toPoint())) continue;
+        const std::string name = place.tool->name;
+        if (!place.tool->Enabled) return true;
+        if (place.tool->type == bar::kToolCombo) {
+            PostInput(target, [name](forms::Control* c, forms::Form&) {
+                if (auto* b = dynamic_cast<bar::ActiveBar*>(c)) b->UserClickCombo(name);
+            });
+            if (point.x() >= place.rect.right() - 14) PickEntry(view, target, *place.tool, place.rect);
+        } else {
+            PostInput(target, [name](forms::Control* c, forms::Form&) {
+                if (auto* b = dynamic_cast<bar::ActiveBar*>(c)) b->UserClickTool(name);
+            });
+        }
+        return true;
+    }
+    return true;
+}
+
+}  // namespace present

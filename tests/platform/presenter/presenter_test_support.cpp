@@ -1,0 +1,161 @@
+#include "tests/platform/presenter/presenter_test_support.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <cstdlib>
+
+#include "platform/operator/operator.h"
+#include "platform/operator/script.h"
+#include "platform/presenter/presenter.h"
+
+namespace testsupport {
+
+EveryControlForm::EveryControlForm(const std::string& name) : Form(name) {
+    BorderStyle = forms::vbBSNone;
+    Width = 8775;
+    Height = 5595;
+    Left = 600;
+    Top = 600;
+    SetBackColor(kPageGrey);
+    Font = forms::Font("Arial", 8.25f);
+    SetCaption("Every control");
+    lblName.Move(240, 240, 3000, 255);
+    lblName.SetCaption("&Name:");
+    txtName.Move(240, 540, 3000, 315);
+    txtName.SetText("Smith");
+    chkBold.Move(240, 960, 2400, 255);
+    chkBold.SetCaption("&Bold");
+    fraSize.Move(3600, 240, 2400, 1200);
+    fraSize.SetCaption("Size");
+    optSize(0).Move(120, 300, 2000, 255);
+    optSize(0).SetCaption("Small");
+    optSize(1).Move(120, 660, 2000, 255);
+    optSize(1).SetCaption("Large");
+    lstItems.Move(240, 1320, 3000, 1200);
+    lstItems.SetTabStops({60});
+    for (const char* item : {"Avery\t5160", "Zweckform\t3475", "Herma\t4450"}) lstItems.AddItem(item);
+    cboKind.Move(3600, 1560, 2400, 315);
+    cboKind.SetStyle(forms::vbComboDropdownList);
+    for (const char* item : {"Address", "Diskette", "Name badge"}) cboKind.AddItem(item);
+    imgLogo.Move(6300, 240, 480, 480);
+    imgLogo.Stretch = true;
+    imgLogo.SetPicture(forms::MakePicture("logo", 480, 480));
+    picPreview.Move(6300, 900, 1800, 1200);
+    picPreview.SetBackColor(forms::vbWhite);
+    shpMark.Move(6300, 2300, 900, 600);
+    shpMark.FillStyle = forms::vbFSSolid;
+    shpMark.FillColor = kShapeBlue;
+    hsbZoom.Move(240, 2700, 3000, 255);
+    hsbZoom.SetMax(10);
+    hsbZoom.SetValue(3);
+    vsbRows.Move(8280, 900, 255, 1200);
+    TER.Move(3600, 2100, 2400, 1500);
+    TER.SetDataFormat(ter::kFormatText);
+    barFormat.Move(240, 3000, 3000, 420);
+    barFormat.AddBand("Standard");
+    barFormat.AddTool("Standard", "Bold");
+    barFormat.AddTool("Standard", "FontSize", bar::kToolCombo);
+    for (const char* size : {"8", "10", "12"}) barFormat.ToolOf("Standard", "FontSize").AddItem(size);
+    barFormat.ToolOf("Standard", "FontSize").Text = "10";
+    const char* captions[] = {"&Help", "< &Back", "&Next >", "Cancel"};
+    for (int i = 0; i < 4; ++i) {
+        cmd(i).Move(240.0f + 2160 * i, 5160, 1935, 345);
+        cmd(i).SetCaption(captions[i]);
+    }
+    mnuFile.SetCaption("&File");
+    mnuFileOpen.SetCaption("&Open");
+
+    auto log_ = [this](const std::string& s) { log.push_back(s); };
+    cmd.Click = [log_](int i) { log_("cmd_Click " + std::to_string(i)); };
+    cmd.MouseDown = [log_](int i, int b, int, float, float) {
+        log_("cmd_MouseDown " + std::to_string(i) + " " + std::to_string(b));
+    };
+    cmd.MouseUp = [log_](int i, int b, int, float, float) {
+        log_("cmd_MouseUp " + std::to_string(i) + " " + std::to_string(b));
+    };
+    cmd.GotFocus = [log_](int i) { log_("cmd_GotFocus " + std::to_string(i)); };
+    chkBold.Click = [this, log_] { log_("chkBold_Click " + std::to_string(chkBold.Value())); };
+    optSize.Click = [log_](int i) { log_("optSize_Click " + std::to_string(i)); };
+    txtName.GotFocus = [log_] { log_("txtName_GotFocus"); };
+    txtName.LostFocus = [log_] { log_("txtName_LostFocus"); };
+    txtName.KeyDown = [log_](int& k, int s) {
+        log_("txtName_KeyDown " + std::to_string(k) + " " + std::to_string(s));
+    };
+    txtName.KeyPress = [log_](int& k) { log_("txtName_KeyPress " + std::to_string(k)); };
+    txtName.KeyUp = [log_](int& k, int) { log_("txtName_KeyUp " + std::to_string(k)); };
+    txtName.Change = [this, log_] { log_("txtName_Change " + txtName.Text()); };
+    lstItems.Click = [this, log_] { log_("lstItems_Click " + std::to_string(lstItems.ListIndex())); };
+    cboKind.Click = [this, log_] { log_("cboKind_Click " + cboKind.Text()); };
+    hsbZoom.Scroll = [log_] { log_("hsbZoom_Scroll"); };
+    hsbZoom.Change = [this, log_] { log_("hsbZoom_Change " + std::to_string(hsbZoom.Value())); };
+    TER.Click = [this, log_] { log_("TER_Click " + TER.Kit().Sketch()); };
+    TER.KeyPress = [log_](int& k) { log_("TER_KeyPress " + std::to_string(k)); };
+    barFormat.ToolClick = [log_](bar::Tool& t) { log_("ToolClick " + t.name); };
+    barFormat.ComboSelChange = [log_](bar::Tool& t) { log_("ComboSelChange " + t.name + " " + t.Text); };
+    mnuFileOpen.Click = [log_] { log_("mnuFileOpen_Click"); };
+}
+
+void EveryControlForm::Form_Load() {
+    log.push_back("Form_Load");
+    TER.SetData("Hello");
+    // The preview's drawing: a red block in the middle of the box.
+    picPreview.FilledBox(300, 300, 900, 700, kDrawingRed);
+}
+
+void EveryControlForm::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    log.push_back("Form_QueryUnload " + std::to_string(UnloadMode));
+}
+
+void EveryControlForm::Form_MouseDown(int Button, int Shift, float X, float Y) {
+    log.push_back("Form_MouseDown " + std::to_string(static_cast<int>(X)) + " " +
+                  std::to_string(static_cast<int>(Y)));
+}
+
+void PresenterTest::SetUp() {
+    MachineTest::SetUp();
+    forms::ResetFormsState();
+    op::ResetOperatorState();
+    op::ResetScriptState();
+    // Windows are drawn into memory, whatever display the machine running the tests has.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    present::Start();
+}
+
+void PresenterTest::TearDown() {
+    present::Stop();
+    forms::ResetFormsState();
+    op::ResetOperatorState();
+    op::ResetScriptState();
+    MachineTest::TearDown();
+}
+
+void PresenterTest::Settle() {
+    forms::SettleEvents();
+    present::Sync();
+    present::ProcessQtEvents();
+}
+
+QImage PresenterTest::Grab(const forms::Form& f) {
+    present::Sync();
+    QWidget* client = present::ClientOf(f);
+    return client ? client->grab().toImage() : QImage();
+}
+
+void QtClick(QWidget* w, QPoint at, Qt::MouseButton button) {
+    const QPointF local(at), global(w->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, button, button, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+void QtKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+}  // namespace testsupport

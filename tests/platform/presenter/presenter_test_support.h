@@ -1,0 +1,70 @@
+// The fixture of the live window's tests: a fresh machine, Qt's offscreen platform, and a page
+// of the tests' own with a control of every kind (the editor kit's window and the toolbar
+// included) on the common frame of the wizard's pages: 8775 x 5595 twips, light grey, Arial
+// 8.25, four buttons at 5160 twips down. Its handlers write every event into a log.
+#pragma once
+#include <QImage>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "platform/editor/control.h"
+#include "platform/forms/forms.h"
+#include "platform/toolbar/toolbar.h"
+#include "tests/support/test_machine.h"
+
+namespace testsupport {
+
+class EveryControlForm : public forms::Form {
+public:
+    explicit EveryControlForm(const std::string& name = "frmEvery");
+
+    forms::Label lblName{this, "lblName"};
+    forms::TextBox txtName{this, "txtName"};
+    forms::CheckBox chkBold{this, "chkBold"};
+    forms::Frame fraSize{this, "fraSize"};
+    forms::ControlArray<forms::OptionButton> optSize{this, "optSize", 2, &fraSize};
+    forms::ListBox lstItems{this, "lstItems"};
+    forms::ComboBox cboKind{this, "cboKind"};
+    forms::Image imgLogo{this, "imgLogo"};
+    forms::PictureBox picPreview{this, "picPreview"};
+    forms::Shape shpMark{this, "shpMark"};
+    forms::HScrollBar hsbZoom{this, "hsbZoom"};
+    forms::VScrollBar vsbRows{this, "vsbRows"};
+    ter::TerControl TER{this, "TER"};
+    bar::ActiveBar barFormat{this, "barFormat"};
+    forms::ControlArray<forms::CommandButton> cmd{this, "cmd", 4};
+    forms::Timer tmrWait{this, "tmrWait"};
+    forms::Menu mnuFile{this, "mnuFile"};
+    forms::Menu mnuFileOpen{this, "mnuFileOpen", &mnuFile};
+
+    std::vector<std::string> log;
+
+    void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Click() override { log.push_back("Form_Click"); }
+    void Form_MouseDown(int Button, int Shift, float X, float Y) override;
+};
+
+// Colours of the page: its light grey face, the picture box's drawing and the shape's fill.
+inline constexpr forms::Color kPageGrey = forms::RGB(192, 192, 192);
+inline constexpr forms::Color kDrawingRed = forms::RGB(255, 0, 0);
+inline constexpr forms::Color kShapeBlue = forms::RGB(0, 0, 255);
+
+class PresenterTest : public MachineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Runs the toolkit's loop until the posted input and what it caused are done.
+    void Settle();
+    // The client area of the form as it is drawn now.
+    QImage Grab(const forms::Form& form);
+
+    EveryControlForm form;
+};
+
+// Input as Qt delivers it to a widget (points in the widget's pixels).
+void QtClick(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+void QtKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+}  // namespace testsupport

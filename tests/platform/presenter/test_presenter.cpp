@@ -1,0 +1,319 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <cmath>
+#include <functional>
+
+#include "platform/presenter/presenter.h"
+#include "tests/platform/presenter/presenter_test_support.h"
+
+using namespace testsupport;
+
+namespace {
+
+QColor Rgb(forms::Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// The pixel at a point of a control's place on the page, in pixels from the control's corner.
+QColor PixelOf(const QImage& page, const forms::Control& c, QPoint inside) {
+    QWidget* w = present::WidgetOf(c);
+    QWidget* client = present::ClientOf(*c.Parent());
+    return page.pixelColor(w->mapTo(client, inside));
+}
+
+// Pixels of a control's place that differ from the page's grey: something of the control is
+// drawn there.
+int DrawnPixels(const QImage& page, const QRect& place) {
+    int n = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            if (page.rect().contains(x, y) && page.pixelColor(x, y) != Rgb(kPageGrey)) ++n;
+        }
+    }
+    return n;
+}
+
+TEST_F(PresenterTest, EveryControlIsDrawnAtItsPlaceOnTheScreen) {
+    form.Show();
+    const QImage page = Grab(form);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.size(), QSize(585, 373));  // 8775 x 5595 twips
+    const std::string png = std::string(KELTO_BINARY_DIR) + "/presenter-every-control.png";
+    ASSERT_TRUE(page.save(QString::fromStdString(png), "PNG"));
+    EXPECT_EQ(QImage(QString::fromStdString(png)).size(), page.size());
+
+    int checked = 0;
+    for (forms::Control* c : form.Controls()) {
+        if (dynamic_cast<forms::Timer*>(c) || dynamic_cast<forms::Menu*>(c)) continue;
+        SCOPED_TRACE(c->FullName());
+        QWidget* w = present::WidgetOf(*c);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        const forms::Control::Rect r = c->ScreenRect();
+        const QPoint corner = w->mapToGlobal(QPoint(0, 0));
+        EXPECT_NEAR(corner.x(), r.left, 1);
+        EXPECT_NEAR(corner.y(), r.top, 1);
+        EXPECT_NEAR(w->width(), r.right - r.left, 1);
+        EXPECT_NEAR(w->height(), r.bottom - r.top, 1);
+        const QRect place(w->mapTo(present::ClientOf(form), QPoint(0, 0)), w->size());
+        EXPECT_GT(DrawnPixels(page, place), 0);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 19);
+    // The page's face, the preview's drawing, the shape's fill.
+    EXPECT_EQ(page.pixelColor(575, 250), Rgb(kPageGrey));
+    const float border = form.picPreview.ClientOffset() / 15;
+    EXPECT_EQ(PixelOf(page, form.picPreview, QPoint(border + 40, border + 33)), Rgb(kDrawingRed));
+    EXPECT_EQ(PixelOf(page, form.picPreview, QPoint(border + 10, border + 10)), Rgb(forms::vbWhite));
+    EXPECT_EQ(PixelOf(page, form.shpMark, QPoint(30, 20)), Rgb(kShapeBlue));
+    // The four buttons stand on one line at 5160 twips, with their captions.
+    for (int i = 0; i < 4; ++i) {
+        QWidget* w = present::WidgetOf(form.cmd(i));
+        EXPECT_EQ(w->mapTo(present::ClientOf(form), QPoint(0, 0)).y(), 344);
+    }
+    EXPECT_EQ(static_cast<QAbstractButton*>(present::WidgetOf(form.cmd(2)))->text(), "Next >");
+    // The menu bar stands above the client area, which keeps its place on the screen.
+    auto* menuBar = present::WindowOf(form)->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    ASSERT_EQ(menuBar->actions().size(), 1);
+    EXPECT_EQ(menuBar->actions()[0]->text(), "&File");
+    EXPECT_EQ(present::ClientOf(form)->mapToGlobal(QPoint(0, 0)), QPoint(40, 40));
+}
+
+TEST_F(PresenterTest, ChangesInTheModelShowAtTheNextRoundOfTheLoop) {
+    form.Show();
+    present::Sync();
+    form.lblName.SetCaption("&Surname:");
+    form.chkBold.SetValue(forms::vbChecked);
+    form.optSize(1).SetValue(true);
+    form.txtName.SetText("Jones");
+    form.cboKind.SetListIndex(2);
+    form.hsbZoom.SetValue(7);
+    form.cmd(0).SetVisible(false);
+    form.cmd(1).SetEnabled(false);
+    form.fraSize.Move(3900, 300);
+    form.shpMark.FillColor = forms::vbGreen;
+    forms::DoEvents();
+
+    EXPECT_EQ(static_cast<QLabel*>(present::WidgetOf(form.lblName))->text(), "Surname:");
+    EXPECT_EQ(static_cast<QCheckBox*>(present::WidgetOf(form.chkBold))->checkState(), Qt::Checked);
+    EXPECT_TRUE(static_cast<QAbstractButton*>(present::WidgetOf(form.optSize(1)))->isChecked());
+    EXPECT_FALSE(static_cast<QAbstractButton*>(present::WidgetOf(form.optSize(0)))->isChecked());
+    EXPECT_EQ(static_cast<QLineEdit*>(present::WidgetOf(form.txtName))->text(), "Jones");
+    EXPECT_EQ(static_cast<QScrollBar*>(present::WidgetOf(form.hsbZoom))->value(), 7);
+    EXPECT_FALSE(present::WidgetOf(form.cmd(0))->isVisible());
+    EXPECT_FALSE(present::WidgetOf(form.cmd(1))->isEnabled());
+    EXPECT_EQ(present::WidgetOf(form.fraSize)->pos(), QPoint(260, 20));
+    // The option buttons move with their frame.
+    EXPECT_EQ(present::WidgetOf(form.optSize(1))->mapTo(present::ClientOf(form), QPoint(0, 0)),
+              QPoint(268, 64));
+    const QImage page = Grab(form);
+    EXPECT_EQ(PixelOf(page, form.shpMark, QPoint(30, 20)), Rgb(forms::vbGreen));
+    EXPECT_EQ(PixelOf(page, form.cmd(0), QPoint(60, 10)), Rgb(kPageGrey));
+}
+
+TEST_F(PresenterTest, OnlyShownFormsOnTheScreenHaveAWindow) {
+    form.Show();
+    present::Sync();
+    ASSERT_NE(present::WindowOf(form), nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool shown;
+    } cases[] = {
+        {"moved off the screen", [&] { form.Left = -20000; }, false},
+        {"back on the screen", [&] { form.Left = 600; }, true},
+        {"partly off the screen", [&] { form.Left = -2000; }, true},
+        {"hidden", [&] { form.Hide(); }, false},
+        {"shown again", [&] { form.Show(); }, true},
+        {"unloaded", [&] { form.Unload(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        forms::DoEvents();
+        QWidget* window = present::WindowOf(form);
+        EXPECT_EQ(window != nullptr && window->isVisible(), c.shown);
+    }
+}
+
+TEST_F(PresenterTest, ControlsLoadedAtRunTimeGetTheirWidgetsAndLoseThemWhenUnloaded) {
+    form.Show();
+    present::Sync();
+    form.optSize.Load(2);
+    form.optSize(2).Move(120, 900);
+    form.optSize(2).SetCaption("Huge");
+    form.optSize(2).SetVisible(true);
+    forms::DoEvents();
+    QWidget* w = present::WidgetOf(form.optSize(2));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), present::WidgetOf(form.fraSize));
+    EXPECT_EQ(static_cast<QAbstractButton*>(w)->text(), "Huge");
+    form.optSize.Unload(2);
+    forms::DoEvents();
+    EXPECT_EQ(present::WidgetOf(form.fraSize)->findChildren<QAbstractButton*>().size(), 2);
+}
+
+// A person's input through the window reaches the model as the same events, in the same order,
+// as the toolkit's own input functions give them headless.
+TEST_F(PresenterTest, InputThroughTheWindowGivesTheEventsOfTheHeadlessInput) {
+    auto widget = [&](forms::Control& c) { return present::WidgetOf(c); };
+    auto center = [&](forms::Control& c) { return widget(c)->rect().center(); };
+    struct Case {
+        const char* what;
+        std::function<void()> qt;
+        std::function<void()> headless;
+    } cases[] = {
+        {"a button clicked", [&] { QtClick(widget(form.cmd(2)), center(form.cmd(2))); },
+         [&] { forms::UserClick(form.cmd(2)); }},
+        {"a button right-clicked",
+         [&] { QtClick(widget(form.cmd(1)), center(form.cmd(1)), Qt::RightButton); },
+         [&] { forms::UserRightClick(form.cmd(1)); }},
+        {"a check box ticked", [&] { QtClick(widget(form.chkBold), QPoint(5, 8)); },
+         [&] { forms::UserClick(form.chkBold); }},
+        {"an option chosen", [&] { QtClick(widget(form.optSize(1)), QPoint(5, 8)); },
+         [&] { forms::UserClick(form.optSize(1)); }},
+        {"a list's second row", [&] { QtClick(widget(form.lstItems), QPoint(20, 2 + 17 + 5)); },
+         [&] { forms::UserChoose(form.lstItems, 1); }},
+        {"typing into a text box",
+         [&] {
+             QtClick(widget(form.txtName), QPoint(10, 10));
+             QtKey(widget(form.txtName), Qt::Key_A, "a");
+             QtKey(widget(form.txtName), Qt::Key_BraceLeft, "{", Qt::ShiftModifier);
+             QtKey(widget(form.txtName), Qt::Key_Backspace, "\b");
+             QtKey(widget(form.txtName), Qt::Key_Tab, "\t");
+         },
+         [&] {
+             forms::UserClick(form.txtName, 150, 150);
+             forms::UserType("a{{}{BS}{Tab}");
+         }},
+        {"Shift+Tab and Enter",
+         [&] {
+             QtClick(widget(form.txtName), QPoint(10, 10));
+             QtKey(widget(form.txtName), Qt::Key_Backtab, "", Qt::ShiftModifier);
+             QtKey(widget(form.txtName), Qt::Key_Return, "\r");
+         },
+         [&] {
+             forms::UserClick(form.txtName, 150, 150);
+             forms::UserType("+{Tab}{Enter}");
+         }},
+        {"a scroll bar's arrow",
+         [&] {
+             static_cast<QScrollBar*>(widget(form.hsbZoom))
+                 ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         },
+         [&] { forms::UserScroll(form.hsbZoom, 4); }},
+        {"a click into the editor and a key",
+         [&] {
+             QtClick(widget(form.TER), QPoint(20, 5));
+             QtKey(widget(form.TER), Qt::Key_X, "X", Qt::ShiftModifier);
+         },
+         [&] {
+             forms::UserClick(form.TER, 300, 75);
+             forms::UserType("X");
+         }},
+        {"a tool of the toolbar", [&] { QtClick(widget(form.barFormat), QPoint(10, 10)); },
+         [&] { form.barFormat.UserClickTool("Bold"); }},
+        {"a menu item",
+         [&] {
+             present::WindowOf(form)->findChild<QMenuBar*>()->actions()[0]->menu()->actions()[0]->trigger();
+         },
+         [&] { forms::UserClick(form.mnuFileOpen); }},
+        {"a click on the page", [&] { QtClick(present::ClientOf(form), QPoint(570, 300)); },
+         [&] { forms::UserClickForm(form, 8550, 4500); }},
+        {"the close box",
+         [&] {
+             QCloseEvent close;
+             QApplication::sendEvent(present::WindowOf(form), &close);
+         },
+         [&] { forms::UserClose(form); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<std::string>> logs;
+        std::vector<std::string> sketches;
+        for (const auto& act : {c.qt, c.headless}) {
+            form.Unload();
+            form.Show();
+            Settle();
+            form.log.clear();
+            act();
+            Settle();
+            logs.push_back(form.log);
+            sketches.push_back(form.Loaded() ? form.TER.Kit().Sketch() + "|" + form.txtName.Text()
+                                             : "unloaded");
+        }
+        EXPECT_FALSE(logs[1].empty());
+        EXPECT_EQ(logs[0], logs[1]);
+        EXPECT_EQ(sketches[0], sketches[1]);
+    }
+}
+
+TEST_F(PresenterTest, AWindowBroughtToTheFrontMakesItsFormTheActiveForm) {
+    EveryControlForm other("frmOther");
+    other.Left = 3000;
+    form.Show();
+    other.Show();
+    Settle();
+    ASSERT_EQ(forms::ActiveForm(), &other);
+    form.log.clear();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(present::WindowOf(form), &activate);
+    Settle();
+    EXPECT_EQ(forms::ActiveForm(), &form);
+    other.Unload();
+}
+
+TEST_F(PresenterTest, InputOutOfThePersonsReachIsDroppedWithoutAFailure) {
+    form.Show();
+    Settle();
+    QWidget* next = present::WidgetOf(form.cmd(2));
+    form.cmd(2).SetEnabled(false);  // not drawn yet: the click still arrives
+    form.log.clear();
+    QtClick(next, next->rect().center());
+    Settle();
+    EXPECT_TRUE(form.log.empty());
+    EXPECT_FALSE(op::FirstFailure().has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// A replay with the window on (KELTO_SHOW) runs as headless, the window following each step.
+TEST_F(PresenterTest, AWatchedReplayRunsItsStepsWithTheWindowFollowing) {
+    present::SetPace(1);
+    const forms::SessionResult result = forms::RunSessionScript(
+        "click frmEvery.cmd(2)\n"
+        "expect text frmEvery.txtName \"Next pressed\"\n"
+        "wait 1\n"
+        "expect text frmEvery.txtName \"Next pressed\"\n"
+        "tick frmEvery.chkBold\n",
+        [this] {
+            form.Show();
+            // The person's clicks during the replay are not taken.
+            form.cmd.Click = [this](int i) {
+                form.log.push_back("cmd_Click " + std::to_string(i));
+                form.txtName.SetText("Next pressed");
+                QWidget* cancel = present::WidgetOf(form.cmd(3));
+                if (cancel) QtClick(cancel, cancel->rect().center());
+            };
+        });
+    present::SetPace(0);
+    EXPECT_TRUE(result.ok) << result.Describe();
+    forms::DoEvents();
+    EXPECT_EQ(static_cast<QLineEdit*>(present::WidgetOf(form.txtName))->text(), "Next pressed");
+    EXPECT_EQ(static_cast<QCheckBox*>(present::WidgetOf(form.chkBold))->checkState(), Qt::Checked);
+    std::vector<std::string> clicks;
+    for (const std::string& entry : form.log) {
+        if (entry.rfind("cmd_Click", 0) == 0) clicks.push_back(entry);
+    }
+    EXPECT_EQ(clicks, std::vector<std::string>({"cmd_Click 2"}));
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The editor kit's window and the word processor's main window, drawn from their models.
+#include <QImage>
+#include <QWidget>
+
+#include "platform/presenter/presenter.h"
+#include "platform/system/process.h"
+#include "platform/word/control.h"
+#include "platform/word/word.h"
+#include "tests/platform/presenter/presenter_test_support.h"
+
+using namespace testsupport;
+
+namespace {
+
+constexpr ter::Rgb kRed = 0x0000FF;
+
+// The bounds of the pixels of one colour in an image (empty when none).
+QRect BoundsOf(const QImage& image, QColor color) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == color) bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// Pixels darker than mid grey: text and lines.
+QRect InkOf(const QImage& image, QRect within) {
+    QRect bounds;
+    within &= image.rect();
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 100) bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+class EditorViewTest : public PresenterTest {
+protected:
+    QImage Editor() {
+        forms::DoEvents();
+        return present::WidgetOf(form.TER)->grab().toImage();
+    }
+    ter::Editor& kit() { return form.TER.Kit(); }
+};
+
+TEST_F(EditorViewTest, TheLabelCellIsOutlinedAndItsTextCentredAsTheKitLaysItOut) {
+    form.Show();
+    kit().Clear();
+    ASSERT_TRUE(kit().CreateTable(1, 1));
+    kit().doc.RowAt(1).height = -1200;  // exactly 80 pixels high
+    kit().doc.CellAt(1).width = 1800;   // 120 pixels across
+    kit().SetCellFlags(ter::kCellVertCentre, true);
+    kit().InsertText("AB");
+    kit().SetParaFlags(ter::kParaRight, true);
+    kit().Select(0, 2);
+    kit().ChangeFormat([](ter::CharFormat& f) {
+        f.color = kRed;
+        f.points = 20;
+    });
+    kit().Select(2, 2);
+    const QImage image = Editor();
+    const std::vector<ter::LineBox> boxes = kit().Layout();
+    const ter::LineBox& line = boxes[0];
+
+    // The cell's outline: its column across, the row's exact height down.
+    EXPECT_EQ(image.pixelColor(line.left / 15, 40), QColor(128, 128, 128));
+    EXPECT_EQ(image.pixelColor(line.right / 15, 40), QColor(128, 128, 128));
+    EXPECT_EQ(image.pixelColor(line.left / 15 + 20, 80), QColor(128, 128, 128));
+    // The red text stands right-aligned in the cell and centred down it, where the kit lays it out.
+    const QRect red = BoundsOf(image, QColor(255, 0, 0));
+    ASSERT_FALSE(red.isEmpty());
+    EXPECT_GE(red.left(), line.x / 15 - 2);
+    EXPECT_LE(red.right(), (line.x + line.width) / 15 + 2);
+    EXPECT_GT(line.y, 0);
+    EXPECT_GE(red.top(), line.y / 15);
+    EXPECT_LE(red.bottom(), (line.y + line.height) / 15 + 1);
+    EXPECT_GT(red.left(), (line.left + line.right) / 2 / 15);
+}
+
+TEST_F(EditorViewTest, SelectionCaretAndZoomShowAsTheKitHoldsThem) {
+    form.Show();
+    kit().Clear();
+    kit().InsertText("WWWW");
+    const QRect text100 = InkOf(Editor(), QRect(2, 2, 150, 40));
+
+    kit().zoom = 200;
+    const QRect text200 = InkOf(Editor(), QRect(2, 2, 300, 80));
+    EXPECT_NEAR(text200.right() - 2.0, 2.0 * (text100.right() - 2), 6.0);
+    EXPECT_NEAR(text200.bottom(), 2.0 * text100.bottom(), 6.0);
+    kit().zoom = 100;
+
+    kit().Select(1, 3);
+    const QRect selection = BoundsOf(Editor(), QColor(0, 0, 128));
+    EXPECT_NEAR(selection.left(), kit().AdvanceAt(0) / 15.0, 1.0);
+    EXPECT_NEAR(selection.width(), 2 * kit().AdvanceAt(1) / 15.0, 1.0);
+
+    // The caret, a black line, shows only while the editor has the focus.
+    kit().Select(4, 4);
+    int cx = 0, cy = 0;
+    kit().CaretPixels(cx, cy);
+    EXPECT_NE(Editor().pixelColor(cx, cy + 5), QColor(Qt::black));
+    form.TER.SetFocus();
+    EXPECT_EQ(Editor().pixelColor(cx, cy + 5), QColor(Qt::black));
+}
+
+TEST_F(PresenterTest, TheWordProcessorsWindowShowsItsActiveDocument) {
+    const std::string folder = "C:\\Program Files\\Microsoft Office\\Office\\";
+    word::RegisterWordProgram();
+    WriteMachineFile(folder + "WINWORD.EXE", "");
+    present::Sync();
+    EXPECT_EQ(present::WordProcessorWindow(), nullptr);
+
+    sys::StartProcess(folder + "WINWORD.EXE", sys::vbMaximizedFocus);
+    auto app = word::GetActiveObject("Word.Application");
+    word::ClearCallLog();
+    app->Selection().TypeText("Dear Ann");
+    forms::DoEvents();
+    QWidget* window = present::WordProcessorWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Microsoft Word - Document1");
+    const QImage shown = window->grab().toImage();
+    // The text stands at the top-left of the sheet, inside its margins.
+    const QRect ink = InkOf(shown, QRect(8, 8, 400, 200));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 8 + 96);
+    EXPECT_GE(ink.top(), 8 + 96);
+    // Looking at the document is no call of the program's.
+    EXPECT_EQ(word::CallMembers(), std::vector<std::string>({"Selection.TypeText"}));
+
+    word::CloseByUser();
+    forms::DoEvents();
+    EXPECT_EQ(present::WordProcessorWindow(), nullptr);
+    word::ResetWordState();
+}
+
+}  // namespace
