@@ -104,10 +104,26 @@ std::string rtfKeyboardFont(const std::string& head) {
     return "";
 }
 
+namespace {
+
+// Groups open in text just before position at (a token's start).
+std::size_t GroupDepthAt(const std::string& text, std::size_t at, const rtf::Options& syntax) {
+    rtf::Tokenizer t(std::string_view(text).substr(0, at), syntax);
+    while (t.Next().kind != rtf::TokenKind::End) {
+    }
+    return t.Depth();
+}
+
+}  // namespace
+
+// The field-name row's "\row" closes the groups opened inside the row (Word writes "{\row }"),
+// so that the rows written next start in the document's own group, as they end.
 std::string rtfListHead(const std::string& headText) {
-    std::size_t end = rtf::FindWord(headText, "row", 0, ListSyntax(headText));
+    const rtf::Options syntax = ListSyntax(headText);
+    std::size_t end = rtf::FindWord(headText, "row", 0, syntax);
     if (end == rtf::npos) return "";
-    std::string head = headText.substr(0, end) + "\\row }";
+    const std::size_t depth = GroupDepthAt(headText, end, syntax);
+    std::string head = headText.substr(0, end) + "\\row " + std::string(depth > 1 ? depth - 1 : 0, '}');
     rtfSetDefLangFE(head);
     return head;
 }
@@ -125,6 +141,33 @@ std::string rtfListRow(const std::vector<std::string>& fields, const std::string
 
 std::string rtfListEnd() { return "\\pard \\nowidctlpar\\widctlpar\\adjustright {\\par }}"; }
 
+std::string rtfListTail(const std::string& listText) {
+    const rtf::Options syntax = ListSyntax(listText);
+    std::size_t last = rtf::npos;
+    for (std::size_t p = rtf::FindWord(listText, "row", 0, syntax); p != rtf::npos;
+         p = rtf::FindWord(listText, "row", rtf::TokenAt(listText, p, syntax).end, syntax)) {
+        last = p;
+    }
+    if (last == rtf::npos) return rtfListEnd();
+    // The written rows end in the document's own group: the braces that close the last row's
+    // own groups in the source are left out.
+    std::size_t rowGroups = GroupDepthAt(listText, last, syntax);
+    rowGroups = rowGroups > 1 ? rowGroups - 1 : 0;
+    std::size_t at = rtf::TokenAt(listText, last, syntax).end;
+    while (at < listText.size() && rowGroups > 0) {
+        const char c = listText[at];
+        if (c == '}') {
+            --rowGroups;
+        } else if (c != ' ' && c != '\r' && c != '\n') {
+            break;
+        }
+        ++at;
+    }
+    std::size_t end = listText.find_last_not_of(" \r\n");
+    if (end == std::string::npos || end < at) return rtfListEnd();
+    return listText.substr(at, end + 1 - at);
+}
+
 bool rtfWriteList(const std::string& source, const std::string& target, int store,
                   const std::function<void(int record, int records)>& progress) {
     // While the list is still being read its later rows are not in the store yet: a list
@@ -137,8 +180,14 @@ bool rtfWriteList(const std::string& source, const std::string& target, int stor
     if (in == 0) return false;
     std::int64_t position = 1;
     std::string headText;
+    std::string tail;
     try {
         headText = ReadHead([&] { return RawChunk(in, position); });
+        std::string listText = headText;
+        for (std::string chunk = RawChunk(in, position); !chunk.empty(); chunk = RawChunk(in, position)) {
+            listText += chunk;
+        }
+        tail = rtfListTail(listText);
     } catch (const rt::RtError& e) {
         CloseQuietly(in);
         ShowError(e.number, "rtfWriteList sFile$=" + source, false);
@@ -170,7 +219,7 @@ bool rtfWriteList(const std::string& source, const std::string& target, int stor
             }
             if (progress) progress(r, records);
         }
-        buffer += rtfListEnd();
+        buffer += tail;
         buffer += "\r\n";
         rt::PrintText(out, buffer);
         rt::FileClose(out);

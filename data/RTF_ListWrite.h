@@ -31,8 +31,12 @@ void rtfParseFontEntry(const std::string& entry, int& number, int& charset);
 std::string rtfListHead(const std::string& headText);
 std::string rtfListRow(const std::vector<std::string>& fields, const std::string& font);
 std::string rtfListEnd();
-// Writes the list held in store (records 1 to rows read - 1) to target, with the head of
-// the list file source. False after an error report (target is then incomplete; the
+// What the list's own text holds after its last row (the row's closing brace left out):
+// written after the rows, so text that follows the table is kept. rtfListEnd() when nothing
+// follows the last row or the text holds no row.
+std::string rtfListTail(const std::string& listText);
+// Writes the list held in store (records 1 to rows read - 1) to target, with the head and
+// the tail of the list file source. False after an error report (target is then incomplete; the
 // caller deletes it), also while the list is still loading and when a record cannot be
 // read back from the store. progress gets record / records every record.
 bool rtfWriteList(const std::string& source, const std::string& target, int store,

@@ -206,6 +206,11 @@ bool GetStartupDone() { return gStartupDone; }
 void SetStartupDone(bool flag) { gStartupDone = flag; }
 
 void ShutDownWizard() {
+    if (StartupHooks().FinishPageWork) {
+        const std::function<void()> finish = std::move(StartupHooks().FinishPageWork);
+        StartupHooks().FinishPageWork = nullptr;
+        Ignoring(finish);
+    }
     if (!gFinished) Ignoring(CloseHelp);
     // From here on a failing step must not stop the way out.
     Ignoring(GiveWordItsWindow);

@@ -70,6 +70,9 @@ struct StartupParts {
     std::function<forms::Form*()> WelcomePage;       // frm01, shown modeless
     std::function<forms::Form*()> ProductPage;       // frm02, loaded and kept loaded
     std::function<void()> ChooseFieldDelimiters;     // the merge-field markers
+    // Work a shown page must finish before the run ends, however it ends (the record editor
+    // saves its open list); ShutDownWizard runs it first.
+    std::function<void()> FinishPageWork;
 };
 StartupParts& StartupHooks();
 

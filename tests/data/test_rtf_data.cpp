@@ -204,6 +204,32 @@ TEST_F(AddressList, SaveFailsRatherThanDropRecords) {
     EXPECT_FALSE(rtfWriteList(path, temp, store));
 }
 
+// A save writes the list's own text after its last row: a document with a paragraph after
+// its table keeps it, and a list with nothing after its rows gets the usual end.
+TEST_F(AddressList, SaveKeepsTheTextAfterTheTable) {
+    const std::string head = "{\\rtf1\\ansi {\\trowd \\cellx1000\\pard \\intbl {Name\\cell }{\\row }\r\n";
+    const std::string row = "\\pard \\intbl {Smith\\cell }{\\row }\r\n";
+    struct Case {
+        std::string after;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"}\\pard {Note \\\\row here\\par }}", "\\pard {Note \\\\row here\\par }}"},
+        {"}}", "}"},
+        {"", rtfListEnd()},
+    };
+    for (const Case& c : cases) {
+        const std::string path = PutFile("after.rtf", head + row + c.after);
+        ASSERT_TRUE(Load(path));
+        Save(path);
+        const std::string saved = testsupport::ReadMachineFile(path);
+        ASSERT_GE(saved.size(), c.kept.size() + 2);
+        EXPECT_EQ(saved.substr(saved.size() - c.kept.size() - 2), c.kept + "\r\n") << c.after;
+        ASSERT_TRUE(Load(path));
+        EXPECT_EQ(All(), (Records{{"Name"}, {"Smith"}})) << c.after;
+    }
+}
+
 TEST_F(AddressList, ReadErrorEndsTheRowLoop) {
     std::string list = "{\\rtf1\\trowd \\cellx1000\\pard \\intbl {Name\\cell }{\\row }\r\n";
     while (list.size() < 2 * kRtfChunkSize) list += "\\pard \\intbl {Row\\cell }{\\row }\r\n";

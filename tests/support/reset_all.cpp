@@ -1,5 +1,7 @@
 #include "tests/support/reset_all.h"
 
+#include "data/CMDlg.h"
+#include "data/pages/DataPages.h"
 #include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
 #include "data/TextDB.h"
@@ -55,6 +57,8 @@ void ResetAllState() {
     ResetRtfMrgState();
     ResetTextDBState();
     ResetRtfDataState();
+    ResetCMDlgState();
+    ResetAddressDataPagesState();
     ResetDaoModuleState();
     dao::ResetDaoState();
     ResetWordFileFormatState();
