@@ -1,5 +1,6 @@
 #include "app/StartWizard.h"
 
+#include "data/pages/DataPages.h"
 #include "design/DesignPages.h"
 #include "design/modActBar.h"
 #include "design/modTer_KW.h"
@@ -20,6 +21,7 @@ constexpr int kTerDefaultFlag = 0x100000;
 void StartWizard() {
     InstallWordDispatch();
     InstallWizardPages();
+    InstallAddressDataPages();
     InstallDesignPages();
     StartupParts& parts = StartupHooks();
     parts.TerSetDefaultFlags = [] { ter::TerSetFlags(0, true, kTerDefaultFlag); };
