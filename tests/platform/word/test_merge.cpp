@@ -200,7 +200,7 @@ TEST_F(MergeTest, TheBarcodeFieldStaysWithItsAddressFilled) {
     doc.MailMerge().OpenDataSource(args);
     doc.MailMerge().Execute();
     const std::string text = app->ActiveDocument().Content();
-    EXPECT_NE(text.find("{\\field{\\*\\fldinst { BARCODE \"}{1 Main St}\\par {12345}\\par \"\\\\u  }}"),
+    EXPECT_NE(text.find("{\\field{\\*\\fldinst { BARCODE \"}{1 Main St}\\par {12345}\\par \"\\\\u  }{\\fldrslt {\\pict"),
               std::string::npos)
         << text;
 }
