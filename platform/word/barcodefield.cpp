@@ -1,5 +1,6 @@
 #include "platform/word/barcodefield.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -16,10 +17,10 @@ constexpr std::array<std::uint8_t, 10> kDigitBars = {0b11000, 0b00011, 0b00101, 
                                                      0b01010, 0b01100, 0b10001, 0b10010, 0b10100};
 
 // The picture's own units: thousandths of an inch.
-constexpr int kPitch = 45;       // 1/22"
-constexpr int kBarWidth = 20;    // 0.02"
-constexpr int kFullHeight = 125; // 0.125"
-constexpr int kHalfHeight = 50;  // 0.05"
+constexpr int kPitch = 45;        // 1/22"
+constexpr int kBarWidth = 20;     // 0.02"
+constexpr int kFullHeight = 125;  // 0.125"
+constexpr int kHalfHeight = 50;   // 0.05"
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool AllDigits(std::string_view s) {
@@ -131,13 +132,13 @@ std::string PostnetPicture(const std::string& digitsWithCheck) {
     const std::vector<bool> bars = Bars(digitsWithCheck);
     const int width = static_cast<int>(bars.size() - 1) * kPitch + kBarWidth;
     Metafile wmf;
-    wmf.Record(0x0103, {8});                                // SetMapMode: anisotropic
-    wmf.Record(0x020B, {0, 0});                             // SetWindowOrg
+    wmf.Record(0x0103, {8});                                              // SetMapMode: anisotropic
+    wmf.Record(0x020B, {0, 0});                                           // SetWindowOrg
     wmf.Record(0x020C, {kFullHeight, static_cast<std::int16_t>(width)});  // SetWindowExt
-    wmf.Record(0x02FC, {0, 0, 0, 0});                       // CreateBrushIndirect: solid black
-    wmf.Record(0x012D, {0});                                // SelectObject
-    wmf.Record(0x02FA, {5, 0, 0, 0, 0});                    // CreatePenIndirect: no outline
-    wmf.Record(0x012D, {1});                                // SelectObject
+    wmf.Record(0x02FC, {0, 0, 0, 0});                                     // CreateBrushIndirect: solid black
+    wmf.Record(0x012D, {0});                                              // SelectObject
+    wmf.Record(0x02FA, {5, 0, 0, 0, 0});                                  // CreatePenIndirect: no outline
+    wmf.Record(0x012D, {1});                                              // SelectObject
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const int left = static_cast<int>(i) * kPitch;
         const int top = bars[i] ? 0 : kFullHeight - kHalfHeight;

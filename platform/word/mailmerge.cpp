@@ -3,8 +3,9 @@
 //
 // Fields in the main document: MERGEFIELD name gives the current record's value; NEXT moves
 // to the next record; every other field (BARCODE, ...) stays a field, with the fields nested
-// in it filled; a BARCODE field of a postal address gets its bars as its result. A sheet ends with the next record; sheets are separated by section breaks.
-// Records past the last within a sheet leave their fields empty.
+// in it filled; a BARCODE field of a postal address gets its bars as its result. A sheet ends with the next
+// record; sheets are separated by section breaks. Records past the last within a sheet leave their fields
+// empty.
 #include <map>
 
 #include "platform/operator/operator.h"

@@ -28,7 +28,8 @@ int MostBarsInARow(const std::string& pgm) {
         int runs = 0;
         bool dark = false;
         for (int x = 0; x < width; ++x) {
-            const bool d = static_cast<unsigned char>(pgm[start + static_cast<std::size_t>(y) * width + x]) < 128;
+            const bool d =
+                static_cast<unsigned char>(pgm[start + static_cast<std::size_t>(y) * width + x]) < 128;
             if (d && !dark) ++runs;
             dark = d;
         }
@@ -47,9 +48,10 @@ TEST_F(BarcodeFieldRender, EveryRecordsPageShowsItsBars) {
     app->Documents().Add();
     testsupport::WriteMachineFile("C:\\Data\\a.txt", "Zip\r\n12345\r\n02134-1234\r\nnone\r\n");
     sys::ClipboardClear();
-    sys::ClipboardSetText(RtfDoc("\\sectd {\\field{\\*\\fldinst { BARCODE \"}{\\field{\\*\\fldinst { MERGEFIELD "
-                                 "Zip }}{\\fldrslt Zip}}\\par \"\\\\u  }}\\par "),
-                          sys::CF_RTF);
+    sys::ClipboardSetText(
+        RtfDoc("\\sectd {\\field{\\*\\fldinst { BARCODE \"}{\\field{\\*\\fldinst { MERGEFIELD "
+               "Zip }}{\\fldrslt Zip}}\\par \"\\\\u  }}\\par "),
+        sys::CF_RTF);
     app->Selection().Paste();
     word::OpenDataSourceArgs args;
     args.Name = "C:\\Data\\a.txt";
@@ -58,7 +60,8 @@ TEST_F(BarcodeFieldRender, EveryRecordsPageShowsItsBars) {
 
     TempDir dir;
     testsupport::WriteHostFile(dir.file("merged.rtf"), app->ActiveDocument().Content());
-    const std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" + dir.path() +
+    const std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" +
+                                dir.path() +
                                 "/profile --headless --convert-to pdf merged.rtf >/dev/null 2>&1 && "
                                 "pdftoppm -r 300 -gray merged.pdf page >/dev/null 2>&1";
     ASSERT_EQ(std::system(convert.c_str()), 0);

@@ -32,7 +32,8 @@ std::vector<Rect> Rectangles(const std::string& hex) {
     std::vector<Rect> rects;
     std::size_t at = static_cast<std::size_t>(u16(2)) * 2;  // past the header
     while (at + 6 <= b.size()) {
-        const std::size_t words = static_cast<std::size_t>(u16(at)) | (static_cast<std::size_t>(u16(at + 2)) << 16);
+        const std::size_t words =
+            static_cast<std::size_t>(u16(at)) | (static_cast<std::size_t>(u16(at + 2)) << 16);
         const int function = u16(at + 4);
         if (function == 0 || words < 3) break;
         if (function == 0x041B) rects.push_back({s16(at + 12), s16(at + 10), s16(at + 8), s16(at + 6)});
@@ -52,7 +53,8 @@ std::string DecodeBars(const std::string& pictHex) {
         if (r.bottom != rects.front().bottom) return "?";  // all on one base line
         bars += (r.bottom - r.top) * 2 > tallest ? '1' : '0';
     }
-    if (bars.size() < 7 || (bars.size() - 2) % 5 != 0 || bars.front() != '1' || bars.back() != '1') return "?";
+    if (bars.size() < 7 || (bars.size() - 2) % 5 != 0 || bars.front() != '1' || bars.back() != '1')
+        return "?";
     static const char* const kTable[] = {"11000", "00011", "00101", "00110", "01001",
                                          "01010", "01100", "10001", "10010", "10100"};
     std::string out;
@@ -67,7 +69,8 @@ std::string DecodeBars(const std::string& pictHex) {
 // The results of the document's BARCODE fields, in order, each decoded ("" for an empty one).
 std::vector<std::string> BarcodeResults(const std::string& rtfText) {
     std::vector<std::string> out;
-    for (std::size_t at = rtfText.find("BARCODE"); at != std::string::npos; at = rtfText.find("BARCODE", at + 1)) {
+    for (std::size_t at = rtfText.find("BARCODE"); at != std::string::npos;
+         at = rtfText.find("BARCODE", at + 1)) {
         const std::size_t result = rtfText.find("{\\fldrslt", at);
         if (result == std::string::npos) {
             out.push_back("no result");
@@ -148,10 +151,11 @@ TEST_F(BarcodeFieldTest, AnInsertedFileShowsItsBars) {
 }
 
 TEST_F(BarcodeFieldTest, EveryMergedRecordShowsItsOwnZip) {
-    testsupport::WriteMachineFile("C:\\Data\\a.txt",
-                                  "Street\tZip\r\n1 Main St\t12345\r\n2 Elm St\t02134-1234\r\n3 Oak St\tnone\r\n");
+    testsupport::WriteMachineFile(
+        "C:\\Data\\a.txt", "Street\tZip\r\n1 Main St\t12345\r\n2 Elm St\t02134-1234\r\n3 Oak St\tnone\r\n");
     auto field = [](const std::string& name) {
-        return "{\\field{\\*\\fldinst { MERGEFIELD " + name + " }}{\\fldrslt {\\lang1024 \\'ab" + name + "\\'bb}}}";
+        return "{\\field{\\*\\fldinst { MERGEFIELD " + name + " }}{\\fldrslt {\\lang1024 \\'ab" + name +
+               "\\'bb}}}";
     };
     // The builder's form for the word processor's merge: no result group of its own.
     Paste("\\sectd {\\field{\\*\\fldinst { BARCODE \"}" + field("Street") + "\\par " + field("Zip") +
