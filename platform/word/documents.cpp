@@ -10,6 +10,7 @@
 #include "platform/system/drives.h"
 #include "platform/system/eventloop.h"
 #include "platform/system/machine.h"
+#include "platform/word/barcodefield.h"
 #include "platform/system/windows.h"
 #include "platform/word/internal.h"
 
@@ -340,7 +341,7 @@ void Selection::Paste() {
         Fail(e.number, e.what());
     }
     if (!rtfText.empty()) {
-        doc.content.Insert(Content::FromRtf(rtfText));
+        doc.content.Insert(WithBarcodeResults(Content::FromRtf(rtfText)));
         doc.changed = true;
     } else if (!text.empty()) {
         doc.content.InsertText(text);
@@ -372,7 +373,7 @@ void Selection::InsertFile(const InsertFileArgs& args) {
     AddArg(log, "Attachment", args.Attachment);
     Enter("Selection.InsertFile", log);
     DocState& doc = ActiveDoc();
-    doc.content.Insert(ReadDocumentFile(args.FileName));
+    doc.content.Insert(WithBarcodeResults(ReadDocumentFile(args.FileName)));
     doc.changed = true;
 }
 

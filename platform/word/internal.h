@@ -106,6 +106,12 @@ void ActivateDoc(const std::shared_ptr<DocState>& doc);
 // Drops the document and its window.
 void CloseDoc(const std::shared_ptr<DocState>& doc);
 
+// The text of a field's instruction (escapes decoded, nested groups included, par and line as
+// LF), for the field group whose "{" is at open and whose "}" is at close.
+std::string FieldInstruction(std::string_view body, std::size_t open, std::size_t close);
+// The instruction's first word in capitals: the field's kind ("MERGEFIELD", "BARCODE", ...).
+std::string FieldKind(const std::string& instruction);
+
 // The merge: a new document holding one copy of the main document's body per sheet.
 std::shared_ptr<DocState> RunMerge(DocState& main);
 

@@ -3,19 +3,52 @@
 //
 // Fields in the main document: MERGEFIELD name gives the current record's value; NEXT moves
 // to the next record; every other field (BARCODE, ...) stays a field, with the fields nested
-// in it filled. A sheet ends with the next record; sheets are separated by section breaks.
-// Records past the last within a sheet leave their fields empty.
+// in it filled; a BARCODE field of a postal address gets its bars as its result. A sheet ends with the next
+// record; sheets are separated by section breaks. Records past the last within a sheet leave their fields
+// empty.
 #include <map>
 
 #include "platform/operator/operator.h"
 #include "platform/rtf/escape.h"
 #include "platform/rtf/token.h"
 #include "platform/runtime/text.h"
+#include "platform/word/barcodefield.h"
 #include "platform/word/internal.h"
 
 namespace word {
 
 namespace detail {
+
+std::string FieldInstruction(std::string_view body, std::size_t open, std::size_t close) {
+    std::size_t at = rtf::FindWord(body, "fldinst", open);
+    if (at == rtf::npos || at > close) return "";
+    rtf::Tokenizer tok(body.substr(0, close));
+    tok.Seek(at);
+    tok.Next();  // \fldinst
+    std::string text;
+    int depth = 0;
+    for (rtf::Token t = tok.Next(); t.kind != rtf::TokenKind::End; t = tok.Next()) {
+        if (t.kind == rtf::TokenKind::GroupOpen) {
+            ++depth;
+        } else if (t.kind == rtf::TokenKind::GroupClose) {
+            if (--depth < 0) break;
+        } else if (t.kind == rtf::TokenKind::Text) {
+            text.append(body.substr(t.begin, t.size()));
+        } else if (t.IsWord("par") || t.IsWord("line")) {
+            text.push_back('\n');
+        } else if (t.kind == rtf::TokenKind::HexByte) {
+            text.push_back(static_cast<char>(t.byte));
+        } else if (t.kind == rtf::TokenKind::Symbol && t.name != "*") {
+            text.append(t.name);
+        }
+    }
+    return text;
+}
+
+std::string FieldKind(const std::string& instruction) {
+    std::string_view s = rt::TrimLeftBlanks(instruction);
+    return rt::UCase(s.substr(0, s.find_first_of(" \t\\\"")));
+}
 
 namespace {
 
@@ -38,32 +71,6 @@ void CheckAttached(const DocState& doc) {
     }
 }
 
-// The text of the field's instruction (escapes decoded, nested groups included), for the
-// field group whose "{" is at open and whose "}" is at close.
-std::string Instruction(std::string_view body, std::size_t open, std::size_t close) {
-    std::size_t at = rtf::FindWord(body, "fldinst", open);
-    if (at == rtf::npos || at > close) return "";
-    rtf::Tokenizer tok(body.substr(0, close));
-    tok.Seek(at);
-    tok.Next();  // \fldinst
-    std::string text;
-    int depth = 0;
-    for (rtf::Token t = tok.Next(); t.kind != rtf::TokenKind::End; t = tok.Next()) {
-        if (t.kind == rtf::TokenKind::GroupOpen) {
-            ++depth;
-        } else if (t.kind == rtf::TokenKind::GroupClose) {
-            if (--depth < 0) break;
-        } else if (t.kind == rtf::TokenKind::Text) {
-            text.append(body.substr(t.begin, t.size()));
-        } else if (t.kind == rtf::TokenKind::HexByte) {
-            text.push_back(static_cast<char>(t.byte));
-        } else if (t.kind == rtf::TokenKind::Symbol && t.name != "*") {
-            text.append(t.name);
-        }
-    }
-    return text;
-}
-
 // The field name of a MERGEFIELD instruction: the word after it, quotes taken off.
 std::string MergeFieldName(const std::string& instruction) {
     std::string_view s = rt::TrimLeftBlanks(instruction);
@@ -74,11 +81,6 @@ std::string MergeFieldName(const std::string& instruction) {
         return std::string(s.substr(0, s.find('"')));
     }
     return std::string(s.substr(0, s.find_first_of(" \t\\")));
-}
-
-std::string FirstWord(const std::string& instruction) {
-    std::string_view s = rt::TrimLeftBlanks(instruction);
-    return rt::UCase(s.substr(0, s.find_first_of(" \t\\\"")));
 }
 
 struct MergeRun {
@@ -98,8 +100,8 @@ std::string Substitute(std::string_view body, MergeRun& run) {
             if (next.IsWord("field")) {
                 const std::size_t close = rtf::GroupEnd(body, t.begin);
                 if (close != rtf::npos) {
-                    const std::string instruction = Instruction(body, t.begin, close);
-                    const std::string kind = FirstWord(instruction);
+                    const std::string instruction = FieldInstruction(body, t.begin, close);
+                    const std::string kind = FieldKind(instruction);
                     if (kind == "NEXT") {
                         ++run.record;
                         tok.Seek(close + 1);
@@ -164,7 +166,7 @@ std::shared_ptr<DocState> RunMerge(DocState& main) {
         if (run.cancelled) return nullptr;
         ++run.record;
     }
-    Content content = Content::FromRtf("{\\rtf1" + main.content.Prolog() + body + "}");
+    Content content = WithBarcodeResults(Content::FromRtf("{\\rtf1" + main.content.Prolog() + body + "}"));
     auto result = NewDocument(std::move(content), "Labels" + std::to_string(++State().mergeResults));
     result->changed = true;
     return result;

@@ -200,8 +200,10 @@ TEST_F(MergeTest, TheBarcodeFieldStaysWithItsAddressFilled) {
     doc.MailMerge().OpenDataSource(args);
     doc.MailMerge().Execute();
     const std::string text = app->ActiveDocument().Content();
-    EXPECT_NE(text.find("{\\field{\\*\\fldinst { BARCODE \"}{1 Main St}\\par {12345}\\par \"\\\\u  }}"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "{\\field{\\*\\fldinst { BARCODE \"}{1 Main St}\\par {12345}\\par \"\\\\u  }{\\fldrslt {\\pict"),
+        std::string::npos)
         << text;
 }
 

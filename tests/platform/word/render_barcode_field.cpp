@@ -1,0 +1,77 @@
+// LibreOffice shows the bars of a merged document's postal BARCODE fields: each record's page
+// holds one row of as many bars as its ZIP and check digit need.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/system/clipboard.h"
+#include "tests/platform/word/word_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace wordtest;
+using testsupport::TempDir;
+
+// The most dark runs any one pixel row of a grey PGM (P5) holds: the bars a bar code row shows.
+int MostBarsInARow(const std::string& pgm) {
+    std::istringstream in(pgm);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    const std::size_t start = static_cast<std::size_t>(in.tellg());
+    if (magic != "P5" || pgm.size() < start + static_cast<std::size_t>(width) * height) return -1;
+    int most = 0;
+    for (int y = 0; y < height; ++y) {
+        int runs = 0;
+        bool dark = false;
+        for (int x = 0; x < width; ++x) {
+            const bool d =
+                static_cast<unsigned char>(pgm[start + static_cast<std::size_t>(y) * width + x]) < 128;
+            if (d && !dark) ++runs;
+            dark = d;
+        }
+        most = std::max(most, runs);
+    }
+    return most;
+}
+
+class BarcodeFieldRender : public WordTest {};
+
+TEST_F(BarcodeFieldRender, EveryRecordsPageShowsItsBars) {
+    if (std::system("command -v soffice >/dev/null && command -v pdftoppm >/dev/null") != 0) {
+        GTEST_SKIP() << "LibreOffice (soffice) and poppler-utils (pdftoppm) are needed";
+    }
+    auto app = Start();
+    app->Documents().Add();
+    testsupport::WriteMachineFile("C:\\Data\\a.txt", "Zip\r\n12345\r\n02134-1234\r\nnone\r\n");
+    sys::ClipboardClear();
+    sys::ClipboardSetText(
+        RtfDoc("\\sectd {\\field{\\*\\fldinst { BARCODE \"}{\\field{\\*\\fldinst { MERGEFIELD "
+               "Zip }}{\\fldrslt Zip}}\\par \"\\\\u  }}\\par "),
+        sys::CF_RTF);
+    app->Selection().Paste();
+    word::OpenDataSourceArgs args;
+    args.Name = "C:\\Data\\a.txt";
+    app->ActiveDocument().MailMerge().OpenDataSource(args);
+    app->ActiveDocument().MailMerge().Execute();
+
+    TempDir dir;
+    testsupport::WriteHostFile(dir.file("merged.rtf"), app->ActiveDocument().Content());
+    const std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" +
+                                dir.path() +
+                                "/profile --headless --convert-to pdf merged.rtf >/dev/null 2>&1 && "
+                                "pdftoppm -r 300 -gray merged.pdf page >/dev/null 2>&1";
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+    // Frame bars and five a digit: 5 digits and the check digit make 32, 9 digits make 52.
+    const int bars[] = {32, 52, 0};
+    for (int page = 1; page <= 3; ++page) {
+        const std::string pgm = testsupport::ReadHostFile(dir.file("page-" + std::to_string(page) + ".pgm"));
+        ASSERT_FALSE(pgm.empty()) << "page " << page;
+        EXPECT_EQ(MostBarsInARow(pgm), bars[page - 1]) << "page " << page;
+    }
+}
+
+}  // namespace
