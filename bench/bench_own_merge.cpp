@@ -12,10 +12,10 @@
 #include "data/RTF_Data.h"
 #include "data/TextDB.h"
 #include "engine/builder/RTF_Mrg.h"
-#include "tests/support/reset_all.h"
 #include "platform/runtime/files.h"
 #include "platform/system/drives.h"
 #include "platform/system/machine.h"
+#include "tests/support/reset_all.h"
 
 namespace {
 

@@ -20,8 +20,8 @@ struct DialogSettings {
 };
 DialogSettings gSettings;
 
-constexpr std::uint32_t kOpenFlags = forms::OFN_FILEMUSTEXIST | forms::OFN_PATHMUSTEXIST |
-                                     forms::OFN_HIDEREADONLY;
+constexpr std::uint32_t kOpenFlags =
+    forms::OFN_FILEMUSTEXIST | forms::OFN_PATHMUSTEXIST | forms::OFN_HIDEREADONLY;
 constexpr std::uint32_t kSaveFlags = forms::OFN_PATHMUSTEXIST | forms::OFN_HIDEREADONLY;
 
 std::string ShowDialog(sys::HWND owner, bool save) {

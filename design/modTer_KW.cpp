@@ -384,9 +384,7 @@ void InsertMergeField(TerEditor& editor) {
 
 // ---- Keys and mouse ----
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void EditorKeyDown(TerEditor& editor, int keyCode, int shift, bool hasToolbar, bool fieldList,
                    bar::ActiveBar* toolbar, bool selectAll) {

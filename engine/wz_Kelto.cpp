@@ -68,8 +68,9 @@ void ShowError(std::int32_t errNo, const std::string& procName, bool fatal) {
 void binFileErrMsg(std::int32_t errNo, const std::string& fileName) {
     forms::Beep();
     forms::SetMousePointer(forms::vbDefault);
-    forms::MsgBox("<#" + std::to_string(errNo) + "> " + rt::ErrorText(errNo) + "\r\n(binFileErrMsg) sFile$=" + fileName,
-                  forms::vbExclamation);
+    forms::MsgBox(
+        "<#" + std::to_string(errNo) + "> " + rt::ErrorText(errNo) + "\r\n(binFileErrMsg) sFile$=" + fileName,
+        forms::vbExclamation);
 }
 
 bool FileExists(const std::string& path, bool showMsg) {
@@ -171,14 +172,22 @@ bool ClipboardSetTextRetry(const std::string& text, std::int32_t format) {
 
 std::int32_t KeyboardCharset() {
     switch (sys::KeyboardLanguage()) {
-        case 1025: return 178;
-        case 1032: return 161;
-        case 1037: return 177;
-        case 1049: return 204;
-        case 1055: return 162;
-        case 1060: return 238;
-        case 1063: return 186;
-        default: return 0;
+        case 1025:
+            return 178;
+        case 1032:
+            return 161;
+        case 1037:
+            return 177;
+        case 1049:
+            return 204;
+        case 1055:
+            return 162;
+        case 1060:
+            return 238;
+        case 1063:
+            return 186;
+        default:
+            return 0;
     }
 }
 
@@ -211,9 +220,12 @@ std::string GetOdbcFileFilter() {
 bool HasWordImportConverter(const std::string& kind) {
     std::string key = "Software\\Microsoft\\Office\\9.0\\Word\\Text Converters\\Import";
     std::string k = rt::LCase(kind);
-    if (k == "scd") key += "\\SPLUS";
-    else if (k == "pab") key += "\\MSPAB";
-    else if (k == "olk") key += "\\OUTLOOK";
+    if (k == "scd")
+        key += "\\SPLUS";
+    else if (k == "pab")
+        key += "\\MSPAB";
+    else if (k == "olk")
+        key += "\\OUTLOOK";
     return !RegGetString(sys::HKEY_CURRENT_USER, key, "Extensions").empty();
 }
 

@@ -11,9 +11,12 @@ namespace kelto {
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", 0, 2640, 360, 5895, 975},   {"fra", 0, 3840, 1087, 1440, 1440},  // pictures at the left of their
-                                                                             // options
-    {"fra", 1, 3840, 3007, 1440, 1440}, {"opt", 0, 5400, 1560, 3135, 495},  {"opt", 1, 5400, 3480, 3135, 495},
+    {"lbl", 0, 2640, 360, 5895, 975},
+    {"fra", 0, 3840, 1087, 1440, 1440},  // pictures at the left of their
+                                         // options
+    {"fra", 1, 3840, 3007, 1440, 1440},
+    {"opt", 0, 5400, 1560, 3135, 495},
+    {"opt", 1, 5400, 3480, 3135, 495},
 };
 
 }  // namespace

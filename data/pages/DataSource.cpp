@@ -25,14 +25,13 @@ struct NormalPointerAtEnd {
     ~NormalPointerAtEnd() { forms::SetMousePointer(forms::vbDefault); }
 };
 
-
 void UnknownKind(const std::string& path) {
     forms::MsgBox(GetResString(1601) + path + GetResString(1640), forms::vbExclamation);
 }
 
 std::string BrowseFilter() {
-    std::string filter = GetResString(1180) + "|" + GetResString(1181) + GetOdbcFileFilter() + "|" +
-                         GetResString(1182);
+    std::string filter =
+        GetResString(1180) + "|" + GetResString(1181) + GetOdbcFileFilter() + "|" + GetResString(1182);
     filter = ReplaceAll(filter, "|", std::string(1, '\0'));
     return filter + '\0';
 }

@@ -24,8 +24,8 @@ namespace {
 forms::FormInstance<frm04> gDataSourcePage;
 
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", 0, 2640, 360, 5895, 495},     {"lbl", 1, 2640, 960, 5895, 255},
-    {"List1", -1, 2640, 1260, 5895, 2010}, {"cmdOpen", -1, 2640, 3420, 2415, 375},
+    {"lbl", 0, 2640, 360, 5895, 495},       {"lbl", 1, 2640, 960, 5895, 255},
+    {"List1", -1, 2640, 1260, 5895, 2010},  {"cmdOpen", -1, 2640, 3420, 2415, 375},
     {"cmdView", -1, 2640, 3900, 2415, 375}, {"cmdUseAB", -1, 2640, 4380, 2415, 375},
 };
 
@@ -217,7 +217,7 @@ void frm04::cmdNext_Click() {
     dispClearQuery();
     bool fieldFormat = false;
     const bool readable = ReadSourceFields(s.path, s.description, fieldFormat);
-    const PageId target = Flow_frm04_Next(!readable    ? SourceCheck::Unreadable
+    const PageId target = Flow_frm04_Next(!readable     ? SourceCheck::Unreadable
                                           : fieldFormat ? SourceCheck::ListFieldFormat
                                                         : SourceCheck::Other);
     if (target == PageId::Stay) return;

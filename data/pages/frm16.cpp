@@ -40,7 +40,7 @@ enum RecState { kEmpty = 0, kNewSlot = 1, kChanged = 2, kUnchanged = 3 };
 int Rows() { return rtfRowsRead(); }
 
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", 0, 2640, 120, 5895, 375},      {"picHolder", -1, 2640, 600, 5535, 3255},
+    {"lbl", 0, 2640, 120, 5895, 375},       {"picHolder", -1, 2640, 600, 5535, 3255},
     {"VScroll1", -1, 8175, 600, 255, 3255}, {"lblView", -1, 2640, 3960, 1215, 255},
     {"txtRec", -1, 4200, 3930, 615, 315},   {"cmdRec", 0, 3840, 3930, 375, 315},
     {"cmdRec", 1, 3480, 3930, 375, 315},    {"cmdRec", 2, 4800, 3930, 375, 315},
@@ -201,7 +201,8 @@ void frm16::AB_LoadRestOfList() {
     const RtfProgress progress = [this](double fraction, bool final) {
         ShowProgress(picStatus, static_cast<float>(fraction), final);
     };
-    while (!gListRest.empty() || gListHandle != 0) rtfReadRows(gListHandle, gListRest, gStoreHandle, progress);
+    while (!gListRest.empty() || gListHandle != 0)
+        rtfReadRows(gListHandle, gListRest, gStoreHandle, progress);
     ShowProgress(picStatus, 1, true);
     forms::SetMousePointer(forms::vbDefault);
     sys::DoEvents();
@@ -209,9 +210,7 @@ void frm16::AB_LoadRestOfList() {
     AB_UpdateButtons();
 }
 
-int frm16::TypedRecord() const {
-    return static_cast<int>(rt::RoundEven(rt::Val(txtRec.Text())));
-}
+int frm16::TypedRecord() const { return static_cast<int>(rt::RoundEven(rt::Val(txtRec.Text()))); }
 
 std::vector<std::string> frm16::ShownTexts() const {
     std::vector<std::string> texts;
@@ -352,7 +351,8 @@ void frm16::cmd_Click(int Index) {
             break;
         case 1: {  // duplicate
             if (state == kEmpty || rtfLoading()) break;
-            if (state == kChanged && ShownStoredRecord() != 0) dbRecPut(gStoreHandle, gCurrentRecord, ShownTexts());
+            if (state == kChanged && ShownStoredRecord() != 0)
+                dbRecPut(gStoreHandle, gCurrentRecord, ShownTexts());
             const int added = Rows();
             dbRecAdd(gStoreHandle, added, ShownTexts());
             txtRec.SetText(std::to_string(added));
@@ -372,7 +372,8 @@ void frm16::cmd_Click(int Index) {
             if (forms::MsgBox(GetResString(1637), forms::vbYesNo | forms::vbQuestion) == forms::vbNo) break;
             if (state == kNewSlot) {
                 AB_ClearRecord();
-            } else if ((state == kChanged || state == kUnchanged) && ShownStoredRecord() != 0 && !rtfLoading()) {
+            } else if ((state == kChanged || state == kUnchanged) && ShownStoredRecord() != 0 &&
+                       !rtfLoading()) {
                 const int n = gCurrentRecord;
                 dbRecDel(gStoreHandle, n);
                 ShowAt(Rows() == n ? n - 1 : n);

@@ -16,8 +16,8 @@
 
 namespace kelto {
 
-extern int gCurrentRecord;     // the record shown; rows for the new-record slot
-extern bool gRecordChanged;    // the shown fields were edited since shown or stored
+extern int gCurrentRecord;   // the record shown; rows for the new-record slot
+extern bool gRecordChanged;  // the shown fields were edited since shown or stored
 
 class frm16 : public AddressDataPage {
 public:

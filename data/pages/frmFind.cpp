@@ -1,8 +1,8 @@
 #include "data/pages/frmFind.h"
 
 #include "data/RTF_Data.h"
-#include "data/pages/frm16.h"
 #include "data/pages/AddressDataPage.h"
+#include "data/pages/frm16.h"
 #include "engine/FontsFromRegistry.h"
 #include "engine/wz_Kelto.h"
 #include "platform/forms/msgbox.h"
@@ -43,9 +43,10 @@ void frmFind::LoadStrings_Find() {
     lbl[1].SetCaption(GetResString(1822));
     cmdFind.SetCaption(GetResString(1823));
     cmdClose.SetCaption(GetResString(1825));
-    for (forms::Control* c : {static_cast<forms::Control*>(&lbl[0]), static_cast<forms::Control*>(&lbl[1]),
-                              static_cast<forms::Control*>(&txtFind), static_cast<forms::Control*>(&cboField),
-                              static_cast<forms::Control*>(&cmdFind), static_cast<forms::Control*>(&cmdClose)}) {
+    for (forms::Control* c :
+         {static_cast<forms::Control*>(&lbl[0]), static_cast<forms::Control*>(&lbl[1]),
+          static_cast<forms::Control*>(&txtFind), static_cast<forms::Control*>(&cboField),
+          static_cast<forms::Control*>(&cmdFind), static_cast<forms::Control*>(&cmdClose)}) {
         SetFontFromRegistry(*c, "Label");
     }
 }

@@ -42,8 +42,9 @@ void frmUseAB::LoadStrings_UseAB() {
     }
     if (List1.ListCount() > 0) List1.SetListIndex(0);
     SetFontFromRegistry(*this, "Label");
-    for (forms::Control* c : {static_cast<forms::Control*>(&lbl), static_cast<forms::Control*>(&List1),
-                              static_cast<forms::Control*>(&cmdOK), static_cast<forms::Control*>(&cmdCancel)}) {
+    for (forms::Control* c :
+         {static_cast<forms::Control*>(&lbl), static_cast<forms::Control*>(&List1),
+          static_cast<forms::Control*>(&cmdOK), static_cast<forms::Control*>(&cmdCancel)}) {
         SetFontFromRegistry(*c, "Label");
     }
 }

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Fields.h"
 #include "engine/Registry.h"
 #include "engine/builder/RTF.h"
 #include "engine/builder/RTF_Internal.h"
-#include "engine/Fields.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/forms/msgbox.h"

@@ -18,10 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/machine.h"
-
 #include "engine/Products.h"
 #include "platform/runtime/text.h"
+#include "platform/system/machine.h"
 
 using kelto::LabelLayout;
 

@@ -1,7 +1,5 @@
 #include "platform/system/machine.h"
 
-#include "platform/runtime/files.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -15,6 +13,7 @@
 #include <utility>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
 #include "platform/system/drives.h"
 #include "platform/system/regstore.h"

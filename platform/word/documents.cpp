@@ -10,8 +10,8 @@
 #include "platform/system/drives.h"
 #include "platform/system/eventloop.h"
 #include "platform/system/machine.h"
-#include "platform/word/barcodefield.h"
 #include "platform/system/windows.h"
+#include "platform/word/barcodefield.h"
 #include "platform/word/internal.h"
 
 namespace word {

@@ -92,9 +92,8 @@ TEST_F(Progress, OnlyAFinalDrawingShowsNoneOrAll) {
         const char* text;
     };
     const Case cases[] = {
-        {0.004f, false, "1%"}, {0.0f, false, "1%"},    {0.996f, false, "99%"},
-        {1.0f, false, "99%"},  {1.0f, true, "100%"},   {0.0f, true, "0%"},
-        {0.5f, false, "50%"},  {0.125f, false, "13%"},
+        {0.004f, false, "1%"}, {0.0f, false, "1%"}, {0.996f, false, "99%"}, {1.0f, false, "99%"},
+        {1.0f, true, "100%"},  {0.0f, true, "0%"},  {0.5f, false, "50%"},   {0.125f, false, "13%"},
     };
     for (const Case& c : cases) {
         kelto::ShowProgress(pic, c.fraction, c.final);

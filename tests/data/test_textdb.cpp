@@ -164,7 +164,8 @@ TEST_F(TextDB, EveryCutOfAFileReadsToItsEnd) {
         int file = tdbFileOpen(PutFile("cut.csv", cut));
         std::vector<FieldPair> fields;
         if (tdbDetectFormat(file, fields) != 0) {
-            std::size_t lines = std::count(cut.begin(), cut.end(), '\r') + std::count(cut.begin(), cut.end(), '\n');
+            std::size_t lines =
+                std::count(cut.begin(), cut.end(), '\r') + std::count(cut.begin(), cut.end(), '\n');
             std::size_t reads = 0;
             while (!rt::Eof(file)) {
                 ASSERT_LE(++reads, lines) << n;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/reset_all.h"
 #include "engine/frmMain.h"
 #include "platform/operator/operator.h"
 #include "platform/system/app.h"
 #include "platform/system/langlib.h"
+#include "tests/support/reset_all.h"
 
 namespace testsupport {
 

@@ -160,15 +160,15 @@ TEST_F(PageServices, ThePagesSidePictureListTabsAndFieldLists) {
 
 TEST_F(PageServices, WizardButtonAndEditMenuCaptions) {
     testsupport::LoadLanguageTexts({{1001, "&Help"},
-               {1002, "< &Back"},
-               {1003, "&Next >"},
-               {1004, "Cancel"},
-               {1691, "&Undo"},
-               {1692, "Cu&t"},
-               {1693, "&Copy"},
-               {1694, "&Paste"},
-               {1695, "&Delete"},
-               {1696, "Select &All"}});
+                                    {1002, "< &Back"},
+                                    {1003, "&Next >"},
+                                    {1004, "Cancel"},
+                                    {1691, "&Undo"},
+                                    {1692, "Cu&t"},
+                                    {1693, "&Copy"},
+                                    {1694, "&Paste"},
+                                    {1695, "&Delete"},
+                                    {1696, "Select &All"}});
     SetRole("Label", "Arial", "9", "Bold");
     TestPage page;  // it has no cmdBack: that caption is skipped
     SetWizardButtonCaptions(page);

@@ -1,11 +1,11 @@
 #include "tests/support/reset_all.h"
 
 #include "data/CMDlg.h"
-#include "data/pages/DataPages.h"
 #include "data/DAO_Module.h"
 #include "data/RTF_Data.h"
 #include "data/TextDB.h"
 #include "data/WordFileFormat.h"
+#include "data/pages/DataPages.h"
 #include "design/DesignPages.h"
 #include "design/SpinCtrl.h"
 #include "design/modActBar.h"

@@ -22,7 +22,8 @@ TempDir::~TempDir() {
 }
 
 std::string FixturePath(const std::string& relative) {
-    std::filesystem::path p = std::filesystem::path(KELTO_SOURCE_DIR) / ".." / "shared" / "fixtures" / relative;
+    std::filesystem::path p =
+        std::filesystem::path(KELTO_SOURCE_DIR) / ".." / "shared" / "fixtures" / relative;
     std::error_code ec;
     if (!std::filesystem::exists(p, ec)) return "";
     return std::filesystem::weakly_canonical(p, ec).string();

@@ -4,15 +4,16 @@
 #include "data/pages/AddressBook.h"
 #include "engine/frmMain.h"
 #include "platform/operator/operator.h"
-#include "tests/support/test_machine.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_machine.h"
 
 namespace datapagestest {
 
 std::string ListText(const std::vector<std::vector<std::string>>& rows, const std::string& docVars) {
-    std::string text = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\deflangfe1033"
-                       "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n" +
-                       docVars + "\r\n\\trowd \\cellx1000\\cellx2000\r\n";
+    std::string text =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\deflangfe1033"
+        "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n" +
+        docVars + "\r\n\\trowd \\cellx1000\\cellx2000\r\n";
     for (const auto& row : rows) {
         text += "\\pard \\intbl {";
         for (const auto& cell : row) text += kelto::rtfEscapeField(cell) + "\\cell ";
@@ -23,10 +24,13 @@ std::string ListText(const std::vector<std::vector<std::string>>& rows, const st
 
 void DataPagesTest::SetUp() {
     EngineTest::SetUp();
-    testsupport::LoadLanguageTexts(
-        {{1601, "Cannot use "}, {1602, " as an address list."}, {1609, "Broken template "},
-         {1634, " ends the wizard."}, {1613, "The wizard ends."}, {1615, "No table row."}},
-        kProgramFolder);
+    testsupport::LoadLanguageTexts({{1601, "Cannot use "},
+                                    {1602, " as an address list."},
+                                    {1609, "Broken template "},
+                                    {1634, " ends the wizard."},
+                                    {1613, "The wizard ends."},
+                                    {1615, "No table row."}},
+                                   kProgramFolder);
     kelto::gLanguage = "ENG";
     kelto::gAddressLayout = "US";
     for (const char* name : {"SLNENG.doc", "SADUSENG.doc"}) {

@@ -116,9 +116,9 @@ TEST_F(AddressBook, BrokenDocumentVariablesAreRepairedOnce) {
 // A Word document is read for its names, which take "_" for each blank like every other
 // reader's, and waits for its conversion; one the program cannot read is left to Word.
 TEST_F(AddressBook, AWordDocumentIsReadForItsNamesAndMarkedForConversion) {
-    const std::string doc = Put(kDocFolder + "people.doc",
-                                testsupport::WriteWordDocument(testsupport::TableParas(
-                                    {{u"First Name", u"Post Code"}, {u"Ann", u"0150"}})));
+    const std::string doc =
+        Put(kDocFolder + "people.doc", testsupport::WriteWordDocument(testsupport::TableParas(
+                                           {{u"First Name", u"Post Code"}, {u"Ann", u"0150"}})));
     ASSERT_TRUE(AB_OpenDataFile(doc, page));
     EXPECT_TRUE(gConvertDoc);
     EXPECT_FALSE(gIsRtfList);
@@ -130,8 +130,8 @@ TEST_F(AddressBook, AWordDocumentIsReadForItsNamesAndMarkedForConversion) {
 
     testsupport::WordOptions word95;
     word95.nFib = 104;
-    const std::string old = Put(kDocFolder + "old.doc", testsupport::WriteWordDocument(
-                                                            testsupport::TableParas({{u"Name"}}), word95));
+    const std::string old = Put(kDocFolder + "old.doc",
+                                testsupport::WriteWordDocument(testsupport::TableParas({{u"Name"}}), word95));
     EXPECT_TRUE(AB_OpenDataFile(old, page));
     EXPECT_EQ(gFieldsFile, "");
     const std::string letter = Put(kDocFolder + "letter.doc",
@@ -147,8 +147,8 @@ TEST_F(AddressBook, TheFieldFormatFollowsTheDataFormat) {
         const char* expected;
     };
     const Case cases[] = {
-        {4, 5, "one"},   {4, 13, "two"},  {4, 25, "three"}, {4, 31, "four"},
-        {4, 47, ""},     {2, 31, "one"},  {0, 5, ""},       {0, 25, ""},
+        {4, 5, "one"}, {4, 13, "two"}, {4, 25, "three"}, {4, 31, "four"},
+        {4, 47, ""},   {2, 31, "one"}, {0, 5, ""},       {0, 25, ""},
     };
     const char* values[] = {"one", "two", "three", "four"};
     for (const Case& c : cases) {

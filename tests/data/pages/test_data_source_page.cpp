@@ -103,11 +103,13 @@ TEST_F(DataSourcePageTest, UnknownKindsAreRefusedWithTheNormalPointer) {
 // The address-book dialog offers the kinds whose converter is installed; a cancelled dialog
 // leaves the page's choice as it was.
 TEST_F(DataSourcePageTest, AddressBookDialog) {
-    RegSetString(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Text Converters\\Import\\MSPAB",
-                 "Extensions", "pab");
+    RegSetString(sys::HKEY_CURRENT_USER,
+                 "Software\\Microsoft\\Office\\9.0\\Word\\Text Converters\\Import\\MSPAB", "Extensions",
+                 "pab");
     Walk(ToDataSourcePage() + "click frm04.cmdOpen\nfile \"" + kDocs +
          "people.csv\"\nclick frm04.cmdUseAB\nexpect text frmUseAB.List1 \"Personal Address Book\tpab\"\n"
-         "click frmUseAB.cmdCancel\nexpect text frm04.List1 \"people.csv\ta\t" + kDocs + "\t\"\n");
+         "click frmUseAB.cmdCancel\nexpect text frm04.List1 \"people.csv\ta\t" +
+         kDocs + "\t\"\n");
     EXPECT_EQ(DataSourcePage().List1.ListCount(), 1);
     Walk("click frm04.cmdUseAB\nclick frmUseAB.cmdOK\nclick frm04.cmdNext\nexpect page frm05\n", false);
     EXPECT_EQ(gDataSource, "Personal Address Book");

@@ -103,7 +103,7 @@ TEST_F(NewListPageTest, AShortNameVolumeTakesOnlyShortNameCharacters) {
         bool passes;
     };
     const Case cases[] = {
-        {12, 'a', true},  {12, '_', true},  {12, '~', true}, {12, ' ', false}, {12, '+', false},
+        {12, 'a', true},  {12, '_', true},  {12, '~', true},   {12, ' ', false},  {12, '+', false},
         {255, ' ', true}, {255, '+', true}, {255, '?', false}, {255, '"', false}, {255, '/', false},
     };
     for (const Case& c : cases) {
@@ -121,8 +121,9 @@ TEST_F(NewListPageTest, AShortNameVolumeTakesOnlyShortNameCharacters) {
 TEST_F(NewListPageTest, NextMakesTheListAndOpensTheEditor) {
     WriteProgramSetting("Data File", (kDocs + "old.doc").c_str());
     WriteProgramSetting("Merge Fields", "Name");
-    Walk(ToNewListPage() + "expect disabled frm08.cmdNext\ntype frm08.txtFile \"friends\"\nclick frm08.cmdNext\n"
-                           "expect page frm16\n");
+    Walk(ToNewListPage() +
+         "expect disabled frm08.cmdNext\ntype frm08.txtFile \"friends\"\nclick frm08.cmdNext\n"
+         "expect page frm16\n");
     const std::string path = gDocFolder + "friends.doc";
     EXPECT_EQ(gNewListFile, path);
     EXPECT_EQ(gDataFile, path);
@@ -133,8 +134,9 @@ TEST_F(NewListPageTest, NextMakesTheListAndOpensTheEditor) {
 }
 
 TEST_F(NewListPageTest, BackKeepsTheTypedText) {
-    Walk(ToNewListPage() + "type frm08.txtFile \"my list\"\nclick frm08.cmdBack\nexpect page frm03\n"
-                           "click frm03.cmdNext\nexpect text frm08.txtFile \"my list\"\n");
+    Walk(ToNewListPage() +
+         "type frm08.txtFile \"my list\"\nclick frm08.cmdBack\nexpect page frm03\n"
+         "click frm03.cmdNext\nexpect text frm08.txtFile \"my list\"\n");
 }
 
 }  // namespace

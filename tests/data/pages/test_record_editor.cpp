@@ -12,23 +12,23 @@
 #include "engine/FontsFromRegistry.h"
 #include "engine/PageState.h"
 #include "engine/Registry.h"
-#include "engine/word/Dispatch.h"
-#include "install/installer.h"
-#include "platform/forms/session.h"
-#include "platform/runtime/text.h"
-#include "platform/system/app.h"
-#include "platform/system/machine.h"
-#include "platform/system/regstore.h"
-#include "platform/word/word.h"
 #include "engine/frmMain.h"
+#include "engine/word/Dispatch.h"
 #include "engine/wz_Kelto.h"
+#include "install/installer.h"
 #include "pages/WizardPages.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/session.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
+#include "platform/system/app.h"
 #include "platform/system/clock.h"
+#include "platform/system/machine.h"
+#include "platform/system/regstore.h"
+#include "platform/word/word.h"
 #include "tests/data/pages/datapages_test_support.h"
 #include "tests/pages/pages_test_support.h"
 #include "tests/platform/storage/storage_test_support.h"
@@ -62,8 +62,10 @@ protected:
         InstallWizardPages();
         InstallAddressDataPages();
         testsupport::WriteMachineFile(kList, datapagestest::ListText(rows));
-        Walk("click frm01.cmdNext\nclick frm02.cmdNext\nclick frm03.opt(0)\nclick frm03.cmdNext\n"
-             "click frm04.cmdOpen\nfile \"" + kList + "\"\nclick frm04.cmdView\nexpect page frm16\n");
+        Walk(
+            "click frm01.cmdNext\nclick frm02.cmdNext\nclick frm03.opt(0)\nclick frm03.cmdNext\n"
+            "click frm04.cmdOpen\nfile \"" +
+            kList + "\"\nclick frm04.cmdView\nexpect page frm16\n");
     }
     // The records of the list file as it is now.
     static Rows Saved() {
@@ -102,7 +104,8 @@ TEST_F(RecordEditorTest, CommandsAgainstRecordStates) {
          "type frm16.txtFld(1) \"x\"\ntype frm16.txtRec \"{Backspace}0\"\nclick frm16.cmd(2)\n",
          {{"Name", "Town"}, {"Ann", "Oslox"}, {"Bob", "Rome"}, {"Cy", "Pisa"}}},
         {"delete acts on the record shown",
-         "type frm16.txtRec \"{Backspace}0\"\nclick frm16.cmd(3)\nanswer Yes\nexpect text frm16.txtFld(0) \"Bob\"\n",
+         "type frm16.txtRec \"{Backspace}0\"\nclick frm16.cmd(3)\nanswer Yes\nexpect text frm16.txtFld(0) "
+         "\"Bob\"\n",
          {{"Name", "Town"}, {"Bob", "Rome"}, {"Cy", "Pisa"}}},
         {"delete of the last record shows the one before",
          "click frm16.cmdRec(3)\nclick frm16.cmd(3)\nanswer Yes\nexpect text frm16.txtRec \"2\"\n",
@@ -118,7 +121,8 @@ TEST_F(RecordEditorTest, CommandsAgainstRecordStates) {
          "type frm16.txtFld(0) \"zz\"\nclick frm16.cmd(4)\nanswer Yes\nexpect text frm16.txtFld(0) \"Ann\"\n",
          kPeople},
         {"navigation stores a changed record; next on the last beeps and stays",
-         "type frm16.txtFld(0) \"!\"\nclick frm16.cmdRec(3)\nclick frm16.cmdRec(2)\nexpect text frm16.txtRec \"3\"\n",
+         "type frm16.txtFld(0) \"!\"\nclick frm16.cmdRec(3)\nclick frm16.cmdRec(2)\nexpect text frm16.txtRec "
+         "\"3\"\n",
          {{"Name", "Town"}, {"Ann!", "Oslo"}, {"Bob", "Rome"}, {"Cy", "Pisa"}}},
         {"a typed number is clamped to the records",
          "type frm16.txtRec \"{Backspace}99999{Enter}\"\nexpect text frm16.txtFld(0) \"Cy\"\n"
@@ -137,28 +141,32 @@ TEST_F(RecordEditorTest, CommandsAgainstRecordStates) {
 // record leaves slot 1 and Next refuses.
 TEST_F(RecordEditorTest, ANewListTakesRecordsAndRefusesToGoOnEmpty) {
     ToEditor({{"Name", "Town"}});
-    Walk("expect text frm16.txtRec \"1\"\nexpect disabled frm16.cmd(0)\n"
-         "type frm16.txtFld(0) \"Ann\"\nclick frm16.cmd(0)\ntype frm16.txtFld(0) \"Bob\"\nclick frm16.cmd(0)\n"
-         "type frm16.txtFld(0) \"Cy\"\nclick frm16.cmdNext\nexpect page frm05\n",
-         false);
+    Walk(
+        "expect text frm16.txtRec \"1\"\nexpect disabled frm16.cmd(0)\n"
+        "type frm16.txtFld(0) \"Ann\"\nclick frm16.cmd(0)\ntype frm16.txtFld(0) \"Bob\"\nclick frm16.cmd(0)\n"
+        "type frm16.txtFld(0) \"Cy\"\nclick frm16.cmdNext\nexpect page frm05\n",
+        false);
     EXPECT_EQ(Saved(), (Rows{{"Name", "Town"}, {"Ann", ""}, {"Bob", ""}, {"Cy", ""}}));
     ASSERT_EQ(gFieldCount, 2);
     EXPECT_EQ(gFields[0].Value, "Ann");
 
     ToEditor({{"Name"}, {"Ann"}});
-    Walk("click frm16.cmd(3)\nanswer Yes\nexpect text frm16.txtRec \"1\"\nexpect text frm16.txtFld(0) \"\"\n"
-         "click frm16.cmdNext\nexpect message \"holds no addresses\"\nexpect page frm16\n",
-         false);
+    Walk(
+        "click frm16.cmd(3)\nanswer Yes\nexpect text frm16.txtRec \"1\"\nexpect text frm16.txtFld(0) \"\"\n"
+        "click frm16.cmdNext\nexpect message \"holds no addresses\"\nexpect page frm16\n",
+        false);
 }
 
 TEST_F(RecordEditorTest, FindGoesFromHitToHitThenStartsAgain) {
     ToEditor(kPeople);
-    Walk("click frm16.cmd(5)\ntype frmFind.txtFind \"o\"\nclick frmFind.cmdFind\n"
-         "expect text frm16.txtFld(0) \"Ann\"\nclick frmFind.cmdFind\nexpect text frm16.txtFld(0) \"Bob\"\n"
-         "click frmFind.cmdFind\nexpect message \"\"\nchoose frmFind.cboField \"Town\"\n"
-         "type frmFind.txtFind \"{Backspace}PISA\"\nclick frmFind.cmdFind\nexpect text frm16.txtFld(0) \"Cy\"\n"
-         "click frmFind.cmdClose\nexpect page frm16\n",
-         false);
+    Walk(
+        "click frm16.cmd(5)\ntype frmFind.txtFind \"o\"\nclick frmFind.cmdFind\n"
+        "expect text frm16.txtFld(0) \"Ann\"\nclick frmFind.cmdFind\nexpect text frm16.txtFld(0) \"Bob\"\n"
+        "click frmFind.cmdFind\nexpect message \"\"\nchoose frmFind.cboField \"Town\"\n"
+        "type frmFind.txtFind \"{Backspace}PISA\"\nclick frmFind.cmdFind\nexpect text frm16.txtFld(0) "
+        "\"Cy\"\n"
+        "click frmFind.cmdClose\nexpect page frm16\n",
+        false);
 }
 
 // A list that holds no table row is no list for the editor: it does not open, and View stays.
@@ -177,10 +185,11 @@ TEST_F(RecordEditorTest, AFailedSaveKeepsTheEditor) {
     const std::string before = testsupport::ReadMachineFile(kList);
     sys::UseFakeClock(sys::kFakeClockStart, 1.0);
     SetAddressBookCopier([](const std::string&, const std::string&) { rt::Raise(70); });
-    Walk("type frm16.txtFld(0) \"2\"\nclick frm16.cmdNext\nexpect message \"AB_FileCopy\"\nexpect page frm16\n"
-         "click frm16.cmdBack\nexpect message \"AB_FileCopy\"\nexpect page frm16\n"
-         "click frm16.cmdCancel\nanswer Yes\nexpect message \"AB_FileCopy\"\nexpect page frm16\n",
-         false);
+    Walk(
+        "type frm16.txtFld(0) \"2\"\nclick frm16.cmdNext\nexpect message \"AB_FileCopy\"\nexpect page frm16\n"
+        "click frm16.cmdBack\nexpect message \"AB_FileCopy\"\nexpect page frm16\n"
+        "click frm16.cmdCancel\nanswer Yes\nexpect message \"AB_FileCopy\"\nexpect page frm16\n",
+        false);
     EXPECT_EQ(testsupport::ReadMachineFile(kList), before);
     SetAddressBookCopier(nullptr);
     Walk("click frm16.cmdBack\nexpect page frm04\n", false);
@@ -212,7 +221,8 @@ protected:
         sys::UseFakeClock(sys::kFakeClockStart, 0.1);
         sys::SetAppExeName("KeltoWiz");
         sys::RegSetText(sys::HKEY_CURRENT_USER, SettingsKey + "Target", "", "Word2000");
-        sys::RegSetDword(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security", "Level", 1);
+        sys::RegSetDword(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security", "Level",
+                         1);
         word::RegisterWordProgram();
         InstallWordDispatch();
         InstallWizardPages();
@@ -229,13 +239,15 @@ protected:
 // address list and leaves its read-only attribute as it was.
 TEST_F(RecordEditorWithWord, AWordDocumentIsConvertedOnYes) {
     const std::string doc = "C:\\Data\\people.doc";
-    testsupport::WriteMachineFile(doc, testsupport::WriteWordDocument(testsupport::TableParas(
-                                           {{u"Name", u"Town"}, {u"Ann", u"Oslo"}})));
+    testsupport::WriteMachineFile(doc, testsupport::WriteWordDocument(
+                                           testsupport::TableParas({{u"Name", u"Town"}, {u"Ann", u"Oslo"}})));
     rt::SetAttr(doc, rt::vbReadOnly);
     const forms::SessionResult result = forms::RunSessionScript(
         "click frm01.cmdNext\nchoose frm02.List1 \"KP-1030\"\nclick frm02.cmdNext\nclick frm03.opt(0)\n"
-        "click frm03.cmdNext\nclick frm04.cmdOpen\nfile \"" + doc + "\"\nclick frm04.cmdView\nanswer Yes \"keep the list\"\n"
-        "expect page frm16\nexpect text frm16.txtFld(0) \"Ann\"\n",
+        "click frm03.cmdNext\nclick frm04.cmdOpen\nfile \"" +
+            doc +
+            "\"\nclick frm04.cmdView\nanswer Yes \"keep the list\"\n"
+            "expect page frm16\nexpect text frm16.txtFld(0) \"Ann\"\n",
         [] { StartForm().Show(); });
     EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
     EXPECT_TRUE(rtfIsTable(doc));
@@ -250,20 +262,24 @@ namespace {
 // temporary conversion is gone.
 TEST_F(RecordEditorWithWord, NoKeepsTheWordDocumentAndWritesTheEditsBack) {
     const std::string doc = "C:\\Data\\people.doc";
-    testsupport::WriteMachineFile(doc, testsupport::WriteWordDocument(testsupport::TableParas(
-                                           {{u"Name", u"Town"}, {u"Ann", u"Oslo"}})));
+    testsupport::WriteMachineFile(doc, testsupport::WriteWordDocument(
+                                           testsupport::TableParas({{u"Name", u"Town"}, {u"Ann", u"Oslo"}})));
     const std::string before = testsupport::ReadMachineFile(doc);
     const forms::SessionResult result = forms::RunSessionScript(
         "click frm01.cmdNext\nchoose frm02.List1 \"KP-1030\"\nclick frm02.cmdNext\nclick frm03.opt(0)\n"
-        "click frm03.cmdNext\nclick frm04.cmdOpen\nfile \"" + doc + "\"\nclick frm04.cmdView\n"
-        "answer No \"keep the list\"\nexpect page frm16\ntype frm16.txtFld(0) \"2\"\nclick frm16.cmdBack\n"
-        "expect page frm04\n",
+        "click frm03.cmdNext\nclick frm04.cmdOpen\nfile \"" +
+            doc +
+            "\"\nclick frm04.cmdView\n"
+            "answer No \"keep the list\"\nexpect page frm16\ntype frm16.txtFld(0) \"2\"\nclick "
+            "frm16.cmdBack\n"
+            "expect page frm04\n",
         [] { StartForm().Show(); });
     EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
     EXPECT_NE(testsupport::ReadMachineFile(doc), before);
     const std::string after = testsupport::ReadMachineFile(doc);
-    EXPECT_TRUE(after.find("Ann2") != std::string::npos ||
-                after.find(std::string("A\0n\0n\0" "2\0", 8)) != std::string::npos)
+    EXPECT_TRUE(after.find("Ann2") != std::string::npos || after.find(std::string("A\0n\0n\0"
+                                                                                  "2\0",
+                                                                                  8)) != std::string::npos)
         << after;
     EXPECT_FALSE(FileExists(gWorkingFile, false));
 }

@@ -1,9 +1,9 @@
-#include "platform/rtf/escape.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+
+#include "platform/rtf/escape.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/rtf/token.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/rtf/token.h"
 
 namespace {
 
@@ -21,20 +21,37 @@ std::string Describe(std::string_view text, rtf::Options options = {}) {
         if (!out.empty()) out += ' ';
         const std::string raw(text.substr(t.begin, t.size()));
         switch (t.kind) {
-            case TokenKind::GroupOpen: out += '{'; break;
-            case TokenKind::GroupClose: out += '}'; break;
+            case TokenKind::GroupOpen:
+                out += '{';
+                break;
+            case TokenKind::GroupClose:
+                out += '}';
+                break;
             case TokenKind::Word:
                 out += "W:" + std::string(t.name);
                 if (t.hasParam) out += "=" + std::to_string(t.param);
                 if (t.delimited) out += '_';
                 break;
-            case TokenKind::Symbol: out += "S:" + std::string(t.name); break;
-            case TokenKind::HexByte: out += std::string("H:") + hex[t.byte >> 4] + hex[t.byte & 15]; break;
-            case TokenKind::BadHex: out += "B:" + raw; break;
-            case TokenKind::Text: out += "T:" + raw; break;
-            case TokenKind::LineEnd: out += "L:" + std::to_string(t.size()); break;
-            case TokenKind::TrailingBackslash: out += "\\$"; break;
-            case TokenKind::End: break;
+            case TokenKind::Symbol:
+                out += "S:" + std::string(t.name);
+                break;
+            case TokenKind::HexByte:
+                out += std::string("H:") + hex[t.byte >> 4] + hex[t.byte & 15];
+                break;
+            case TokenKind::BadHex:
+                out += "B:" + raw;
+                break;
+            case TokenKind::Text:
+                out += "T:" + raw;
+                break;
+            case TokenKind::LineEnd:
+                out += "L:" + std::to_string(t.size());
+                break;
+            case TokenKind::TrailingBackslash:
+                out += "\\$";
+                break;
+            case TokenKind::End:
+                break;
         }
     }
     return out;
@@ -46,8 +63,8 @@ TEST(Tokens, KindsAndBoundaries) {
     } cases[] = {
         {"{\\rtf1\\ansi Hello}", "{ W:rtf=1 W:ansi_ T:Hello }"},
         {"\\pard\\par x", "W:pard W:par_ T:x"},
-        {"\\b  x", "W:b_ T: x"},                      // only one blank belongs to the word
-        {"\\li-720\\b-x", "W:li=-720 W:b T:-x"},      // '-' without digit is text
+        {"\\b  x", "W:b_ T: x"},                  // only one blank belongs to the word
+        {"\\li-720\\b-x", "W:li=-720 W:b T:-x"},  // '-' without digit is text
         {"\\fs24a", "W:fs=24 T:a"},
         {"\\\\\\{\\}\\~\\-\\*\\ \\_", "S:\\ S:{ S:} S:~ S:- S:* S:  S:_"},
         {"\\'e9\\'E9\\'00", "H:e9 H:e9 H:00"},
@@ -58,7 +75,7 @@ TEST(Tokens, KindsAndBoundaries) {
         {"ab\\", "T:ab \\$"},
         {"\\'", "B:\\'"},
         {"\\'a", "B:\\'a"},
-        {"\\'a}", "B:\\'a }"},      // a cut escape never swallows a brace
+        {"\\'a}", "B:\\'a }"},  // a cut escape never swallows a brace
         {"\\'g1", "B:\\' T:g1"},
         {"\\'{}", "B:\\' { }"},
         {"\\b-", "W:b T:-"},
@@ -95,11 +112,12 @@ TEST(Tokens, LeadBytesOfDoubleByteCodePages) {
         unsigned char c;
         bool lead;
     } cases[] = {
-        {932, 0x80, false}, {932, 0x81, true}, {932, 0x9F, true}, {932, 0xA0, false}, {932, 0xDF, false},
-        {932, 0xE0, true},  {932, 0xFC, true}, {932, 0xFD, false}, {936, 0x81, true}, {936, 0xFE, true},
+        {932, 0x80, false}, {932, 0x81, true}, {932, 0x9F, true},  {932, 0xA0, false},  {932, 0xDF, false},
+        {932, 0xE0, true},  {932, 0xFC, true}, {932, 0xFD, false}, {936, 0x81, true},   {936, 0xFE, true},
         {936, 0xFF, false}, {949, 0xA1, true}, {950, 0x80, false}, {1252, 0x81, false}, {0, 0xE0, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(rtf::IsLeadByte(c.codePage, c.c), c.lead) << c.codePage << " " << int(c.c);
+    for (const Case& c : cases)
+        EXPECT_EQ(rtf::IsLeadByte(c.codePage, c.c), c.lead) << c.codePage << " " << int(c.c);
 }
 
 TEST(Tokens, TrailByteIsNeverBackslashOrBrace) {
@@ -123,18 +141,10 @@ TEST(Tokens, GroupEnd) {
         std::string text;
         std::size_t open, end;
     } cases[] = {
-        {"{a}", 0, 2},
-        {"x{a{b}c}d", 1, 7},
-        {"x{a{b}c}d", 3, 5},
-        {"{a\\}b}", 0, 5},
-        {"{\\\\}", 0, 3},
-        {"{\\'7d}", 0, 5},
-        {"{\\'}}", 0, 3},
-        {"{{}", 0, rtf::npos},  // unclosed
-        {"{a\\", 0, rtf::npos},
-        {"{", 0, rtf::npos},
-        {"a}", 0, rtf::npos},   // no "{" at open
-        {"{}", 5, rtf::npos},   // past the end
+        {"{a}", 0, 2},          {"x{a{b}c}d", 1, 7}, {"x{a{b}c}d", 3, 5},  {"{a\\}b}", 0, 5},
+        {"{\\\\}", 0, 3},       {"{\\'7d}", 0, 5},   {"{\\'}}", 0, 3},     {"{{}", 0, rtf::npos},  // unclosed
+        {"{a\\", 0, rtf::npos}, {"{", 0, rtf::npos}, {"a}", 0, rtf::npos},  // no "{" at open
+        {"{}", 5, rtf::npos},                                               // past the end
     };
     for (const Case& c : cases) EXPECT_EQ(rtf::GroupEnd(c.text, c.open), c.end) << c.text << " at " << c.open;
 }
@@ -145,8 +155,8 @@ TEST(Tokens, FindWordWholeWordsOnly) {
         std::size_t from, at;
     } cases[] = {
         {"\\pard\\par x", "par", 0, 5},
-        {"\\\\par \\par", "par", 0, 6},    // escaped backslash: "par" is text
-        {"\\par5 x", "par", 0, 0},         // any number
+        {"\\\\par \\par", "par", 0, 6},  // escaped backslash: "par" is text
+        {"\\par5 x", "par", 0, 0},       // any number
         {"{\\*\\docvar {a}}", "docvar", 0, 3},
         {"\\pa \\parx", "par", 0, rtf::npos},
         {"\\par\\par", "par", 1, 4},
@@ -162,8 +172,8 @@ TEST(Tokens, EndsInOpenWord) {
         std::string rtf;
         bool open;
     } cases[] = {
-        {"\\b", true}, {"x\\fs24", true}, {"\\fs-2", true}, {"\\b ", false}, {"\\\\b", false},
-        {"x\\'41", false}, {"{\\b}", false}, {"\\~", false}, {"", false}, {"\\b\\", false},
+        {"\\b", true},     {"x\\fs24", true}, {"\\fs-2", true}, {"\\b ", false}, {"\\\\b", false},
+        {"x\\'41", false}, {"{\\b}", false},  {"\\~", false},   {"", false},     {"\\b\\", false},
     };
     for (const Case& c : cases) EXPECT_EQ(rtf::EndsInOpenWord(c.rtf), c.open) << c.rtf;
     for (char c : std::string("aZ09- ")) EXPECT_TRUE(rtf::JoinsWord(c)) << c;
@@ -233,13 +243,15 @@ TEST(DamagedInput, EveryCutOfASampleAndRandomBytes) {
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}{\\*\\docvar {a\\{b}{c\\'e9}}"
         "\\pard\\fs-24 Gr\\'fc\\'DF \\\\ \\{x\\}\r\n\\par\\u8364 ?\\'4\\'}\\";
     for (int cp : {0, 932}) {
-        for (std::size_t n = 0; n <= sample.size(); ++n) CheckTokensTile(std::string_view(sample).substr(0, n), {cp});
+        for (std::size_t n = 0; n <= sample.size(); ++n)
+            CheckTokensTile(std::string_view(sample).substr(0, n), {cp});
     }
     std::mt19937 rng(20261214);
     const char alphabet[] = "\\{}'abz09- \r\n\x81\x5c\xe0\xff";
     for (int round = 0; round < 3000; ++round) {
         std::string text(rng() % 120, ' ');
-        for (char& c : text) c = round % 2 ? static_cast<char>(rng()) : alphabet[rng() % (sizeof alphabet - 1)];
+        for (char& c : text)
+            c = round % 2 ? static_cast<char>(rng()) : alphabet[rng() % (sizeof alphabet - 1)];
         CheckTokensTile(text, {round % 3 ? 0 : 932});
     }
 }

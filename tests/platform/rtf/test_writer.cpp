@@ -1,5 +1,3 @@
-#include "platform/rtf/writer.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "platform/rtf/token.h"
+#include "platform/rtf/writer.h"
 
 namespace {
 
@@ -25,24 +24,99 @@ TEST(Writer, DelimiterOnlyWhereNeeded) {
         std::function<void(W&)> steps;
         std::string rtf;
     } cases[] = {
-        {[](W& w) { w.Word("b"); w.Text("bold"); }, "\\b bold"},
-        {[](W& w) { w.Word("b"); w.Text(" x"); }, "\\b  x"},
-        {[](W& w) { w.Word("fs", 24); w.Text("9"); }, "\\fs24 9"},
-        {[](W& w) { w.Word("b"); w.Text("-1"); }, "\\b -1"},
-        {[](W& w) { w.Word("b"); w.Text("{x"); }, "\\b\\{x"},
-        {[](W& w) { w.Word("b"); w.Text("\xe9"); }, "\\b\\'e9"},
-        {[](W& w) { w.Word("b"); w.Text("\tx"); }, "\\b\\tab x"},
-        {[](W& w) { w.Word("b"); w.Text(""); w.Text("x"); }, "\\b x"},
-        {[](W& w) { w.Word("b"); w.Word("i"); w.Symbol('~'); w.Text("x"); }, "\\b\\i\\~x"},
-        {[](W& w) { w.Word("fs", INT32_MIN); w.LineEnd(); w.Text("x"); }, "\\fs-2147483648\r\nx"},
-        {[](W& w) { w.OpenGroup(); w.Word("b"); w.CloseGroup(); w.Text("x"); }, "{\\b}x"},
-        {[](W& w) { w.Word("par"); w.Raw("abc"); }, "\\par abc"},
-        {[](W& w) { w.Raw("\\b"); w.Text("x"); }, "\\b x"},
-        {[](W& w) { w.Raw("\\b "); w.Text("x"); }, "\\b x"},
-        {[](W& w) { w.Raw("\\b\\"); w.Text("x"); }, "\\b x"},  // cut-short escape dropped
-        {[](W& w) { w.Raw("x\\'a"); w.Text("b"); }, "xb"},
+        {[](W& w) {
+             w.Word("b");
+             w.Text("bold");
+         },
+         "\\b bold"},
+        {[](W& w) {
+             w.Word("b");
+             w.Text(" x");
+         },
+         "\\b  x"},
+        {[](W& w) {
+             w.Word("fs", 24);
+             w.Text("9");
+         },
+         "\\fs24 9"},
+        {[](W& w) {
+             w.Word("b");
+             w.Text("-1");
+         },
+         "\\b -1"},
+        {[](W& w) {
+             w.Word("b");
+             w.Text("{x");
+         },
+         "\\b\\{x"},
+        {[](W& w) {
+             w.Word("b");
+             w.Text("\xe9");
+         },
+         "\\b\\'e9"},
+        {[](W& w) {
+             w.Word("b");
+             w.Text("\tx");
+         },
+         "\\b\\tab x"},
+        {[](W& w) {
+             w.Word("b");
+             w.Text("");
+             w.Text("x");
+         },
+         "\\b x"},
+        {[](W& w) {
+             w.Word("b");
+             w.Word("i");
+             w.Symbol('~');
+             w.Text("x");
+         },
+         "\\b\\i\\~x"},
+        {[](W& w) {
+             w.Word("fs", INT32_MIN);
+             w.LineEnd();
+             w.Text("x");
+         },
+         "\\fs-2147483648\r\nx"},
+        {[](W& w) {
+             w.OpenGroup();
+             w.Word("b");
+             w.CloseGroup();
+             w.Text("x");
+         },
+         "{\\b}x"},
+        {[](W& w) {
+             w.Word("par");
+             w.Raw("abc");
+         },
+         "\\par abc"},
+        {[](W& w) {
+             w.Raw("\\b");
+             w.Text("x");
+         },
+         "\\b x"},
+        {[](W& w) {
+             w.Raw("\\b ");
+             w.Text("x");
+         },
+         "\\b x"},
+        {[](W& w) {
+             w.Raw("\\b\\");
+             w.Text("x");
+         },
+         "\\b x"},  // cut-short escape dropped
+        {[](W& w) {
+             w.Raw("x\\'a");
+             w.Text("b");
+         },
+         "xb"},
         {[](W& w) { w.Raw("\\b}x"); }, "\\b x"},  // stray brace dropped, the word kept apart
-        {[](W& w) { w.Symbol(' '); w.Symbol('\\'); w.Symbol('*'); }, "\\ \\\\\\*"},
+        {[](W& w) {
+             w.Symbol(' ');
+             w.Symbol('\\');
+             w.Symbol('*');
+         },
+         "\\ \\\\\\*"},
     };
     for (const Case& c : cases) EXPECT_EQ(Write(c.steps), c.rtf);
 }
@@ -50,10 +124,28 @@ TEST(Writer, DelimiterOnlyWhereNeeded) {
 TEST(Writer, ALineBreakEndingInAWordGetsItsDelimiter) {
     rtf::EscapeOptions o;
     o.lineBreak = "\\line";
-    EXPECT_EQ(Write([](rtf::Writer& w) { w.Text("a\n"); w.Text("b"); }, o), "a\\line b");
-    EXPECT_EQ(Write([](rtf::Writer& w) { w.Text("a\nc"); w.Text("b"); }, o), "a\\line cb");
+    EXPECT_EQ(Write(
+                  [](rtf::Writer& w) {
+                      w.Text("a\n");
+                      w.Text("b");
+                  },
+                  o),
+              "a\\line b");
+    EXPECT_EQ(Write(
+                  [](rtf::Writer& w) {
+                      w.Text("a\nc");
+                      w.Text("b");
+                  },
+                  o),
+              "a\\line cb");
     o.lineBreak = "";
-    EXPECT_EQ(Write([](rtf::Writer& w) { w.Word("b"); w.Text("\nx"); }, o), "\\b x");
+    EXPECT_EQ(Write(
+                  [](rtf::Writer& w) {
+                      w.Word("b");
+                      w.Text("\nx");
+                  },
+                  o),
+              "\\b x");
 }
 
 TEST(Writer, GroupsBalanceByConstruction) {
@@ -78,7 +170,11 @@ TEST(Writer, GroupsBalanceByConstruction) {
               "{a}");
     // Escaped braces in Raw are text.
     EXPECT_EQ(Write([](rtf::Writer& w) { w.Raw("\\}\\{{"); }), "\\}\\{{}");
-    EXPECT_EQ(Write([](rtf::Writer& w) { w.CloseGroup(); w.Text("a"); }), "a");
+    EXPECT_EQ(Write([](rtf::Writer& w) {
+                  w.CloseGroup();
+                  w.Text("a");
+              }),
+              "a");
     std::string out;
     {
         rtf::Writer w(out);
@@ -95,7 +191,8 @@ TEST(Writer, BadNamesAndSymbolsAreRefused) {
     for (const char* name : {"", "b1", "b}", "b ", "\\b", "\xe9"})
         EXPECT_THROW(w.Word(name), std::invalid_argument) << name;
     EXPECT_THROW(w.Word("f-", 1), std::invalid_argument);
-    for (char c : {'a', 'Z', '5', '\'', '\n', '\x7f', '\xe9'}) EXPECT_THROW(w.Symbol(c), std::invalid_argument) << c;
+    for (char c : {'a', 'Z', '5', '\'', '\n', '\x7f', '\xe9'})
+        EXPECT_THROW(w.Symbol(c), std::invalid_argument) << c;
     EXPECT_EQ(out, "");
 }
 
@@ -116,12 +213,24 @@ TEST(Writer, RandomWritesStayBalanced) {
             rtf::Writer w(out, o);
             for (int step = 0; step < 30; ++step) {
                 switch (rng() % 6) {
-                    case 0: w.OpenGroup(); break;
-                    case 1: w.CloseGroup(); break;
-                    case 2: w.Word("b"); break;
-                    case 3: w.Text(bytes()); break;
-                    case 4: w.Raw(bytes()); break;
-                    case 5: w.Word("fs", static_cast<std::int32_t>(rng())); break;
+                    case 0:
+                        w.OpenGroup();
+                        break;
+                    case 1:
+                        w.CloseGroup();
+                        break;
+                    case 2:
+                        w.Word("b");
+                        break;
+                    case 3:
+                        w.Text(bytes());
+                        break;
+                    case 4:
+                        w.Raw(bytes());
+                        break;
+                    case 5:
+                        w.Word("fs", static_cast<std::int32_t>(rng()));
+                        break;
                 }
             }
         }

@@ -1,7 +1,6 @@
-#include "platform/runtime/conv.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/runtime/conv.h"
 #include "platform/runtime/error.h"
 #include "tests/support/run_error.h"
 

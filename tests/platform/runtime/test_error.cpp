@@ -1,8 +1,8 @@
-#include "platform/runtime/error.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/runtime/error.h"
 
 namespace {
 

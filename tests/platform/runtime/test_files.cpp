@@ -1,5 +1,3 @@
-#include "platform/runtime/files.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/text.h"
 #include "tests/support/run_error.h"

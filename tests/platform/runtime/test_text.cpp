@@ -1,8 +1,8 @@
-#include "platform/runtime/text.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/runtime/text.h"
 
 namespace {
 
