@@ -1,5 +1,6 @@
 #include "design/FieldPages.h"
 
+#include "data/pages/AddressBook.h"
 #include "design/frm05.h"
 #include "design/frm09.h"
 #include "design/frm13.h"
@@ -18,8 +19,8 @@ forms::FormInstance<frm09> gSampleLabel;
 forms::FormInstance<frm15> gPostnetFields;
 forms::FormInstance<frm13> gSetsPerSheet;
 
-std::function<bool()> gHasFieldFormat;
-std::function<std::string()> gGetFieldFormat;
+std::function<bool()> gHasFieldFormat = AB_HasFieldFormat;
+std::function<std::string()> gGetFieldFormat = AB_GetFieldFormat;
 
 void HidePostnetBox(forms::CheckBox& box) {
     box.SetVisible(false);
@@ -76,8 +77,8 @@ void ResetFieldPagesState() {
     gPostnetFields.Release();
     gSetsPerSheet.Release();
     gSetsOption = 0;
-    gHasFieldFormat = nullptr;
-    gGetFieldFormat = nullptr;
+    gHasFieldFormat = AB_HasFieldFormat;
+    gGetFieldFormat = AB_GetFieldFormat;
 }
 
 }  // namespace kelto

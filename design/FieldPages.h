@@ -3,9 +3,9 @@
 // and their place in the page protocol: InstallFieldPages puts them into the table of page
 // forms (pages/PageProtocol.h), after the pages of the pages folder are installed.
 //
-// The loaded address list's own field layouts come from the address-list module: whether the
-// list carries them (the flow of frm05's Back) and its template (frm09's default layout). Until
-// that module gives them (SetListFieldFormat), a list carries none.
+// The loaded address list's own field layouts come from the address-list module (AB_HasFieldFormat,
+// AB_GetFieldFormat): whether the list carries them (the flow of frm05's Back) and its template
+// (frm09's default layout). Tests may put others in their place with SetListFieldFormat.
 #pragma once
 #include <functional>
 #include <string>

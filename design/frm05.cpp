@@ -1,5 +1,6 @@
 #include "design/frm05.h"
 
+#include "data/pages/AddressBook.h"
 #include "design/FieldPages.h"
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
@@ -190,8 +191,7 @@ void frm05::cmdClearAll_Click() {
 }
 
 void frm05::cmdFilter_Click() {
-    std::string file = SourceOfPath();
-    if (dispDataSourceOpen(file, gDataQuery)) {
+    if (dispDataSourceOpen(gDataFile, gDataQuery)) {
         dispQueryOptions();
         dispDataSourceClose();
     }
