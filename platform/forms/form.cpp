@@ -14,14 +14,17 @@
 namespace forms {
 namespace {
 
-std::vector<Form*> g_allForms;  // every form object alive
-std::vector<Form*> g_loaded;    // load order
+// The toolkit's lists live as long as the process: a form held by another module's static (a
+// program's default form instance) is destroyed at exit after this file's statics would be, and
+// takes itself off these lists then.
+std::vector<Form*>& g_allForms = *new std::vector<Form*>;  // every form object alive
+std::vector<Form*>& g_loaded = *new std::vector<Form*>;    // load order
 Form* g_active = nullptr;
 Control* g_focus = nullptr;
-std::vector<Form*> g_modal;
+std::vector<Form*>& g_modal = *new std::vector<Form*>;
 int g_eventDepth = 0;
-std::vector<std::unique_ptr<Form>> g_deadForms;
-std::vector<std::unique_ptr<Control>> g_deadControls;
+std::vector<std::unique_ptr<Form>>& g_deadForms = *new std::vector<std::unique_ptr<Form>>;
+std::vector<std::unique_ptr<Control>>& g_deadControls = *new std::vector<std::unique_ptr<Control>>;
 
 void FlushDead() {
     // Destroying a form may queue more (its released controls): repeat until nothing is left.
