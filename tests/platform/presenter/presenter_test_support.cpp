@@ -1,8 +1,11 @@
 #include "tests/platform/presenter/presenter_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/operator/operator.h"
@@ -136,10 +139,52 @@ void PresenterTest::Settle() {
     present::ProcessQtEvents();
 }
 
-QImage PresenterTest::Grab(const forms::Form& f) {
+QImage PresenterTest::Grab(const forms::Form& f) { return GrabClient(f); }
+
+QImage GrabClient(const forms::Form& form) {
     present::Sync();
-    QWidget* client = present::ClientOf(f);
+    QWidget* client = present::ClientOf(form);
     return client ? client->grab().toImage() : QImage();
+}
+
+QColor Rgb(forms::Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+int DrawnPixels(const QImage& page, const QRect& place, forms::Color face) {
+    const QColor faceColor = Rgb(face);
+    int n = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            if (page.rect().contains(x, y) && page.pixelColor(x, y) != faceColor) ++n;
+        }
+    }
+    return n;
+}
+
+int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page,
+                                     const std::vector<std::string>& notDrawnYet) {
+    int checked = 0;
+    for (forms::Control* c : form.Controls()) {
+        if (dynamic_cast<forms::Timer*>(c) || dynamic_cast<forms::Menu*>(c) || !c->Visible()) continue;
+        if (auto* image = dynamic_cast<forms::Image*>(c); image && image->Picture().Empty()) continue;
+        if (std::find(notDrawnYet.begin(), notDrawnYet.end(), c->FullName()) != notDrawnYet.end()) continue;
+        SCOPED_TRACE(c->FullName());
+        QWidget* w = present::WidgetOf(*c);
+        if (!w) {
+            ADD_FAILURE() << "no widget";
+            continue;
+        }
+        EXPECT_TRUE(w->isVisible());
+        const forms::Control::Rect r = c->ScreenRect();
+        const QPoint corner = w->mapToGlobal(QPoint(0, 0));
+        EXPECT_NEAR(corner.x(), r.left, 1);
+        EXPECT_NEAR(corner.y(), r.top, 1);
+        EXPECT_NEAR(w->width(), r.right - r.left, 1);
+        EXPECT_NEAR(w->height(), r.bottom - r.top, 1);
+        const QRect place(w->mapTo(present::ClientOf(form), QPoint(0, 0)), w->size());
+        EXPECT_GT(DrawnPixels(page, place, form.BackColor()), 0);
+        ++checked;
+    }
+    return checked;
 }
 
 void QtClick(QWidget* w, QPoint at, Qt::MouseButton button) {

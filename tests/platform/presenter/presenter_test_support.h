@@ -3,7 +3,9 @@
 // included) on the common frame of the wizard's pages: 8775 x 5595 twips, light grey, Arial
 // 8.25, four buttons at 5160 twips down. Its handlers write every event into a log.
 #pragma once
+#include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -62,6 +64,19 @@ protected:
 
     EveryControlForm form;
 };
+
+// The client area of a shown form as it is drawn now (a null image when it has no window).
+QImage GrabClient(const forms::Form& form);
+QColor Rgb(forms::Color c);
+// Pixels of a place on a grabbed page that differ from the page's face colour: something is
+// drawn there.
+int DrawnPixels(const QImage& page, const QRect& place, forms::Color face);
+// Checks every visible control of a shown form that has something to show (not timers, menus or
+// images without a picture): its widget is shown at the control's place on the screen and in
+// its size, and something of it is drawn there on the grabbed page. Controls named in
+// notDrawnYet (full names) are left out. Returns how many controls it checked.
+int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page,
+                                     const std::vector<std::string>& notDrawnYet = {});
 
 // Input as Qt delivers it to a widget (points in the widget's pixels).
 void QtClick(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);

@@ -17,25 +17,11 @@ using namespace testsupport;
 
 namespace {
 
-QColor Rgb(forms::Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 // The pixel at a point of a control's place on the page, in pixels from the control's corner.
 QColor PixelOf(const QImage& page, const forms::Control& c, QPoint inside) {
     QWidget* w = present::WidgetOf(c);
     QWidget* client = present::ClientOf(*c.Parent());
     return page.pixelColor(w->mapTo(client, inside));
-}
-
-// Pixels of a control's place that differ from the page's grey: something of the control is
-// drawn there.
-int DrawnPixels(const QImage& page, const QRect& place) {
-    int n = 0;
-    for (int y = place.top(); y <= place.bottom(); ++y) {
-        for (int x = place.left(); x <= place.right(); ++x) {
-            if (page.rect().contains(x, y) && page.pixelColor(x, y) != Rgb(kPageGrey)) ++n;
-        }
-    }
-    return n;
 }
 
 TEST_F(PresenterTest, EveryControlIsDrawnAtItsPlaceOnTheScreen) {
@@ -47,23 +33,7 @@ TEST_F(PresenterTest, EveryControlIsDrawnAtItsPlaceOnTheScreen) {
     ASSERT_TRUE(page.save(QString::fromStdString(png), "PNG"));
     EXPECT_EQ(QImage(QString::fromStdString(png)).size(), page.size());
 
-    int checked = 0;
-    for (forms::Control* c : form.Controls()) {
-        if (dynamic_cast<forms::Timer*>(c) || dynamic_cast<forms::Menu*>(c)) continue;
-        SCOPED_TRACE(c->FullName());
-        QWidget* w = present::WidgetOf(*c);
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->isVisible());
-        const forms::Control::Rect r = c->ScreenRect();
-        const QPoint corner = w->mapToGlobal(QPoint(0, 0));
-        EXPECT_NEAR(corner.x(), r.left, 1);
-        EXPECT_NEAR(corner.y(), r.top, 1);
-        EXPECT_NEAR(w->width(), r.right - r.left, 1);
-        EXPECT_NEAR(w->height(), r.bottom - r.top, 1);
-        const QRect place(w->mapTo(present::ClientOf(form), QPoint(0, 0)), w->size());
-        EXPECT_GT(DrawnPixels(page, place), 0);
-        ++checked;
-    }
+    const int checked = ExpectControlsDrawnAtTheirPlaces(form, page);
     EXPECT_EQ(checked, 19);
     // The page's face, the preview's drawing, the shape's fill.
     EXPECT_EQ(page.pixelColor(575, 250), Rgb(kPageGrey));

@@ -1,0 +1,102 @@
+// The bundled walk of identical labels replayed with the live window on (Qt's offscreen
+// platform): each page of the road is grabbed as the person leaves it, written as a PNG into
+// the build's pictures/identical-labels folder (docs/pages holds the README's copies), and
+// every control of the page is checked to be drawn at its place.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/StartWizard.h"
+#include "platform/forms/form.h"
+#include "platform/forms/session.h"
+#include "platform/operator/script.h"
+#include "platform/presenter/presenter.h"
+#include "platform/runtime/text.h"
+#include "platform/system/regstore.h"
+#include "tests/app/walk_support.h"
+#include "tests/platform/presenter/presenter_test_support.h"
+
+namespace {
+
+// A page of the walk and where its picture is taken: before the step that leaves it (the
+// last action before the next page, or the script's last action).
+struct PageStop {
+    std::string page;
+    std::size_t before;
+};
+
+std::vector<PageStop> PageStops(const std::vector<op::Step>& steps) {
+    std::vector<PageStop> stops;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].kind != op::StepKind::Expect || steps[i].what != "page") continue;
+        std::size_t leave = i;
+        for (std::size_t j = i + 1; j < steps.size(); ++j) {
+            if (steps[j].kind == op::StepKind::Expect && steps[j].what == "page") break;
+            if (steps[j].kind == op::StepKind::Action) leave = j;
+        }
+        stops.push_back({steps[i].form, leave});
+    }
+    return stops;
+}
+
+class WalkPictures : public walktest::WalkTest {
+protected:
+    void SetUp() override {
+        walktest::WalkTest::SetUp();
+        if (IsSkipped()) return;
+        // A first run, as the bundled walk expects: the word processor's macro-security notice
+        // comes with the first Finish.
+        sys::RegDeleteValue(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security",
+                            "Level");
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        present::Start();
+    }
+    void TearDown() override {
+        present::Stop();
+        walktest::WalkTest::TearDown();
+    }
+};
+
+TEST_F(WalkPictures, EveryPageOfTheIdenticalLabelsRoadIsDrawnWithEachControlAtItsPlace) {
+    const std::string text =
+        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/install/sessions/identical-labels.txt");
+    const op::ParsedScript script = op::ParseScript(rt::FromUtf8(text));
+    ASSERT_FALSE(script.error);
+    const std::vector<PageStop> stops = PageStops(script.steps);
+    std::vector<std::string> pages;
+    for (const PageStop& stop : stops) pages.push_back(stop.page);
+    ASSERT_EQ(pages, std::vector<std::string>({"frm01", "frm02", "frm03", "frm06", "frm07"}));
+
+    const std::string folder = std::string(KELTO_BINARY_DIR) + "/pictures/identical-labels";
+    std::filesystem::create_directories(folder);
+    std::size_t next = 0;
+    auto runTo = [&](std::size_t end, bool start) {
+        op::QueueSteps(std::vector<op::Step>(script.steps.begin() + next, script.steps.begin() + end));
+        next = end;
+        const forms::SessionResult result =
+            forms::RunSession(start ? std::function<void()>(kelto::StartWizard) : nullptr);
+        EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+        return result.ok;
+    };
+    for (const PageStop& stop : stops) {
+        SCOPED_TRACE(stop.page);
+        ASSERT_TRUE(runTo(stop.before, next == 0));
+        forms::Form* page = forms::FindForm(stop.page);
+        ASSERT_NE(page, nullptr);
+        present::ProcessQtEvents();
+        const QImage picture = testsupport::GrabClient(*page);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), QSize(static_cast<int>(page->ClientWidthTwips() / 15 + 0.5),
+                                        static_cast<int>(page->ClientHeightTwips() / 15 + 0.5)));
+        EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/" + stop.page + ".png"), "PNG"));
+        // The one-label page's toolbar has no place of its own: it is meant to stand in its holder
+        // picTBHolder, which the window does not do yet.
+        EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*page, picture, {"frm06.ActiveBar1"}), 4);
+    }
+    ASSERT_TRUE(runTo(script.steps.size(), false));
+    EXPECT_EQ(KeptDocuments().size(), 1u);
+}
+
+}  // namespace
