@@ -22,6 +22,8 @@ constexpr const char* kOfficeGeneralKey = "Software\\Microsoft\\Office\\9.0\\Com
 constexpr const char* kShellFoldersKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kInternationalKey = "Control Panel\\International";
+constexpr const char* kAddressBookConverterKey =
+    "Software\\Microsoft\\Office\\9.0\\Word\\Text Converters\\Import\\MSPAB";
 
 constexpr const char* kPrinterName = "Laser Printer";
 constexpr const char* kPrinterDriver = "Generic Laser";
@@ -107,6 +109,8 @@ void RecordUserKeys(std::vector<std::string>& report) {
     SetTextIfAbsent(sys::HKEY_CURRENT_USER, kShellFoldersKey, "AppData", "C:\\Windows\\Application Data");
     SetTextIfAbsent(sys::HKEY_CURRENT_USER, kOfficeGeneralKey, "UserTemplates", kUserTemplatesFolder);
     SetTextIfAbsent(sys::HKEY_CURRENT_USER, kInternationalKey, "Locale", "00000409");
+    // The word processor's address book ("pab"): its import converter, so the wizard offers it.
+    SetTextIfAbsent(sys::HKEY_CURRENT_USER, kAddressBookConverterKey, "Extensions", "pab");
     // The templates folder the user's settings name, which may be one the user chose.
     const std::string templates = TextValue(sys::HKEY_CURRENT_USER, kOfficeGeneralKey, "UserTemplates");
     try {

@@ -333,15 +333,24 @@ void ClearFailures() { State().failures.clear(); }
 
 // ---- Documents folder and what is kept at the end ----
 
+namespace {
+
+// A text value of the word processor's options, up to its first NUL; "" when unset.
+std::string OptionsText(const char* name) {
+    auto v = sys::RegQueryValue(sys::HKEY_CURRENT_USER, detail::kOptionsKey, name);
+    if (!v) return "";
+    std::string text = v->data;
+    if (auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+    return text;
+}
+
+}  // namespace
+
 std::string DocumentsFolder() {
     for (const auto& [index, path] : State().filePaths) {
         if (index == 0) return path;
     }
-    if (auto v = sys::RegQueryValue(sys::HKEY_CURRENT_USER, kOptionsKey, "DOC-PATH")) {
-        std::string text = v->data;
-        if (auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-        if (!text.empty()) return text;
-    }
+    if (std::string text = OptionsText("DOC-PATH"); !text.empty()) return text;
     std::string host;
     if (const char* docs = std::getenv("KELTO_DOCUMENTS"); docs && *docs) {
         host = docs;
@@ -351,6 +360,13 @@ std::string DocumentsFolder() {
         host = "/tmp";
     }
     return sys::ProgramPath(host);
+}
+
+std::string AddressBookPath() {
+    if (std::string text = OptionsText("PAB-PATH"); !text.empty()) return text;
+    std::string folder = DocumentsFolder();
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder + "Contacts.csv";
 }
 
 std::vector<std::string> KeepOpenDocuments() {

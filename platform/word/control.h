@@ -61,12 +61,18 @@ void FailCall(const std::string& member, int k, int number, const std::string& d
 void ClearFailures();
 
 // The address books the merge can use (MailMerge.UseAddressBook): rows[0] names the fields,
-// each further row is a record. None exist until a test or session gives them.
+// each further row is a record. A book given here wins over the one on disk.
+// Without one, kind "pab" is the contacts file at AddressBookPath(): comma-separated with a
+// header row, as address-book programs export it, read like a CSV data source. Other kinds
+// exist only when given here.
 void SetAddressBook(const std::string& type, const std::vector<std::vector<std::string>>& rows);
 void ClearAddressBooks();
 
 // Where documents go when the program ends (DefaultFilePath(0)), as a program path.
 std::string DocumentsFolder();
+// The "pab" contacts file, as a program path: the Options value "PAB-PATH" when set, else
+// Contacts.csv in DocumentsFolder().
+std::string AddressBookPath();
 // Writes every open document changed since it was made, opened or saved to DocumentsFolder()
 // as RTF; the process's exit hook calls it.
 // Returns the program paths written.

@@ -203,13 +203,19 @@ void MailMerge::SetMainDocumentType(int type) {
 void MailMerge::UseAddressBook(const std::string& Type) {
     Enter("MailMerge.UseAddressBook", {Arg("Type", Type)});
     CheckOpen(*doc_);
-    auto it = AddressBooks().find(rt::LCase(Type));
-    if (it == AddressBooks().end()) Fail(kErrDataSource, "Word was unable to open the data source.");
+    const std::string kind = rt::LCase(Type);
+    MergeTable table;
+    if (auto it = AddressBooks().find(kind); it != AddressBooks().end())
+        table = it->second;
+    else if (kind == "pab")
+        table = ReadMergeSource(AddressBookPath());  // a missing or unreadable book fails here
+    else
+        Fail(kErrDataSource, "Word was unable to open the data source.");
     doc_->merge.attached = true;
     doc_->merge.sourceName = Type;
     doc_->merge.connection.clear();
     doc_->merge.sql.clear();
-    doc_->merge.table = it->second;
+    doc_->merge.table = std::move(table);
 }
 
 void MailMerge::OpenDataSource(const OpenDataSourceArgs& a) {

@@ -115,7 +115,10 @@ MergeTable ReadRtfTable(const std::string& rtfText) {
     return t;
 }
 
-MergeTable ReadDelimited(const std::string& bytes) {
+MergeTable ReadDelimited(const std::string& text) {
+    // A UTF-8 byte-order mark marks the file, it is no part of the first name.
+    const std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::string bytes = text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
     // Records as lists of fields; a named state machine over the bytes.
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
     std::vector<std::vector<std::string>> records;

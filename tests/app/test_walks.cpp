@@ -3,7 +3,10 @@
 // typed on the one-label page.
 #include <gtest/gtest.h>
 
+#include "engine/Fields.h"
+#include "engine/PageState.h"
 #include "engine/Products.h"
+#include "platform/word/control.h"
 #include "tests/app/walk_support.h"
 
 using namespace kelto;
@@ -20,6 +23,24 @@ TEST_P(Walks, IdenticalLabelsToFinishLeaveOneDocumentWithTheLabelText) {
     const std::string rtf = testsupport::ReadHostFile(kept[0]);
     EXPECT_NE(rtf.find("Kelto Pellaren"), std::string::npos);
     EXPECT_NE(rtf.find("12 Harbour Street"), std::string::npos);
+}
+
+// The address book the installer registers lists and reads on an installed machine: the
+// contacts file in the documents folder, exported with a byte-order mark.
+class AddressBookWalk : public walktest::WalkTest {};
+
+TEST_F(AddressBookWalk, TheAddressBookGivesTheFieldLayoutPageItsFields) {
+    testsupport::WriteMachineFile(word::AddressBookPath(),
+                                  "\xEF\xBB\xBF"
+                                  "First Name,Last Name,Business City\r\n"
+                                  "Ann,Lee,Boston\r\nBob,Day,Austin\r\n");
+    Walk("address_book.txt");
+    EXPECT_EQ(gDataSource, "Personal Address Book");
+    EXPECT_EQ(gDataQuery, "pab");
+    ASSERT_EQ(gFieldCount, 3);
+    EXPECT_EQ(gFields[0].Name, "First Name");
+    EXPECT_EQ(gFields[0].Value, "Ann");
+    EXPECT_EQ(gFields[2].Name, "Business City");
 }
 
 INSTANTIATE_TEST_SUITE_P(ToFinish, Walks, testing::ValuesIn(walktest::WalksToFinish()),

@@ -81,6 +81,9 @@ TEST_F(InstalledMachine, ProgramFolderAndMachineKeys) {
     ASSERT_FALSE(templates.empty());
     EXPECT_TRUE(sys::ProgramFolderExists(templates));
     EXPECT_EQ(Text(sys::HKEY_CURRENT_USER, "Control Panel\\International", "Locale"), "00000409");
+    EXPECT_EQ(Text(sys::HKEY_CURRENT_USER,
+                   "Software\\Microsoft\\Office\\9.0\\Word\\Text Converters\\Import\\MSPAB", "Extensions"),
+              "pab");
 
     // The wizard's own settings are left to the registry defaults script.
     EXPECT_FALSE(sys::RegKeyExists(sys::HKEY_CURRENT_USER, kSettingsKey));

@@ -3,6 +3,7 @@
 #include "platform/operator/operator.h"
 #include "platform/rtf/token.h"
 #include "platform/system/clipboard.h"
+#include "platform/system/regstore.h"
 #include "platform/word/mergedata.h"
 #include "tests/platform/storage/storage_test_support.h"
 #include "tests/platform/word/word_test_support.h"
@@ -46,6 +47,16 @@ protected:
     // A mailing-label main document holding the sheet of field, with the data source attached.
     word::MailMerge MainDocument(const std::string& source, const std::string& sql = "",
                                  const std::string& connection = "", const std::string& field = "Name") {
+        word::MailMerge mm = LabelDocument(field);
+        word::OpenDataSourceArgs args;
+        args.Name = source;
+        args.Connection = connection;
+        args.SQLStatement = sql;
+        mm.OpenDataSource(args);
+        return mm;
+    }
+    // A mailing-label main document holding the sheet of field, with no data source yet.
+    word::MailMerge LabelDocument(const std::string& field) {
         word::Document doc = app->MailingLabel().CreateNewDocument();
         app->Selection().WholeStory();
         app->Selection().Delete(word::wdCharacter, 1);
@@ -54,11 +65,6 @@ protected:
         app->Selection().Paste();
         word::MailMerge mm = doc.MailMerge();
         mm.SetMainDocumentType(word::wdMailingLabels);
-        word::OpenDataSourceArgs args;
-        args.Name = source;
-        args.Connection = connection;
-        args.SQLStatement = sql;
-        mm.OpenDataSource(args);
         return mm;
     }
     // The merged document's label texts, sheet by sheet: "|" between labels, "/" between sheets.
@@ -230,6 +236,54 @@ TEST_F(MergeTest, AnAddressBookAndItsFields) {
     EXPECT_EQ(ds.DataFields(1).Value(), "Ann");
     EXPECT_EQ(ds.DataFields(2).Value(), "Boston");
     EXPECT_EQ(ErrorOf([&] { ds.DataFields(3); }), word::kErrNoMember);
+}
+
+// The "pab" book is the contacts file the settings name, by default Contacts.csv in the
+// documents folder, exported with a byte-order mark; it joins the merge like a CSV source.
+TEST_F(MergeTest, ThePersonalAddressBookIsTheContactsFile) {
+    app->Options().SetDefaultFilePath(0, "C:\\Docs");
+    ASSERT_EQ(word::AddressBookPath(), "C:\\Docs\\Contacts.csv");
+    testsupport::WriteMachineFile("C:\\Docs\\Contacts.csv",
+                                  "\xEF\xBB\xBF"
+                                  "First Name,Last Name,E-mail Address,Company,Notes\r\n"
+                                  "Ann,Lee,,Acme,\"met at the fair,\r\n2019\"\r\n"
+                                  "Bob,Day,bob@example.com,,\r\n");
+    word::MailMerge mm = LabelDocument("Company");
+    mm.UseAddressBook("PAB");
+    word::MailMergeDataSource ds = mm.DataSource();
+    ASSERT_EQ(ds.DataFieldsCount(), 5);
+    EXPECT_EQ(ds.DataFields(1).Name(), "First Name");
+    EXPECT_EQ(ds.DataFields(1).Value(), "Ann");
+    EXPECT_EQ(ds.DataFields(4).Name(), "Company");
+    mm.Execute(true);
+    EXPECT_EQ(Labels(), "Acme|||");
+
+    // A path in the settings wins over the documents folder.
+    sys::RegSetText(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Options", "PAB-PATH",
+                    "C:\\Books\\people.csv");
+    EXPECT_EQ(word::AddressBookPath(), "C:\\Books\\people.csv");
+    testsupport::WriteMachineFile("C:\\Books\\people.csv", "Name\nCy\n");
+    word::MailMerge other = LabelDocument("Name");
+    other.UseAddressBook("pab");
+    other.Execute(true);
+    EXPECT_EQ(Labels(), "Cy|||");
+}
+
+// A missing book or a kind the stand-in has none of fails, and nothing is attached.
+TEST_F(MergeTest, AddressBooksItCannotOpenFail) {
+    app->Options().SetDefaultFilePath(0, "C:\\Docs");
+    struct Case {
+        const char* kind;
+        const char* contacts;  // the file at Contacts.csv, nullptr: none, "": an empty export
+    };
+    for (const Case c : {Case{"pab", nullptr}, Case{"pab", ""}, Case{"olk", "Name\r\nAnn\r\n"},
+                         Case{"", "Name\r\nAnn\r\n"}}) {
+        SCOPED_TRACE(std::string(c.kind) + (c.contacts ? " with a book" : " without a book"));
+        if (c.contacts) testsupport::WriteMachineFile("C:\\Docs\\Contacts.csv", c.contacts);
+        word::Document doc = app->Documents().Add();
+        EXPECT_EQ(ErrorOf([&] { doc.MailMerge().UseAddressBook(c.kind); }), word::kErrDataSource);
+        EXPECT_EQ(ErrorOf([&] { doc.MailMerge().Execute(); }), word::kErrNotAvailable);
+    }
 }
 
 TEST_F(MergeTest, TheDialogsAskTheOperator) {
