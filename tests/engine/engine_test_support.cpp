@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "engine/frmMain.h"
+#include "install/installer.h"
 #include "platform/operator/operator.h"
 #include "platform/system/app.h"
+#include "platform/system/clock.h"
 #include "platform/system/langlib.h"
+#include "platform/system/machine.h"
+#include "platform/word/word.h"
 #include "tests/support/reset_all.h"
 
 namespace testsupport {
@@ -20,6 +27,23 @@ void LoadLanguageTexts(const std::map<std::uint32_t, std::string>& texts, const 
     kelto::gAppPath = programFolder + "\\";
     kelto::gResLib = sys::LoadLibrary("KtW32ENG.DLL");
     ASSERT_NE(kelto::gResLib, 0);
+}
+
+namespace {
+
+std::string InstalledData() { return std::string(KELTO_BINARY_DIR) + "/install"; }
+
+}  // namespace
+
+bool InstalledDataBuilt() { return std::filesystem::exists(InstalledData() + "/products/KTUSENG.DAT"); }
+
+void InstallMachineWithWord(const std::string& prefix, double secondsPerEvent) {
+    std::vector<std::string> report;
+    ASSERT_TRUE(inst::InstallMachine(prefix, InstalledData(), report)) << report.back();
+    sys::MachineOpen(prefix);  // the installer closes the machine it laid out
+    sys::UseFakeClock(sys::kFakeClockStart, secondsPerEvent);
+    sys::SetAppExeName("KeltoWiz");
+    word::RegisterWordProgram();
 }
 
 void EngineTest::SetUp() {

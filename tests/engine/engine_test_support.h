@@ -21,4 +21,12 @@ protected:
     void TearDown() override;
 };
 
+// True when the build has made the installer's data (the product files, the language library).
+bool InstalledDataBuilt();
+
+// Lays out a machine with the installer's data in prefix and opens it as the program finds it:
+// named KeltoWiz, a fake clock of secondsPerEvent a DoEvents, the word processor in the program
+// table. Call it only when InstalledDataBuilt(); a failed install is a fatal test failure.
+void InstallMachineWithWord(const std::string& prefix, double secondsPerEvent);
+
 }  // namespace testsupport

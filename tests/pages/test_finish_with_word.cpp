@@ -35,19 +35,12 @@ class FinishWithWord : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        const std::string data = std::string(KELTO_BINARY_DIR) + "/install";
-        if (!std::filesystem::exists(data + "/products/KTUSENG.DAT"))
-            GTEST_SKIP() << "the installed data is not built";
-        std::vector<std::string> report;
-        ASSERT_TRUE(inst::InstallMachine(prefix(), data, report)) << report.back();
-        sys::MachineOpen(prefix());  // the installer closes the machine it laid out
-        sys::UseFakeClock(sys::kFakeClockStart, 0.1);
-        sys::SetAppExeName("KeltoWiz");
+        if (!testsupport::InstalledDataBuilt()) GTEST_SKIP() << "the installed data is not built";
+        ASSERT_NO_FATAL_FAILURE(testsupport::InstallMachineWithWord(prefix(), 0.1));
         sys::RegSetText(sys::HKEY_CURRENT_USER, SettingsKey + "Target", "", "Word2000");
         // The macro-security notice has its own tests.
         sys::RegSetDword(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security", "Level",
                          1);
-        word::RegisterWordProgram();
         InstallWordDispatch();
         InstallWizardPages();
         // A person reads each notice of a first run and presses OK.

@@ -77,18 +77,10 @@ using WholeRun = testsupport::EngineTest;
 TEST_F(WholeRun, LeavesOneDocumentInTheDocumentsFolderThatRendersRight) {
     if (!HaveTool("soffice") || !HaveTool("pdftotext"))
         GTEST_SKIP() << "LibreOffice and pdftotext are needed";
-    const std::string data = std::string(KELTO_BINARY_DIR) + "/install";
-    if (!std::filesystem::exists(data + "/products/KTUSENG.DAT"))
-        GTEST_SKIP() << "the installed data is not built";
-    std::vector<std::string> report;
-    ASSERT_TRUE(inst::InstallMachine(prefix(), data, report)) << report.back();
-    // The installer closes the machine it laid out: open it again as the test's machine.
-    sys::MachineOpen(prefix());
-    sys::UseFakeClock(sys::kFakeClockStart, 0.1);
-    sys::SetAppExeName("KeltoWiz");
+    if (!testsupport::InstalledDataBuilt()) GTEST_SKIP() << "the installed data is not built";
+    ASSERT_NO_FATAL_FAILURE(testsupport::InstallMachineWithWord(prefix(), 0.1));
     // The user's settings: the word target, and the template where the wizard's copy lies.
     sys::RegSetText(sys::HKEY_CURRENT_USER, SettingsKey + "Target", "", "Word2000");
-    word::RegisterWordProgram();
     InstallWordDispatch();
 
     // Start-up, as the program runs it. The first run shows the macro-security notice later.
