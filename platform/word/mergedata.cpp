@@ -109,10 +109,7 @@ MergeTable ReadRtfTable(const std::string& rtfText) {
             while (c.size() >= 2 && c.compare(c.size() - 2, 2, "\r\n") == 0) c.resize(c.size() - 2);
         }
     }
-    t.names = rows.front();
-    t.rows.assign(rows.begin() + 1, rows.end());
-    Square(t);
-    return t;
+    return TableWithNamesRow(std::move(rows));
 }
 
 MergeTable ReadDelimited(const std::string& text) {

@@ -4,8 +4,11 @@
 // document that holds every record.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/Fields.h"
 #include "engine/PageState.h"
+#include "platform/word/control.h"
 #include "tests/data/pages/walks_support.h"
 #include "tests/support/test_machine.h"
 
@@ -52,5 +55,28 @@ TEST_F(DataWalks, ARecentListViewedEditedSearchedAndAddedToToFinish) {
     EXPECT_EQ(ListRecords(kData + "list.rtf"), edited);
     ExpectRecordsInOrder(MergedDocument(), edited);
 }
+
+TEST_F(DataWalks, ANewListOfThreeRecordsToFinish) {
+    Walk("new_list.txt");
+    const std::string list = word::DocumentsFolder() + "\\Friends.doc";
+    EXPECT_EQ(gNewListFile, list);
+    const Rows records = ListRecords(list);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0][1], "First Name");
+    for (std::size_t r = 1; r < kNewListRows.size(); ++r) {
+        ASSERT_EQ(records[r].size(), 12u);
+        EXPECT_EQ(records[r][1], kNewListRows[r][0]);
+        EXPECT_EQ(records[r][2], kNewListRows[r][1]);
+        EXPECT_EQ(records[r][7], kNewListRows[r][2]);
+    }
+    ExpectRecordsInOrder(MergedDocument("Friends.doc"), kNewListRows);
+}
+
+TEST_F(DataWalks, RefusalsKeepTheirPage) {
+    Walk("refusals.txt");
+    EXPECT_FALSE(std::filesystem::exists(testsupport::MachineHostPath(word::DocumentsFolder() + "\\.doc")));
+}
+
+TEST_F(DataWalks, SpreadsheetsAndDBaseFilesAreReadByNeither) { Walk("spreadsheet_dbase.txt"); }
 
 }  // namespace

@@ -20,6 +20,11 @@ inline const Rows kCommaRows = {{"Name", "Town"}, {"Annika", "Oslo"}, {"Bertil",
 inline const Rows kTabRows = {{"Name", "Town"}, {"Dagny", "Bergen"}, {"Einar", "Tromso"}};
 inline const Rows kRecentRows = {{"Name", "Town"}, {"Fredrik", "Lund"}, {"Gudrun", "Umea"}, {"Hakon", "Kiruna"}};
 inline const Rows kTableRows = {{"Name", "Town"}, {"Ingrid", "Malmo"}, {"Jonas", "Visby"}};
+// The first name, last name and city typed into a new list.
+inline const Rows kNewListRows = {{"First Name", "Last Name", "City"},
+                                  {"Maja", "Nordin", "Vaxjo"},
+                                  {"Olle", "Persson", "Kalmar"},
+                                  {"Rut", "Sandberg", "Ystad"}};
 inline const Rows kAccessRows = {{"Name", "Town"}, {"Karin", "Falun"}, {"Lars", "Mora"}};
 
 class DataWalkTest : public walktest::WalkTest {
