@@ -79,4 +79,57 @@ TEST_F(DataWalks, RefusalsKeepTheirPage) {
 
 TEST_F(DataWalks, SpreadsheetsAndDBaseFilesAreReadByNeither) { Walk("spreadsheet_dbase.txt"); }
 
+TEST_F(DataWalks, BackOnEachPage) {
+    Walk("back.txt");
+    // The list left with Back and viewed again is the same list; the new one holds its record.
+    EXPECT_EQ(ListRecords(kData + "list.rtf"), kRecentRows);
+    const Rows club = ListRecords(word::DocumentsFolder() + "\\Club.doc");
+    ASSERT_EQ(club.size(), 2u);
+    EXPECT_EQ(club[1][1], "Tove");
+}
+
+// Cancel asks on each page; Yes ends the run, the record editor saving the list first.
+struct CancelCase {
+    const char* walk;
+    Rows saved;  // list.rtf afterwards
+};
+
+class CancelWalks : public DataWalkTest, public testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelWalks, YesEndsTheRun) {
+    Walk(GetParam().walk);
+    EXPECT_EQ(ListRecords(kData + "list.rtf"), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CancelWalks,
+    testing::Values(CancelCase{"cancel_data_source.txt", kRecentRows}, CancelCase{"cancel_new_list.txt", kRecentRows},
+                    CancelCase{"cancel_editor.txt",
+                               {kRecentRows[0], {"Fredrik", "Ronne"}, kRecentRows[2], kRecentRows[3], {"Ulla", "Boras"}}}),
+    [](const auto& info) {
+        const std::string name = info.param.walk;
+        return name.substr(0, name.find('.'));
+    });
+
+// An Access table and a Word document's table reach the field-layout page with their names.
+struct FieldsCase {
+    const char* walk;
+    const Rows* rows;
+};
+
+class FieldsWalks : public DataWalkTest, public testing::WithParamInterface<FieldsCase> {};
+
+TEST_P(FieldsWalks, TheSourceGivesItsFieldNames) {
+    Walk(GetParam().walk);
+    EXPECT_EQ(FieldNames(), GetParam().rows->front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, FieldsWalks,
+                         testing::Values(FieldsCase{"access_table.txt", &kAccessRows},
+                                         FieldsCase{"word_document.txt", &kTableRows}),
+                         [](const auto& info) {
+                             const std::string name = info.param.walk;
+                             return name.substr(0, name.find('_'));
+                         });
+
 }  // namespace
