@@ -51,9 +51,8 @@ TEST_F(DataWalks, ATabFileToTheFieldLayout) {
 
 TEST_F(DataWalks, ARecentListViewedEditedSearchedAndAddedToToFinish) {
     Walk("recent_list.txt");
-    const Rows edited = {kRecentRows[0], kRecentRows[1], {"Gudrun", "Lulea"}, kRecentRows[3], {"Ivar", "Gavle"}};
-    EXPECT_EQ(ListRecords(kData + "list.rtf"), edited);
-    ExpectRecordsInOrder(MergedDocument(), edited);
+    EXPECT_EQ(ListRecords(kData + "list.rtf"), kEditedRecentRows);
+    ExpectRecordsInOrder(MergedDocument(), kEditedRecentRows);
 }
 
 TEST_F(DataWalks, ANewListOfThreeRecordsToFinish) {
