@@ -21,7 +21,8 @@ using DataWalks = DataWalkTest;
 
 std::vector<std::string> FieldNames() {
     std::vector<std::string> names;
-    for (int i = 0; i < gFieldCount && i < static_cast<int>(gFields.size()); ++i) names.push_back(gFields[i].Name);
+    for (int i = 0; i < gFieldCount && i < static_cast<int>(gFields.size()); ++i)
+        names.push_back(gFields[i].Name);
     return names;
 }
 
@@ -102,9 +103,11 @@ TEST_P(CancelWalks, YesEndsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, CancelWalks,
-    testing::Values(CancelCase{"cancel_data_source.txt", kRecentRows}, CancelCase{"cancel_new_list.txt", kRecentRows},
-                    CancelCase{"cancel_editor.txt",
-                               {kRecentRows[0], {"Fredrik", "Ronne"}, kRecentRows[2], kRecentRows[3], {"Ulla", "Boras"}}}),
+    testing::Values(
+        CancelCase{"cancel_data_source.txt", kRecentRows}, CancelCase{"cancel_new_list.txt", kRecentRows},
+        CancelCase{
+            "cancel_editor.txt",
+            {kRecentRows[0], {"Fredrik", "Ronne"}, kRecentRows[2], kRecentRows[3], {"Ulla", "Boras"}}}),
     [](const auto& info) {
         const std::string name = info.param.walk;
         return name.substr(0, name.find('.'));

@@ -60,14 +60,16 @@ void DataWalkTest::SetUp() {
     WriteMachineFile(kData + "list.rtf", datapagestest::ListText(kRecentRows));
     WriteMachineFile(kData + "empty.rtf", datapagestest::ListText({{"Name", "Town"}}));
     WriteMachineFile(kData + "sheet.xyz", "Name,Town\r\n");
-    WriteMachineFile(kData + "book.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+    WriteMachineFile(kData + "book.xls",
+                     std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
     WriteMachineFile(kData + "base.dbf", std::string("\x03\x7D\x0C\x0E", 4) + std::string(60, '\0'));
     WriteMachineFile(kData + "table.doc", WordDocument(kTableRows, 0x0200));
     WriteMachineFile(kData + "secret.doc", WordDocument(kTableRows, 0x0200 | 0x0100));
     WriteMachineFile(kData + "locked.mdb", ProtectedDatabase());
     // The shop database stands for a real one in the Access layer; the Open dialog wants a file.
     WriteMachineFile(kData + "shop.mdb", "");
-    dao::FakeTable customers{"Customers", false, kAccessRows[0], {kAccessRows.begin() + 1, kAccessRows.end()}};
+    dao::FakeTable customers{
+        "Customers", false, kAccessRows[0], {kAccessRows.begin() + 1, kAccessRows.end()}};
     dao::FakeTable system{"MSysObjects", true, {"Id"}, {}};
     dao::SetFakeDatabase(kData + "shop.mdb", {system, customers});
     kelto::MRUAdd(kData + "list.rtf");

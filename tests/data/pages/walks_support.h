@@ -16,13 +16,15 @@ inline const std::string kData = "C:\\Data\\";
 using Rows = std::vector<std::vector<std::string>>;
 
 // The records (field names first) of each source the walks read.
-inline const Rows kCommaRows = {{"Name", "Town"}, {"Annika", "Oslo"}, {"Bertil", "Roma"}, {"Camilla", "Pisa"}};
+inline const Rows kCommaRows = {
+    {"Name", "Town"}, {"Annika", "Oslo"}, {"Bertil", "Roma"}, {"Camilla", "Pisa"}};
 inline const Rows kTabRows = {{"Name", "Town"}, {"Dagny", "Bergen"}, {"Einar", "Tromso"}};
-inline const Rows kRecentRows = {{"Name", "Town"}, {"Fredrik", "Lund"}, {"Gudrun", "Umea"}, {"Hakon", "Kiruna"}};
+inline const Rows kRecentRows = {
+    {"Name", "Town"}, {"Fredrik", "Lund"}, {"Gudrun", "Umea"}, {"Hakon", "Kiruna"}};
 inline const Rows kTableRows = {{"Name", "Town"}, {"Ingrid", "Malmo"}, {"Jonas", "Visby"}};
 // The recent list after the walk recent_list.txt: the second town edited, a record added.
-inline const Rows kEditedRecentRows = {kRecentRows[0], kRecentRows[1], {"Gudrun", "Lulea"}, kRecentRows[3],
-                                       {"Ivar", "Gavle"}};
+inline const Rows kEditedRecentRows = {
+    kRecentRows[0], kRecentRows[1], {"Gudrun", "Lulea"}, kRecentRows[3], {"Ivar", "Gavle"}};
 // The first name, last name and city typed into a new list.
 inline const Rows kNewListRows = {{"First Name", "Last Name", "City"},
                                   {"Maja", "Nordin", "Vaxjo"},

@@ -110,6 +110,15 @@ TEST_F(MergeTest, AnAddressListGivesOneSheetPerFourRecords) {
     EXPECT_EQ(app->ActiveDocument().Content().find("MERGEFIELD"), std::string::npos);
 }
 
+// The wizard's lists name their fields with blanks ("First Name"); the merge fields have "_".
+TEST_F(MergeTest, AnAddressListsNamesHaveUnderscoresForBlanks) {
+    testsupport::WriteMachineFile("C:\\Data\\List.doc",
+                                  AddressList({{"First Name", " City "}, {"Ann", "Boston"}}));
+    const MergeTable t = word::detail::ReadMergeSource("C:\\Data\\List.doc");
+    EXPECT_EQ(t.names, (std::vector<std::string>{"First_Name", "City"}));
+    EXPECT_EQ(t.Value(1, "First_Name"), "Ann");
+}
+
 TEST_F(MergeTest, ADelimitedFileGivesTheSameSheets) {
     testsupport::WriteMachineFile(
         "C:\\Data\\list.CSV",
