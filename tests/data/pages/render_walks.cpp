@@ -71,7 +71,9 @@ TEST_P(RenderDataWalks, EveryRecordIsInsideALabelOfItsOwn) {
 INSTANTIATE_TEST_SUITE_P(ToFinish, RenderDataWalks,
                          testing::Values(RenderCase{"comma_file.txt", &kCommaRows, ""},
                                          RenderCase{"recent_list.txt", &kEditedRecentRows, ""},
-                                         RenderCase{"new_list.txt", &kNewListRows, "Friends.doc"}),
+                                         RenderCase{"new_list.txt", &kNewListRows, "Friends.doc"},
+                                         RenderCase{"access_table.txt", &kAccessRows, ""},
+                                         RenderCase{"word_document.txt", &kTableRows, ""}),
                          [](const auto& info) {
                              const std::string name = info.param.walk;
                              return name.substr(0, name.find('.'));

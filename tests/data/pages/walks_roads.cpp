@@ -113,22 +113,24 @@ INSTANTIATE_TEST_SUITE_P(
         return name.substr(0, name.find('.'));
     });
 
-// An Access table and a Word document's table reach the field-layout page with their names.
-struct FieldsCase {
+// An Access table and a Word document's table reach the field-layout page with their names, and
+// the word processor merges their rows.
+struct SourceCase {
     const char* walk;
     const Rows* rows;
 };
 
-class FieldsWalks : public DataWalkTest, public testing::WithParamInterface<FieldsCase> {};
+class SourceWalks : public DataWalkTest, public testing::WithParamInterface<SourceCase> {};
 
-TEST_P(FieldsWalks, TheSourceGivesItsFieldNames) {
+TEST_P(SourceWalks, TheSourceGivesItsFieldsAndRowsToFinish) {
     Walk(GetParam().walk);
     EXPECT_EQ(FieldNames(), GetParam().rows->front());
+    ExpectRecordsInOrder(MergedDocument(), *GetParam().rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, FieldsWalks,
-                         testing::Values(FieldsCase{"access_table.txt", &kAccessRows},
-                                         FieldsCase{"word_document.txt", &kTableRows}),
+INSTANTIATE_TEST_SUITE_P(Sources, SourceWalks,
+                         testing::Values(SourceCase{"access_table.txt", &kAccessRows},
+                                         SourceCase{"word_document.txt", &kTableRows}),
                          [](const auto& info) {
                              const std::string name = info.param.walk;
                              return name.substr(0, name.find('_'));
