@@ -183,11 +183,7 @@ MergeTable ReadDelimited(const std::string& text) {
     if (state != State::FieldStart || !field.empty() || !record.empty()) endRecord();
     MergeTable t;
     if (records.empty()) return t;
-    t.names = records.front();
-    for (auto& n : t.names) n = TrimBlanks(n);
-    t.rows.assign(records.begin() + 1, records.end());
-    Square(t);
-    return t;
+    return TableWithNamesRow(std::move(records));
 }
 
 namespace {

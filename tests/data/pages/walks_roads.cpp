@@ -72,6 +72,25 @@ TEST_F(DataWalks, ANewListOfThreeRecordsToFinish) {
     ExpectRecordsInOrder(MergedDocument("Friends.doc"), kNewListRows);
 }
 
+// The address book's contacts, exported with a byte-order mark and blanks in the names.
+TEST_F(DataWalks, TheAddressBookToFinish) {
+    testsupport::WriteMachineFile(word::AddressBookPath(),
+                                  "\xEF\xBB\xBF"
+                                  "First Name,Last Name,Business City\r\nVera,Lind,Arvika\r\nWilma,Ek,Hjo\r\n");
+    Walk("address_book.txt");
+    EXPECT_EQ(gDataSource, "Personal Address Book");
+    ExpectRecordsInOrder(MergedDocument("Contacts.csv"), {{}, {"Vera", "Arvika"}, {"Wilma", "Hjo"}});
+}
+
+// A Word document viewed and kept as one takes the edits through the word processor.
+TEST_F(DataWalks, AWordDocumentViewedKeepsItsKindAndTakesTheNewRecord) {
+    Walk("word_document_viewed.txt");
+    Rows rows = kTableRows;
+    rows.push_back({"Maria", "Nora"});
+    EXPECT_EQ(ListRecords(kData + "table.doc"), rows);
+    ExpectRecordsInOrder(MergedDocument(), rows);
+}
+
 TEST_F(DataWalks, RefusalsKeepTheirPage) {
     Walk("refusals.txt");
     EXPECT_FALSE(std::filesystem::exists(testsupport::MachineHostPath(word::DocumentsFolder() + "\\.doc")));
@@ -83,7 +102,7 @@ TEST_F(DataWalks, BackOnEachPage) {
     Walk("back.txt");
     // The list left with Back and viewed again is the same list; the new one holds its record.
     EXPECT_EQ(ListRecords(kData + "list.rtf"), kRecentRows);
-    const Rows club = ListRecords(word::DocumentsFolder() + "\\Club.doc");
+    const Rows club = ListRecords(kData + "Club.doc");
     ASSERT_EQ(club.size(), 2u);
     EXPECT_EQ(club[1][1], "Tove");
 }
