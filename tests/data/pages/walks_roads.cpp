@@ -74,9 +74,10 @@ TEST_F(DataWalks, ANewListOfThreeRecordsToFinish) {
 
 // The address book's contacts, exported with a byte-order mark and blanks in the names.
 TEST_F(DataWalks, TheAddressBookToFinish) {
-    testsupport::WriteMachineFile(word::AddressBookPath(),
-                                  "\xEF\xBB\xBF"
-                                  "First Name,Last Name,Business City\r\nVera,Lind,Arvika\r\nWilma,Ek,Hjo\r\n");
+    testsupport::WriteMachineFile(
+        word::AddressBookPath(),
+        "\xEF\xBB\xBF"
+        "First Name,Last Name,Business City\r\nVera,Lind,Arvika\r\nWilma,Ek,Hjo\r\n");
     Walk("address_book.txt");
     EXPECT_EQ(gDataSource, "Personal Address Book");
     ExpectRecordsInOrder(MergedDocument("Contacts.csv"), {{}, {"Vera", "Arvika"}, {"Wilma", "Hjo"}});

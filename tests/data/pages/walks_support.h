@@ -17,7 +17,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 // The records (field names first) of each source the walks read.
 inline const Rows kCommaRows = {
-    {"Name", "Town"}, {"Annika", "Oslo"}, {"Bertil", "Roma"}, {"Camilla", "Pisa"}};
+    {"Name", "Home Town"}, {"Annika", "Oslo"}, {"Bertil", "Roma"}, {"Camilla", "Pisa"}};
 inline const Rows kTabRows = {{"Name", "Town"}, {"Dagny", "Bergen"}, {"Einar", "Tromso"}};
 inline const Rows kRecentRows = {
     {"Name", "Town"}, {"Fredrik", "Lund"}, {"Gudrun", "Umea"}, {"Hakon", "Kiruna"}};
