@@ -68,25 +68,7 @@ protected:
             kList + "\"\nclick frm04.cmdView\nexpect page frm16\n");
     }
     // The records of the list file as it is now.
-    static Rows Saved() {
-        int file = rtfFileOpen(kList);
-        std::string text = rtfReadChunk(file, true);
-        const std::string storePath = rtfTempFileName();
-        int store = dbFileOpen(storePath);
-        Rows out;
-        if (!text.empty() && rtfReadHeader(file, text, store)) {
-            while (!text.empty() || file != 0) rtfReadRows(file, text, store);
-            for (int r = 0; r < rtfRowsRead(); ++r) {
-                std::vector<std::string> fields;
-                dbRecGet(store, r, fields);
-                out.push_back(fields);
-            }
-        }
-        if (file != 0) rt::FileClose(file);
-        dbFileClose(store);
-        rtfTempFileDelete(storePath);
-        return out;
-    }
+    static Rows Saved() { return datapagestest::ListFileRecords(kList); }
 };
 
 TEST_F(RecordEditorTest, CommandsAgainstRecordStates) {

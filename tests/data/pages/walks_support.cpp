@@ -4,10 +4,8 @@
 
 #include <filesystem>
 
-#include "data/RTF_Data.h"
 #include "engine/MRU_Routines.h"
 #include "platform/dao/control.h"
-#include "platform/runtime/files.h"
 #include "tests/data/pages/datapages_test_support.h"
 #include "tests/platform/storage/storage_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -80,27 +78,7 @@ void DataWalkTest::TearDown() {
     WalkTest::TearDown();
 }
 
-Rows DataWalkTest::ListRecords(const std::string& path) {
-    using namespace kelto;
-    Rows out;
-    int file = rtfFileOpen(path);
-    if (file == 0) return out;
-    std::string text = rtfReadChunk(file, true);
-    const std::string storePath = rtfTempFileName();
-    int store = dbFileOpen(storePath);
-    if (!text.empty() && rtfReadHeader(file, text, store)) {
-        while (!text.empty() || file != 0) rtfReadRows(file, text, store);
-        for (int r = 0; r < rtfRowsRead(); ++r) {
-            std::vector<std::string> fields;
-            dbRecGet(store, r, fields);
-            out.push_back(fields);
-        }
-    }
-    if (file != 0) rt::FileClose(file);
-    dbFileClose(store);
-    rtfTempFileDelete(storePath);
-    return out;
-}
+Rows DataWalkTest::ListRecords(const std::string& path) { return datapagestest::ListFileRecords(path); }
 
 std::string DataWalkTest::MergedDocumentPath(const std::string& listName) {
     std::vector<std::string> merged;
