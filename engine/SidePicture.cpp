@@ -44,7 +44,8 @@ void Sheet(gdi::Surface& s) {
     const int top = kSheetTop + (kSheetHeight - (kDown * kLabelHeight + (kDown - 1) * kLabelGapY)) / 2;
     for (int row = 0; row < kDown; ++row) {
         for (int col = 0; col < kAcross; ++col) {
-            const int x = left + col * (kLabelWidth + kLabelGapX), y = top + row * (kLabelHeight + kLabelGapY);
+            const int x = left + col * (kLabelWidth + kLabelGapX),
+                      y = top + row * (kLabelHeight + kLabelGapY);
             // The first label is the one being written: filled, with two lines of text.
             if (row == 0 && col == 0) {
                 Box(s, x, y, kLabelWidth, kLabelHeight, gdi::RGB(255, 236, 150));
@@ -62,8 +63,8 @@ forms::Picture SidePicture() {
     auto pixels = std::make_shared<gdi::Surface>(kWidth, kHeight);
     Ground(*pixels);
     Sheet(*pixels);
-    forms::Picture p = forms::MakePicture("side picture", kWidth * forms::kTwipsPerPixel,
-                                          kHeight * forms::kTwipsPerPixel);
+    forms::Picture p =
+        forms::MakePicture("side picture", kWidth * forms::kTwipsPerPixel, kHeight * forms::kTwipsPerPixel);
     p.pixels = std::move(pixels);
     return p;
 }

@@ -122,8 +122,9 @@ QImage PictureImage(const forms::Picture& picture) {
         for (int y = 0; y < s.Height(); ++y) {
             for (int x = 0; x < s.Width(); ++x) {
                 const gdi::COLORREF c = s.At(x, y);
-                image.setPixel(x, y, qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                                          static_cast<int>((c >> 16) & 0xFF)));
+                image.setPixel(x, y,
+                               qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                    static_cast<int>((c >> 16) & 0xFF)));
             }
         }
         return image;

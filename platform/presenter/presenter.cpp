@@ -201,7 +201,8 @@ protected:
         option.text = caption;
         const QRect contents = this->style()->subElementRect(kContents, &option, this);
         const bool twoLines = contents.height() >= 2 * this->fontMetrics().lineSpacing();
-        p.drawItemText(contents, Qt::AlignLeft | Qt::AlignVCenter | (twoLines ? Qt::TextWordWrap : Qt::TextDontClip),
+        p.drawItemText(contents,
+                       Qt::AlignLeft | Qt::AlignVCenter | (twoLines ? Qt::TextWordWrap : Qt::TextDontClip),
                        option.palette, this->isEnabled(), caption, QPalette::WindowText);
     }
 };

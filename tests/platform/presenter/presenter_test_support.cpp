@@ -188,7 +188,8 @@ int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page
         EXPECT_GT(DrawnPixels(page, place, form.BackColor()), 0);
         if (c->Container() == nullptr) {
             const QRect all = page.rect();
-            EXPECT_TRUE(place.left() >= all.left() && place.top() >= all.top() && place.right() <= all.right() &&
+            EXPECT_TRUE(place.left() >= all.left() && place.top() >= all.top() &&
+                        place.right() <= all.right() &&
                         (place.bottom() <= all.bottom() || named(cutAtTheBottom, c)))
                 << "at " << place.x() << "," << place.y() << " " << place.width() << "x" << place.height()
                 << " off the page of " << page.width() << "x" << page.height();
