@@ -9,6 +9,7 @@
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/operator/operator.h"
+#include "platform/rtf/token.h"
 #include "platform/runtime/files.h"
 #include "platform/system/locale.h"
 #include "tests/data/data_test_support.h"
@@ -123,6 +124,25 @@ TEST_F(AddressList, RoundTripKeepsEveryValue) {
     if (file != 0) rt::FileClose(file);
     ASSERT_EQ(count, 4);
     EXPECT_EQ(vars[0].Name, "FieldFormat$");
+}
+
+// Other word processors save a table with each "\cell" ended by the next word ("\cell\pard",
+// "\cell\row"), the rows at the document's own level and characters as "\uN" with a fallback:
+// the list reads whole, and once saved it still balances its braces and reads the same.
+TEST_F(AddressList, CellsEndedByTheNextWordAsOtherWordProcessorsSaveThem) {
+    const std::string path = PutFixture("list_cells_ended_by_words.rtf");
+    EXPECT_TRUE(rtfIsTable(path));
+    const Records want = {{"Name", "Street", "City"},
+                          {"M\xfcller", "Flat 3\r\n9 High Rd", "K\xf6ln"},
+                          {"", "1 Rue {A}", ""},
+                          {"Ann\tLee", "", "Dvo?\xe1k"}};
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(All(), want);
+    Save(path);
+    const std::string saved = testsupport::ReadMachineFile(path);
+    EXPECT_EQ(rtf::GroupEnd(saved, 0), saved.find_last_of('}'));
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(All(), want);
 }
 
 TEST_F(AddressList, RowPieceAsWritten) {
