@@ -26,51 +26,7 @@ std::string Installed(const std::string& name) {
     return testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/install/data/" + name);
 }
 
-class AddressList : public testsupport::DataTest {
-protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        SetResStringQuiet(true);  // no language library under test
-    }
-    void TearDown() override {
-        dbFileClose(store);
-        DataTest::TearDown();
-    }
-
-    // Reads a list into a new store as the record editor does; false when the head fails.
-    bool Load(const std::string& path) {
-        dbFileClose(store);
-        rtfTempFileDelete(storePath);
-        int file = rtfFileOpen(path);
-        if (file == 0) return false;
-        std::string text = rtfReadChunk(file, true);
-        storePath = rtfTempFileName();
-        store = dbFileOpen(storePath);
-        bool ok = !text.empty() && rtfReadHeader(file, text, store);
-        if (ok) rtfReadRows(file, text, store);
-        if (file != 0) rt::FileClose(file);
-        return ok;
-    }
-    Records All() {
-        Records out;
-        for (int r = 0; r < rtfRowsRead(); ++r) {
-            Fields f;
-            dbRecGet(store, r, f);
-            out.push_back(f);
-        }
-        return out;
-    }
-    // Writes the store back over the list, as the save does.
-    void Save(const std::string& path) {
-        std::string temp = rtfTempFileName();
-        ASSERT_TRUE(rtfWriteList(path, temp, store));
-        rt::FileCopy(temp, path);
-        rtfTempFileDelete(temp);
-    }
-
-    int store = 0;
-    std::string storePath;
-};
+using AddressList = testsupport::AddressListTest;
 
 TEST_F(AddressList, DecodesCellsAndDropsExtraCells) {
     ASSERT_TRUE(Load(PutFixture("list_escapes.rtf")));
