@@ -124,6 +124,15 @@ TEST_F(TextDB, ReadsTheCasesOfBothModes) {
          {{"1", "2"}, {"-"}, {"5", "6"}, {"7", "8"}}},
         {"an empty file is no format", "", 0, {}, {}},
         {"a header alone is no format", "a,b\r\n", 0, {}, {}},
+        // A UTF-8 byte-order mark is no part of the first name, whatever follows it.
+        {"a mark before a tab file", "\xEF\xBB\xBFName\tTown\r\nAnn\tBoston\r\n", 1, {"Name", "Town"}, {{"Ann", "Boston"}}},
+        {"a mark before a quoted name",
+         "\xEF\xBB\xBF\"Name\",Town\r\nAnn,Boston\r\n",
+         2,
+         {"Name", "Town"},
+         {{"Ann", "Boston"}}},
+        {"code-page bytes after a mark", "\xEF\xBB\xBFName\r\nM\xFCller\r\n", 2, {"Name"}, {{"M\xFCller"}}},
+        {"a mark further on is text", "Name\r\n\xEF\xBB\xBFx\r\n", 2, {"Name"}, {{"?x"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,28 +218,6 @@ TEST_F(TextDB, FilesPeopleBring) {
             }
             EXPECT_EQ(r.reads[i], expected) << "record " << i + 1;
         }
-    }
-}
-
-// The byte-order mark is dropped only at the start of the file, in either mode, and whatever
-// follows it; the rest of a file that is not UTF-8 stays code-page bytes.
-TEST_F(TextDB, ByteOrderMarkIsNoPartOfTheFirstName) {
-    const Case cases[] = {
-        {"tab file", "\xEF\xBB\xBFName\tTown\r\nAnn\tBoston\r\n", 1, {"Name", "Town"}, {{"Ann", "Boston"}}},
-        {"quoted first name", "\xEF\xBB\xBF\"Name\",Town\r\nAnn,Boston\r\n", 2, {"Name", "Town"}, {{"Ann", "Boston"}}},
-        {"code-page bytes after the mark",
-         "\xEF\xBB\xBFName\r\nM\xFCller\r\n",
-         2,
-         {"Name"},
-         {{"M\xFCller"}}},
-        {"a mark further on is text", "Name\r\n\xEF\xBB\xBFx\r\n", 2, {"Name"}, {{"?x"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Reading r = Read(c.content);
-        EXPECT_EQ(r.mode, c.mode);
-        EXPECT_EQ(r.names, c.names);
-        EXPECT_EQ(r.reads, c.reads);
     }
 }
 
