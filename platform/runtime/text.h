@@ -45,7 +45,7 @@ public:
     bool IsUtf8() const { return !broken_ && pending_ == 0 && nonAscii_; }
 
 private:
-    int pending_ = 0;  // continuation bytes still to come for the current character
+    int pending_ = 0;                         // continuation bytes still to come for the current character
     unsigned char low_ = 0x80, high_ = 0xBF;  // the range of the next continuation byte
     bool broken_ = false;
     bool nonAscii_ = false;

@@ -20,9 +20,9 @@ using AddressListsRender = AddressListTest;
 
 // LibreOffice saves the host file `from` as RTF into the folder `to`; false when it fails.
 bool ResaveAsRtf(const TempDir& dir, const std::string& from, const std::string& to) {
-    const std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" + dir.path() +
-                                "/profile --headless --convert-to rtf --outdir '" + to + "' '" + from +
-                                "' >/dev/null 2>&1";
+    const std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" +
+                                dir.path() + "/profile --headless --convert-to rtf --outdir '" + to + "' '" +
+                                from + "' >/dev/null 2>&1";
     return std::system(convert.c_str()) == 0;
 }
 
@@ -31,12 +31,16 @@ TEST_F(AddressListsRender, AListLibreOfficeSavedAgainReadsBackWhole) {
         GTEST_SKIP() << "LibreOffice (soffice) is needed: apt-get install libreoffice-writer-nogui";
     }
     // A list the wizard writes: the installed blank list with records added and saved.
-    const std::string list = PutFile(
-        "people.rtf", ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/install/data/SADUSENG.doc"));
+    const std::string list =
+        PutFile("people.rtf", ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/install/data/SADUSENG.doc"));
     ASSERT_TRUE(Load(list));
     const Records records = {
-        {"Mr.", "J\xfcrgen", "M\xfcller", "", "B\xe4" "ckerei {M\xfcller}", "Lindenstra\xdf" "e 7", "",
-         "D\xfcsseldorf", "", "40210", "Germany", "555\\1"},
+        {"Mr.", "J\xfcrgen", "M\xfcller", "",
+         "B\xe4"
+         "ckerei {M\xfcller}",
+         "Lindenstra\xdf"
+         "e 7",
+         "", "D\xfcsseldorf", "", "40210", "Germany", "555\\1"},
         {"", "Ann", "Lee", "Chief", "", "Flat 3\r\n9 High Rd", "", "Leeds", "", "LS1", "UK", "\x80 5"},
         {"", "", "", "", "", "", "", "", "", "", "", ""},
         {"Dr.", "Bob", "Day", "", "Acme\tInc", "1 Loop", "Ste 5", "Austin", "TX", "73301", "USA", "555-0100"},

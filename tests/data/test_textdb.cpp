@@ -125,7 +125,11 @@ TEST_F(TextDB, ReadsTheCasesOfBothModes) {
         {"an empty file is no format", "", 0, {}, {}},
         {"a header alone is no format", "a,b\r\n", 0, {}, {}},
         // A UTF-8 byte-order mark is no part of the first name, whatever follows it.
-        {"a mark before a tab file", "\xEF\xBB\xBFName\tTown\r\nAnn\tBoston\r\n", 1, {"Name", "Town"}, {{"Ann", "Boston"}}},
+        {"a mark before a tab file",
+         "\xEF\xBB\xBFName\tTown\r\nAnn\tBoston\r\n",
+         1,
+         {"Name", "Town"},
+         {{"Ann", "Boston"}}},
         {"a mark before a quoted name",
          "\xEF\xBB\xBF\"Name\",Town\r\nAnn,Boston\r\n",
          2,
@@ -158,12 +162,22 @@ TEST_F(TextDB, FilesPeopleBring) {
          2,
          5,
          {"Name", "Company", "Street", "City", "Note"},
-         {{{"Name", "Smith, John"}, {"Company", "Acme \"East\" Inc."}, {"Street", "12 Main St"}, {"City", "Boston"}},
-          {{"Name", "Ann Lee"}, {"Street", "Flat 3\r\n9 High Rd"}, {"City", "Leeds"}, {"Note", "said \"hi\", left"}},
+         {{{"Name", "Smith, John"},
+           {"Company", "Acme \"East\" Inc."},
+           {"Street", "12 Main St"},
+           {"City", "Boston"}},
+          {{"Name", "Ann Lee"},
+           {"Street", "Flat 3\r\n9 High Rd"},
+           {"City", "Leeds"},
+           {"Note", "said \"hi\", left"}},
           // code-page bytes stay as they are
           {{"Name", "J\xF6rg Wei\xDF"},
-           {"Company", "Caf\xE9 Gr\xF6\xDF" "e"},
-           {"Street", "Hauptstra\xDF" "e 5"},
+           {"Company",
+            "Caf\xE9 Gr\xF6\xDF"
+            "e"},
+           {"Street",
+            "Hauptstra\xDF"
+            "e 5"},
            {"City", "M\xFCnchen"}}}},
         {"comma_utf8_lf.csv",
          2,
@@ -172,7 +186,13 @@ TEST_F(TextDB, FilesPeopleBring) {
          {{{"Name", "M\xFCller"}, {"Street", "Gartenweg 1\r\nHinterhaus"}, {"City", "K\xF6ln"}},
           // what the code page lacks becomes "?"
           {{"Name", "Dvo?\xE1k, Anton\xEDn"}, {"Street", "Na P?\xEDkop? 1"}, {"City", "Praha"}},
-          {{"Name", "Ren\xE9" "e"}, {"Street", "1 Rue \"\xC9lys\xE9" "e\""}, {"City", "Paris"}}}},
+          {{"Name",
+            "Ren\xE9"
+            "e"},
+           {"Street",
+            "1 Rue \"\xC9lys\xE9"
+            "e\""},
+           {"City", "Paris"}}}},
         {"tab_export.txt",
          1,
          4,
@@ -186,8 +206,12 @@ TEST_F(TextDB, FilesPeopleBring) {
          {{{"First Name", "J\xFCrgen"},
            {"Last Name", "M\xFCller"},
            {"E-mail Address", "jm@example.de"},
-           {"Company", "B\xE4" "ckerei M\xFCller, GmbH"},
-           {"Home Street", "Lindenstra\xDF" "e 7"},
+           {"Company",
+            "B\xE4"
+            "ckerei M\xFCller, GmbH"},
+           {"Home Street",
+            "Lindenstra\xDF"
+            "e 7"},
            {"Home City", "D\xFCsseldorf"},
            {"Home Postal Code", "40210"},
            {"Home Country/Region", "Deutschland"},
@@ -207,7 +231,8 @@ TEST_F(TextDB, FilesPeopleBring) {
         Reading r = Read(rt::ReadAllBytes("C:\\data\\" + std::string(c.fixture)));
         EXPECT_EQ(r.mode, c.mode);
         ASSERT_EQ(r.names.size(), c.fieldCount);
-        EXPECT_EQ(std::vector<std::string>(r.names.begin(), r.names.begin() + c.firstNames.size()), c.firstNames);
+        EXPECT_EQ(std::vector<std::string>(r.names.begin(), r.names.begin() + c.firstNames.size()),
+                  c.firstNames);
         ASSERT_EQ(r.reads.size(), c.records.size());
         for (std::size_t i = 0; i < c.records.size(); ++i) {
             std::vector<std::string> expected(c.fieldCount);

@@ -56,8 +56,11 @@ TEST(TextFiles, ByteOrderMarkAndUtf8AreTheWholeFilesDecision) {
         {"UTF-8 without a mark", "M\xC3\xBCller,\xE2\x82\xAC 5", "M\xFCller,\x80 5"},
         {"what the code page lacks", "\xE4\xB8\xAD\xF0\x9F\x98\x80 \xC3\xA4", "?? \xE4"},
         {"code-page bytes", "M\xFCller", "M\xFCller"},
-        {"one code-page byte makes the whole file code-page text", "M\xC3\xBCller\r\nStra\xDF" "e",
-         "M\xC3\xBCller\r\nStra\xDF" "e"},
+        {"one code-page byte makes the whole file code-page text",
+         "M\xC3\xBCller\r\nStra\xDF"
+         "e",
+         "M\xC3\xBCller\r\nStra\xDF"
+         "e"},
         {"a mark before code-page bytes", "\xEF\xBB\xBFM\xFCller", "M\xFCller"},
         {"an overlong form", "\xC0\xAF \xC3\xA4", "\xC0\xAF \xC3\xA4"},
         {"a surrogate", "\xED\xA0\x80 \xC3\xA4", "\xED\xA0\x80 \xC3\xA4"},

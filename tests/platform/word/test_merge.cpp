@@ -247,7 +247,8 @@ TEST_F(MergeTest, ThePersonalAddressBookIsTheContactsFile) {
     testsupport::WriteMachineFile("C:\\Docs\\Contacts.csv",
                                   "\xEF\xBB\xBF"
                                   "First Name,Last Name,E-mail Address,Company,Notes\r\n"
-                                  "Ann,Lee,,B\xC3\xA4""ckerei,\"met at the fair,\r\n2019\"\r\n"
+                                  "Ann,Lee,,B\xC3\xA4"
+                                  "ckerei,\"met at the fair,\r\n2019\"\r\n"
                                   "Bob,Day,bob@example.com,,\r\n");
     word::MailMerge mm = LabelDocument("Company");
     mm.UseAddressBook("PAB");
