@@ -8,7 +8,7 @@ namespace kelto {
 LabelTextPage::LabelTextPage(const std::string& name) : WizardPage(name) {
     PlaceForwardAndCancel(cmdNext, cmdCancel);
     picTBHolder.Move(2520, 0, 6255, 450);
-    for (auto* p : {&picBar, &picBar2, &picBar3, &picColor2}) p->SetVisible(false);
+    DesignToolbarSurfaces(picBar, picBar2, picBar3, picColor2);
     DesignLabelToolbar(ActiveBar1);
     DesignEditMenu(mnuEdit, mnuEditItem);
 
@@ -75,6 +75,19 @@ void DesignLabelToolbar(bar::ActiveBar& toolbar) {
          {"Black", "dkGray", "dkRed", "dkYellow", "dkGreen", "dkAzure", "dkBlue", "dkPurple", "ltGray",
           "ltRed", "ltYellow", "ltGreen", "ltAzure", "ltBlue", "ltPurple"})
         toolbar.AddTool("ColorPop", name);
+}
+
+void DesignToolbarSurfaces(forms::PictureBox& buffer, forms::PictureBox& icon, forms::PictureBox& strip,
+                           forms::PictureBox& black) {
+    constexpr float kPixel = forms::kTwipsPerPixel;
+    buffer.Move(0, 0, 17 * 16 * kPixel, 16 * kPixel);
+    icon.Move(0, 0, 16 * kPixel, 16 * kPixel);
+    strip.Move(0, 0, 16 * kPixel, 3 * kPixel);
+    black.Move(0, 0, 16 * kPixel, 16 * kPixel);
+    for (forms::PictureBox* p : {&buffer, &icon, &strip, &black}) {
+        p->BorderStyle = 0;
+        p->SetVisible(false);
+    }
 }
 
 void DesignEditMenu(forms::Menu& menu, forms::ControlArray<forms::Menu>& items) {

@@ -91,9 +91,7 @@ TEST_F(WalkPictures, EveryPageOfTheIdenticalLabelsRoadIsDrawnWithEachControlAtIt
         EXPECT_EQ(picture.size(), QSize(static_cast<int>(page->ClientWidthTwips() / 15 + 0.5),
                                         static_cast<int>(page->ClientHeightTwips() / 15 + 0.5)));
         EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/" + stop.page + ".png"), "PNG"));
-        // The one-label page's toolbar has no place of its own: it is meant to stand in its holder
-        // picTBHolder, which the window does not do yet.
-        EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*page, picture, {"frm06.ActiveBar1"}), 4);
+        EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*page, picture), 4);
     }
     ASSERT_TRUE(runTo(script.steps.size(), false));
     EXPECT_EQ(KeptDocuments().size(), 1u);
