@@ -63,8 +63,9 @@ void LabelPicturePage::ApplyFromToolbar(const TextFormat& format, int code) {
 
 void DesignLabelToolbar(bar::ActiveBar& toolbar) {
     toolbar.AddBand("Standard");
-    toolbar.AddTool("Standard", "FontName", bar::kToolCombo);
-    toolbar.AddTool("Standard", "FontSize", bar::kToolCombo);
+    // The combos as wide as their texts need (pixels), so that the band fits its holder.
+    toolbar.AddTool("Standard", "FontName", bar::kToolCombo).Width = 100;
+    toolbar.AddTool("Standard", "FontSize", bar::kToolCombo).Width = 36;
     toolbar.AddTool("Standard", "Color").subBand = "ColorPop";
     for (const char* name : {"Bold", "Italic", "Underline", "LeftAlign", "CenterAlign", "RightAlign",
                              "VertTopAlign", "VertCenterAlign"})

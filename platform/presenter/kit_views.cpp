@@ -144,7 +144,7 @@ private:
 // ---- The toolbar ----
 
 constexpr int kBandHeight = 26;
-constexpr int kButtonWidth = 23;
+constexpr int kButtonWidth = 22;
 constexpr int kComboWidth = 100;
 
 struct ToolPlace {
@@ -165,7 +165,7 @@ std::vector<ToolPlace> PlaceTools(const bar::ActiveBar& b) {
             const int w = t.Width > 0 ? static_cast<int>(t.Width)
                                       : (t.type == bar::kToolCombo ? kComboWidth : kButtonWidth);
             out.push_back(ToolPlace{&band, &t, QRect(x, y + 2, w, kBandHeight - 4)});
-            x += w + 2;
+            x += w + 1;
         }
         y += kBandHeight;
     }
