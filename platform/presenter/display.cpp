@@ -54,7 +54,8 @@ std::string QtsWord(const std::string& text) {
 std::string WhyNoWindows() {
     if (QApplication::instance()) return {};
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return std::string("cannot ask the window system: ") + std::strerror(errno);
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return std::string("cannot ask the window system: ") + std::strerror(errno);
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) {

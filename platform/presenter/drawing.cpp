@@ -120,8 +120,9 @@ QImage SurfaceImage(const gdi::Surface& pixels) {
     for (int y = 0; y < pixels.Height(); ++y) {
         for (int x = 0; x < pixels.Width(); ++x) {
             const gdi::COLORREF c = pixels.At(x, y);
-            image.setPixel(x, y, qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                                      static_cast<int>((c >> 16) & 0xFF)));
+            image.setPixel(x, y,
+                           qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                static_cast<int>((c >> 16) & 0xFF)));
         }
     }
     return image;

@@ -178,7 +178,8 @@ void PaintToolPicture(QPainter& p, const bar::Tool& t, const QRect& r) {
     const QImage image = PictureImage(t.picture);
     if (image.isNull()) {
         const QSizeF size(t.picture.Width / kTwips, t.picture.Height / kTwips);
-        PaintPicture(p, t.picture, QRectF(QPointF(r.center()) - QPointF(size.width() / 2, size.height() / 2), size));
+        PaintPicture(p, t.picture,
+                     QRectF(QPointF(r.center()) - QPointF(size.width() / 2, size.height() / 2), size));
         return;
     }
     QImage masked = image.convertToFormat(QImage::Format_ARGB32);
@@ -188,7 +189,8 @@ void PaintToolPicture(QPainter& p, const bar::Tool& t, const QRect& r) {
             if ((masked.pixel(x, y) & 0xFFFFFF) == mask) masked.setPixel(x, y, 0);
         }
     }
-    p.drawImage(QPointF(r.center().x() + 1 - masked.width() / 2, r.center().y() + 1 - masked.height() / 2), masked);
+    p.drawImage(QPointF(r.center().x() + 1 - masked.width() / 2, r.center().y() + 1 - masked.height() / 2),
+                masked);
 }
 
 class ToolbarView : public QWidget {

@@ -39,9 +39,9 @@ void Install(const std::string& prefix) {
 // a display unless env gives one ("NAME=value ..." added to the environment).
 Outcome Keltowiz(const std::string& prefix, const std::string* session, const std::string& env = "") {
     const std::string home = std::filesystem::path(prefix).parent_path().string();
-    std::string cmd = "env -u KELTO_SESSION -u KELTO_SHOW -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" +
-                      Quote(home) +
-                      " KELTO_PREFIX=" + Quote(prefix);
+    std::string cmd =
+        "env -u KELTO_SESSION -u KELTO_SHOW -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" +
+        Quote(home) + " KELTO_PREFIX=" + Quote(prefix);
     if (session) cmd += " KELTO_SESSION=" + Quote(*session);
     if (!env.empty()) cmd += " " + env;
     cmd += " " + Quote(KELTOWIZ_PATH) + " 2>&1";
@@ -186,7 +186,8 @@ TEST(Keltowiz, ADisplayThatCannotBeReachedFallsBackToTheHeadlessRun) {
     testsupport::WriteHostFile(empty, "# the welcome page only\nexpect page frm01\n");
     Outcome watched = Keltowiz(prefix, &empty, "KELTO_SHOW=1 DISPLAY=:99");
     EXPECT_EQ(watched.exitCode, 0) << watched.output;
-    EXPECT_NE(watched.output.find("KELTO_SHOW=1, but no window can be opened"), std::string::npos) << watched.output;
+    EXPECT_NE(watched.output.find("KELTO_SHOW=1, but no window can be opened"), std::string::npos)
+        << watched.output;
     EXPECT_NE(watched.output.find("ran to its end"), std::string::npos) << watched.output;
 }
 #endif

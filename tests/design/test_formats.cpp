@@ -211,7 +211,8 @@ TEST_F(DesignTest, ColoursChecksAndTheStoredColour) {
     ASSERT_EQ(icon.Height(), 16);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x)
-            ASSERT_EQ(icon.At(x, y), y >= 12 && y < 15 ? 255u : gdi::GetPixel(f.picBuffer.hDC(), x, y)) << x << "," << y;
+            ASSERT_EQ(icon.At(x, y), y >= 12 && y < 15 ? 255u : gdi::GetPixel(f.picBuffer.hDC(), x, y))
+                << x << "," << y;
     }
     EXPECT_EQ(ReadProgramSetting("Font Color"), "255");
     // Color applies the current colour and keeps its name.

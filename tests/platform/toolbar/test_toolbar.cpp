@@ -159,7 +159,8 @@ TEST_F(ToolbarTest, ABarInAHolderIsDockedOverTheHoldersClientArea) {
     held.loose.RecalcLayout();
     const float border = held.holder.ClientOffset();
     ASSERT_GT(border, 0);
-    EXPECT_EQ(std::vector<float>({held.inHolder.Left, held.inHolder.Top, held.inHolder.Width, held.inHolder.Height}),
+    EXPECT_EQ(std::vector<float>(
+                  {held.inHolder.Left, held.inHolder.Top, held.inHolder.Width, held.inHolder.Height}),
               std::vector<float>({0, 0, 6255 - 2 * border, 450 - 2 * border}));
     EXPECT_EQ(std::vector<float>({held.loose.Left, held.loose.Top, held.loose.Width, held.loose.Height}),
               std::vector<float>({0, 600, 3000, 400}));
