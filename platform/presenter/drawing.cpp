@@ -113,27 +113,22 @@ void PaintDisplayList(QPainter& p, const std::vector<forms::DrawOp>& ops) {
     p.restore();
 }
 
-namespace {
-
-QImage SurfaceImage(const gdi::Surface& pixels) {
-    QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < pixels.Height(); ++y) {
-        for (int x = 0; x < pixels.Width(); ++x) {
-            const gdi::COLORREF c = pixels.At(x, y);
-            image.setPixel(x, y,
-                           qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                                static_cast<int>((c >> 16) & 0xFF)));
-        }
-    }
-    return image;
-}
-
-}  // namespace
-
 QImage PictureImage(const forms::Picture& picture) {
-    // A picture taken from a drawing has its own pixels; every picture of one box has the same
-    // source, so these never go by it.
-    if (picture.pixels) return SurfaceImage(*picture.pixels);
+    if (picture.pixels) {
+        // A picture that carries its pixels (a design's or a drawing's): they are its own, so
+        // they are not kept by name.
+        const gdi::Surface& s = *picture.pixels;
+        QImage image(s.Width(), s.Height(), QImage::Format_RGB32);
+        for (int y = 0; y < s.Height(); ++y) {
+            for (int x = 0; x < s.Width(); ++x) {
+                const gdi::COLORREF c = s.At(x, y);
+                image.setPixel(x, y,
+                               qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                    static_cast<int>((c >> 16) & 0xFF)));
+            }
+        }
+        return image;
+    }
     static std::map<std::string, QImage> cache;
     auto it = cache.find(picture.source);
     if (it != cache.end()) return it->second;

@@ -91,7 +91,13 @@ TEST_F(WalkPictures, EveryPageOfTheIdenticalLabelsRoadIsDrawnWithEachControlAtIt
         EXPECT_EQ(picture.size(), QSize(static_cast<int>(page->ClientWidthTwips() / 15 + 0.5),
                                         static_cast<int>(page->ClientHeightTwips() / 15 + 0.5)));
         EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/" + stop.page + ".png"), "PNG"));
-        EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*page, picture), 4);
+        // Every page shows the side picture. It stands with its bottom 300 twips above the page's
+        // outer bottom edge, which lies 390 twips under the client area's: the window cuts its
+        // last 90 twips off.
+        const auto* img = dynamic_cast<const forms::Image*>(page->FindControl("img"));
+        ASSERT_NE(img, nullptr);
+        EXPECT_FALSE(img->Picture().Empty());
+        EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*page, picture, {}, {stop.page + ".img"}), 4);
     }
     ASSERT_TRUE(runTo(script.steps.size(), false));
     EXPECT_EQ(KeptDocuments().size(), 1u);
