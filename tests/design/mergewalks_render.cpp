@@ -1,0 +1,2 @@
+// scratch
+#include <gtest/gtest.h>
