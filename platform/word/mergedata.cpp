@@ -54,7 +54,6 @@ MergeTable TableWithNamesRow(std::vector<std::vector<std::string>> rows) {
 }
 
 MergeTable ReadRtfTable(const std::string& rtfText) {
-    MergeTable t;
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> row;
     std::string cell;
@@ -102,17 +101,14 @@ MergeTable ReadRtfTable(const std::string& rtfText) {
                 break;
         }
     }
-    if (rows.empty()) return t;
+    if (rows.empty()) return {};
     // A paragraph end at the end of a cell is no part of its text.
     for (auto& r : rows) {
         for (auto& c : r) {
             while (c.size() >= 2 && c.compare(c.size() - 2, 2, "\r\n") == 0) c.resize(c.size() - 2);
         }
     }
-    t.names = rows.front();
-    t.rows.assign(rows.begin() + 1, rows.end());
-    Square(t);
-    return t;
+    return TableWithNamesRow(std::move(rows));
 }
 
 MergeTable ReadDelimited(const std::string& text) {

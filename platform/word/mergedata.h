@@ -17,7 +17,8 @@
 //   SQLStatement "SELECT * FROM [name]" (the name may also stand in back quotes or bare),
 //   which may go on with WHERE and ORDER BY as the query-options dialog writes them. The
 //   SQL, when given, names the table; other SQL is refused, never run.
-// Both take the first row's names with "_" for each space, so merge fields fill. Anything else
+// The tables (an RTF document's, a Word 97 document's, a database's) take the first row's names
+// with "_" for each space, as merge field names cannot hold one. Anything else
 // (a spreadsheet, a damaged or encrypted document, a protected database, a missing table)
 // cannot be read: the reader raises AutomationError kErrDataSource with the reason.
 //
