@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/StartWizard.h"
+#include "engine/PageState.h"
 #include "platform/forms/session.h"
 #include "platform/operator/operator.h"
 #include "platform/rtf/token.h"
 #include "platform/runtime/text.h"
+#include "platform/system/drives.h"
+#include "platform/word/control.h"
 #include "tests/support/postnet_bars.h"
 #include "tests/support/temp_dir.h"
 
@@ -71,6 +75,8 @@ std::string CsvFile() {
 void MergeWalkTest::SetUp() {
     WalkTest::SetUp();
     if (IsSkipped()) return;
+    // The user's documents folder, where new lists go and the word processor keeps documents.
+    std::filesystem::create_directories(sys::ResolvePath(word::DocumentsFolder()));
     testsupport::WriteMachineFile(kCsvFile, CsvFile());
     testsupport::WriteMachineFile(kListFile, AddressList());
 }
@@ -94,7 +100,10 @@ void MergeWalkTest::WalkFile(const std::string& name, const std::function<void()
 }
 
 std::string MergeWalkTest::Document() {
-    const std::vector<std::string> kept = KeptDocuments();
+    // The documents folder also holds the address list a run made.
+    std::vector<std::string> kept = KeptDocuments();
+    if (!kelto::gNewListFile.empty())
+        std::erase(kept, sys::ResolvePath(kelto::gNewListFile));
     EXPECT_EQ(kept.size(), 1u);
     return kept.size() == 1 ? testsupport::ReadHostFile(kept[0]) : std::string();
 }

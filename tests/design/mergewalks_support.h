@@ -41,8 +41,8 @@ protected:
     // Replays walks/<name> from the program's start. At a line "# -- the test looks" the
     // replay pauses and atPause runs, with the page the script stands on.
     void WalkFile(const std::string& name, const std::function<void()>& atPause = {});
-    // The one label document the run kept (RTF); empty, with a test failure, when there is not
-    // exactly one.
+    // The one label document the run kept (RTF), beside the address list it may have made;
+    // empty, with a test failure, when there is not exactly one.
     std::string Document();
 };
 
