@@ -95,10 +95,14 @@ struct MergeRun {
 bool StandsForText(const rtf::Token& t) {
     switch (t.kind) {
         case rtf::TokenKind::Text:
-        case rtf::TokenKind::HexByte: return true;
-        case rtf::TokenKind::Symbol: return t.name != "*";
-        case rtf::TokenKind::Word: return t.name == "tab" || t.name == "u";
-        default: return false;
+        case rtf::TokenKind::HexByte:
+            return true;
+        case rtf::TokenKind::Symbol:
+            return t.name != "*";
+        case rtf::TokenKind::Word:
+            return t.name == "tab" || t.name == "u";
+        default:
+            return false;
     }
 }
 

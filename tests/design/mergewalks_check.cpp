@@ -64,7 +64,13 @@ TEST_F(MergeWalks, ACsvFileThroughTheFieldLayoutPageWithPostnet) {
     EXPECT_EQ(sample.digits.back(), '0');  // the sample's digits add up to a multiple of ten
     EXPECT_EQ(testsupport::PostnetCheckDigit(sample.digits.substr(0, 11)), '0');
 
-    EXPECT_EQ(ReadProgramSetting("Merge Fields"), "\xAB" "Name\xBB\r\n\xAB" "Street\xBB\r\n\xAB" "City\xBB, \xAB" "State\xBB  \xAB" "ZIP\xBB");
+    EXPECT_EQ(ReadProgramSetting("Merge Fields"),
+              "\xAB"
+              "Name\xBB\r\n\xAB"
+              "Street\xBB\r\n\xAB"
+              "City\xBB, \xAB"
+              "State\xBB  \xAB"
+              "ZIP\xBB");
     EXPECT_EQ(ReadProgramSetting("Postnet Fields"), std::string("Street\0ZIP", 10));
     ExpectLabels(Document(), {"Lee", "Day", "Fox", "Ray", "Kim"}, true);
 }

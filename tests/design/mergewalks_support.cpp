@@ -43,9 +43,9 @@ const char* const kPause = "# -- the test looks";
 // The address list as the wizard keeps one: its blank list's fields and field layouts, a row
 // for each address.
 std::string AddressList() {
-    const std::vector<std::string> names = {"Title",  "First Name", "Last Name", "Job Title",
-                                            "Company", "Street Address", "Suite", "City",
-                                            "State",   "Zip",        "Country",   "Phone"};
+    const std::vector<std::string> names = {
+        "Title", "First Name", "Last Name", "Job Title", "Company", "Street Address",
+        "Suite", "City",       "State",     "Zip",       "Country", "Phone"};
     std::string text =
         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\deflangfe1033"
         "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
@@ -83,7 +83,8 @@ void MergeWalkTest::SetUp() {
 
 void MergeWalkTest::WalkFile(const std::string& name, const std::function<void()>& atPause) {
     SCOPED_TRACE(name);
-    const std::string text = testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/tests/design/walks/" + name);
+    const std::string text =
+        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/tests/design/walks/" + name);
     const std::size_t pause = text.find(kPause);
     forms::SessionResult result =
         forms::RunSessionScript(rt::FromUtf8(text.substr(0, pause)), kelto::StartWizard);
@@ -91,7 +92,9 @@ void MergeWalkTest::WalkFile(const std::string& name, const std::function<void()
     if (pause != std::string::npos && result.ok) {
         if (atPause) atPause();
         // The lines before the pause stay as blank lines, so that a failure names its line.
-        std::string rest(static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pause), '\n')), '\n');
+        std::string rest(static_cast<std::size_t>(std::count(
+                             text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pause), '\n')),
+                         '\n');
         result = forms::RunSessionScript(rt::FromUtf8(rest + text.substr(pause)), nullptr);
         EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
     }
@@ -102,8 +105,7 @@ void MergeWalkTest::WalkFile(const std::string& name, const std::function<void()
 std::string MergeWalkTest::Document() {
     // The documents folder also holds the address list a run made.
     std::vector<std::string> kept = KeptDocuments();
-    if (!kelto::gNewListFile.empty())
-        std::erase(kept, sys::ResolvePath(kelto::gNewListFile));
+    if (!kelto::gNewListFile.empty()) std::erase(kept, sys::ResolvePath(kelto::gNewListFile));
     EXPECT_EQ(kept.size(), 1u);
     return kept.size() == 1 ? testsupport::ReadHostFile(kept[0]) : std::string();
 }
@@ -116,7 +118,8 @@ enum class Into { Text, Instruction, Picture, Nothing };
 // The quoted part of a field instruction ("" when there is none).
 std::string Quoted(const std::string& instruction) {
     const std::size_t open = instruction.find('"'), close = instruction.rfind('"');
-    return open == std::string::npos || close <= open ? std::string() : instruction.substr(open + 1, close - open - 1);
+    return open == std::string::npos || close <= open ? std::string()
+                                                      : instruction.substr(open + 1, close - open - 1);
 }
 
 }  // namespace
@@ -133,10 +136,17 @@ std::vector<MergedLabel> MergedLabels(const std::string& rtfText) {
     };
     auto add = [&](const std::string& text) {
         switch (groups.back()) {
-            case Into::Text: line += text; break;
-            case Into::Instruction: instruction += text; break;
-            case Into::Picture: picture += text; break;
-            case Into::Nothing: break;
+            case Into::Text:
+                line += text;
+                break;
+            case Into::Instruction:
+                instruction += text;
+                break;
+            case Into::Picture:
+                picture += text;
+                break;
+            case Into::Nothing:
+                break;
         }
     };
     rtf::Tokenizer tok(rtfText);
@@ -192,13 +202,18 @@ std::vector<MergedLabel> MergedLabels(const std::string& rtfText) {
                     add("\t");
                 }
                 break;
-            case rtf::TokenKind::Text: add(text); break;
-            case rtf::TokenKind::HexByte: add(std::string(1, static_cast<char>(t.byte))); break;
+            case rtf::TokenKind::Text:
+                add(text);
+                break;
+            case rtf::TokenKind::HexByte:
+                add(std::string(1, static_cast<char>(t.byte)));
+                break;
             case rtf::TokenKind::Symbol:
                 if (t.name == "~") add(" ");
                 if (t.name == "\\" || t.name == "{" || t.name == "}") add(std::string(t.name));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return labels;

@@ -47,14 +47,16 @@ std::string HexBytes(const std::string& hex) {
 
 std::string WmfBars(const std::string& b) {
     auto u16 = [&b](std::size_t at) {
-        return static_cast<int>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
+        return static_cast<int>(static_cast<unsigned char>(b[at]) |
+                                (static_cast<unsigned char>(b[at + 1]) << 8));
     };
     auto s16 = [&](std::size_t at) { return static_cast<int>(static_cast<std::int16_t>(u16(at))); };
     if (b.size() < 18) return "";
     std::vector<Rect> rects;
     std::size_t at = static_cast<std::size_t>(u16(2)) * 2;  // past the header
     while (at + 14 <= b.size()) {
-        const std::size_t words = static_cast<std::size_t>(u16(at)) | (static_cast<std::size_t>(u16(at + 2)) << 16);
+        const std::size_t words =
+            static_cast<std::size_t>(u16(at)) | (static_cast<std::size_t>(u16(at + 2)) << 16);
         const int function = u16(at + 4);
         if (function == 0 || words < 3) break;
         if (function == 0x041B) rects.push_back({s16(at + 12), s16(at + 10), s16(at + 8), s16(at + 6)});

@@ -83,8 +83,9 @@ protected:
                  from = end + 6, end = sheet.find("\\cell ", from)) {
                 const std::string cell = sheet.substr(from, end - from);
                 const std::size_t open = cell.find('{');
-                labels += (from == 0 ? "" : "|") +
-                          (open == std::string::npos ? "" : cell.substr(open + 1, cell.find('}', open) - open - 1));
+                labels +=
+                    (from == 0 ? "" : "|") +
+                    (open == std::string::npos ? "" : cell.substr(open + 1, cell.find('}', open) - open - 1));
             }
             out += (out.empty() ? "" : "/") + labels;
             at = next;
@@ -218,11 +219,11 @@ TEST_F(MergeTest, TheBarcodeFieldStaysWithItsAddressFilled) {
 TEST_F(MergeTest, LabelsPastTheLastRecordAreLeftEmpty) {
     testsupport::WriteMachineFile("C:\\Data\\a.txt", "Name\tZip\r\nAnn\t12345\r\n");
     word::Document doc = app->Documents().Add();
-    const std::string label = "To: " + Field("Name") + ", {\\field{\\*\\fldinst { BARCODE \"}" + Field("Zip") +
-                              "\"\\\\u }{\\fldrslt }}";
+    const std::string label = "To: " + Field("Name") + ", {\\field{\\*\\fldinst { BARCODE \"}" +
+                              Field("Zip") + "\"\\\\u }{\\fldrslt }}";
     sys::ClipboardClear();
-    sys::ClipboardSetText(RtfDoc("\\sectd \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + label + "\\cell " + kNext +
-                                 label + "\\cell \\row \\pard \\par "),
+    sys::ClipboardSetText(RtfDoc("\\sectd \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + label + "\\cell " +
+                                 kNext + label + "\\cell \\row \\pard \\par "),
                           sys::CF_RTF);
     app->Selection().Paste();
     word::OpenDataSourceArgs args;
