@@ -88,7 +88,7 @@ int daoGetFieldNames(std::vector<FieldPair>& fields, const std::string& sTable) 
     const auto& daoFields = rs->Fields();
     int n = static_cast<int>(daoFields.size());
     fields.assign(n, FieldPair{});
-    for (int i = 1; i <= n; ++i) fields[i - 1].Name = ReplaceAll(daoFields[i - 1].Name, " ", "_");
+    for (int i = 1; i <= n; ++i) fields[i - 1].Name = MergeFieldName(daoFields[i - 1].Name);
     rs->Close();
     return n;
 }

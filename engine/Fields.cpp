@@ -1,5 +1,7 @@
 #include "engine/Fields.h"
 
+#include <algorithm>
+
 namespace kelto {
 
 std::vector<FieldPair> gFields;
@@ -9,6 +11,12 @@ std::string gFieldsFile;
 FieldMarkers FieldMarkersInRtf(const std::string& fieldOpen, const std::string& fieldClose) {
     if (fieldOpen == "<") return {fieldOpen, fieldClose};
     return {"\\'ab", "\\'bb"};
+}
+
+std::string MergeFieldName(const std::string& name) {
+    std::string merged = name;
+    std::replace(merged.begin(), merged.end(), ' ', '_');
+    return merged;
 }
 
 void ResetFieldsState() {

@@ -30,6 +30,10 @@ struct FieldMarkers {
 // as they are; otherwise the editor writes the chevrons as the escapes "\'ab" and "\'bb".
 FieldMarkers FieldMarkersInRtf(const std::string& fieldOpen, const std::string& fieldClose);
 
+// A data source's field name as a merge field takes it: every blank becomes "_" (the label's
+// fields are written MERGEFIELD name, without quotes, so a blank would end the name).
+std::string MergeFieldName(const std::string& name);
+
 void ResetFieldsState();
 
 }  // namespace kelto

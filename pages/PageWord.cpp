@@ -1,30 +1,10 @@
 #include "pages/PageWord.h"
 
 #include "engine/word/Dispatch.h"
-#include "engine/word/Word8.h"
-#include "platform/word/word.h"
 
 namespace kelto {
 
 namespace {
-
-std::string ActiveDocName() {
-    try {
-        if (gWordApp && gWordApp->Documents().Count() > 0) return gWordApp->ActiveDocument().Name();
-    } catch (const word::AutomationError&) {
-    }
-    return "";
-}
-
-bool IsDocumentOpen(const std::string& name) {
-    try {
-        if (!gWordApp || name.empty()) return false;
-        gWordApp->Documents().Item(name);
-        return true;
-    } catch (const word::AutomationError&) {
-        return false;
-    }
-}
 
 PageWordLink Defaults() {
     PageWordLink link;
@@ -32,8 +12,8 @@ PageWordLink Defaults() {
     link.dispLabelMakeRTF = dispLabelMakeRTF;
     link.dispPrintPreview = dispPrintPreview;
     link.dispCloseNoSave = dispCloseNoSave;
-    link.dispActiveDocName = ActiveDocName;
-    link.dispIsDocumentOpen = IsDocumentOpen;
+    link.dispActiveDocName = dispActiveDocName;
+    link.dispIsDocumentOpen = dispIsDocumentOpen;
     link.dispGetReturnAddress = dispGetReturnAddress;
     return link;
 }

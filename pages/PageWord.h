@@ -2,10 +2,6 @@
 // finish page's build, preview and close, the one-label page's return address). This table is where tests put
 // stand-ins of their own; every entry starts out as the dispatch layer's routine of the same name
 // (engine/word/Dispatch.h), and ResetPageWordState puts them back.
-//
-// dispActiveDocName and dispIsDocumentOpen are two small calls the dispatch layer does not
-// offer yet; until it does, their defaults here ask the word processor's documents, catching
-// its failures as every dispatch routine does ("" and False on a failure).
 #pragma once
 #include <functional>
 #include <string>

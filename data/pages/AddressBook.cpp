@@ -50,9 +50,6 @@ void CopyFile(const std::string& source, const std::string& target) {
     }
 }
 
-// Field names as the merge fields take them: every blank becomes "_".
-std::string MergeFieldName(const std::string& name) { return ReplaceAll(name, " ", "_"); }
-
 void NotAList(const std::string& path) {
     forms::MsgBox(GetResStringAround(1601, path, 1602), forms::vbExclamation);
 }

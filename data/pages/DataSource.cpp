@@ -123,6 +123,7 @@ bool AB_TextFileFields(const std::string& path) {
     if (file == 0) return false;
     const int mode = tdbDetectFormat(file, gFields);
     tdbFileClose(file);
+    for (FieldPair& field : gFields) field.Name = MergeFieldName(field.Name);
     gFieldCount = static_cast<int>(gFields.size());
     if (mode <= 0) return false;
     gFieldsFile = path;

@@ -39,11 +39,12 @@ bool EscapedPairAt(const std::string& text, std::size_t k) {
            (text[k + 1] == '\\' || text[k + 1] == '{' || text[k + 1] == '}');
 }
 
-// The field number (from 1) whose header name is key; 0 when none.
+// The field number (from 1) whose header name, as a merge field names it, is key; 0 when none.
 int FindColumn(const std::string& key) {
     if (key.empty()) return 0;
     for (std::size_t j = 0; j < gMrgFields.size(); ++j) {
-        if (gMrgFields[j].Name == key) return static_cast<int>(j) + 1;
+        const std::string& name = gMrgFields[j].Name;
+        if (name == key || MergeFieldName(name) == key) return static_cast<int>(j) + 1;
     }
     return 0;
 }

@@ -83,6 +83,8 @@ bool dispConvertFile(const std::string& sFile, const std::string& sNewFile, int 
 void dispPrintPreview(forms::Form& page) { Word9PrintPreview(page); }
 void dispPrintPreviewExit() { Word8PrintPreviewExit(); }
 void dispCloseNoSave() { Word8CloseNoSave(); }
+std::string dispActiveDocName() { return Word8ActiveDocName(); }
+bool dispIsDocumentOpen(const std::string& name) { return Word8IsDocumentOpen(name); }
 void dispScreenUpdatingOn() { Word8ScreenUpdating(true); }
 
 void InstallWordDispatch() {

@@ -47,6 +47,8 @@ bool dispConvertFile(const std::string& sFile, const std::string& sNewFile, int 
 void dispPrintPreview(forms::Form& page);
 void dispPrintPreviewExit();
 void dispCloseNoSave();
+std::string dispActiveDocName();
+bool dispIsDocumentOpen(const std::string& name);
 void dispScreenUpdatingOn();
 
 // Puts the dispatch routines into the table that start-up and shutdown call.

@@ -56,6 +56,11 @@ void Word8ClearQuery();
 bool Word8ConvertFile(const std::string& sFile, const std::string& sNewFile, int iFormat);
 void Word8PrintPreviewExit();
 void Word8CloseNoSave();
+// The active document's name ("" when none or on a failure); whether a document of that name is
+// open (False for "" and on a failure). Neither reports a failure: the finish page asks them to
+// tell its preview document from the user's own.
+std::string Word8ActiveDocName();
+bool Word8IsDocumentOpen(const std::string& name);
 void Word8ScreenUpdating(bool bOn);
 void Word8FileNew(bool bOnlyIfNone);
 

@@ -208,6 +208,24 @@ void Word8CloseNoSave() {
     }
 }
 
+std::string Word8ActiveDocName() {
+    try {
+        if (App().Documents().Count() > 0) return App().ActiveDocument().Name();
+    } catch (const word::AutomationError&) {
+    }
+    return "";
+}
+
+bool Word8IsDocumentOpen(const std::string& name) {
+    if (name.empty()) return false;
+    try {
+        App().Documents().Item(name);
+        return true;
+    } catch (const word::AutomationError&) {
+        return false;
+    }
+}
+
 void Word8ScreenUpdating(bool bOn) {
     int ignored = 0;
     Collect(ignored, [bOn] { App().SetScreenUpdating(bOn); });

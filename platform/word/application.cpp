@@ -468,7 +468,13 @@ void Application::Quit(std::optional<int> SaveChanges) {
 
 std::string Options::DefaultFilePath(int index) const {
     Enter("Options.DefaultFilePath", {Arg("Path", index)});
-    if (index == 0) return DocumentsFolder();
+    if (index == 0) {
+        // The documents folder is there for whoever is told of it, as on a desktop.
+        const std::string folder = DocumentsFolder();
+        std::error_code ec;
+        std::filesystem::create_directories(sys::ResolvePath(folder), ec);
+        return folder;
+    }
     for (const auto& [i, path] : State().filePaths) {
         if (i == index) return path;
     }

@@ -198,13 +198,7 @@ std::shared_ptr<DocState> RunMerge(DocState& main) {
 using namespace detail;
 
 void SetAddressBook(const std::string& type, const std::vector<std::vector<std::string>>& rows) {
-    MergeTable t;
-    if (!rows.empty()) {
-        t.names = rows.front();
-        t.rows.assign(rows.begin() + 1, rows.end());
-        for (auto& r : t.rows) r.resize(t.names.size());
-    }
-    AddressBooks()[rt::LCase(type)] = std::move(t);
+    AddressBooks()[rt::LCase(type)] = TableWithNamesRow(rows);
 }
 
 void ClearAddressBooks() { AddressBooks().clear(); }

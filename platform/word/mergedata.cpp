@@ -38,22 +38,26 @@ std::string TrimBlanks(const std::string& s) {
     return std::string(rt::TrimRightBlanks(rt::TrimLeftBlanks(s)));
 }
 
+// A source's field name as merge fields name it: trimmed, each space "_".
+std::string MergeName(const std::string& name) {
+    std::string merged = TrimBlanks(name);
+    std::replace(merged.begin(), merged.end(), ' ', '_');
+    return merged;
+}
+
 }  // namespace
 
 MergeTable TableWithNamesRow(std::vector<std::vector<std::string>> rows) {
     MergeTable t;
     if (rows.empty()) return t;
-    for (std::string& name : rows.front()) {
-        name = TrimBlanks(name);
-        std::replace(name.begin(), name.end(), ' ', '_');
-        t.names.push_back(std::move(name));
-    }
+    for (const std::string& name : rows.front()) t.names.push_back(MergeName(name));
     t.rows.assign(std::make_move_iterator(rows.begin() + 1), std::make_move_iterator(rows.end()));
     Square(t);
     return t;
 }
 
 MergeTable ReadRtfTable(const std::string& rtfText) {
+    MergeTable t;
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> row;
     std::string cell;
@@ -101,14 +105,17 @@ MergeTable ReadRtfTable(const std::string& rtfText) {
                 break;
         }
     }
-    if (rows.empty()) return {};
+    if (rows.empty()) return t;
     // A paragraph end at the end of a cell is no part of its text.
     for (auto& r : rows) {
         for (auto& c : r) {
             while (c.size() >= 2 && c.compare(c.size() - 2, 2, "\r\n") == 0) c.resize(c.size() - 2);
         }
     }
-    return TableWithNamesRow(std::move(rows));
+    t.names = rows.front();
+    t.rows.assign(rows.begin() + 1, rows.end());
+    Square(t);
+    return t;
 }
 
 MergeTable ReadDelimited(const std::string& text) {
@@ -176,11 +183,7 @@ MergeTable ReadDelimited(const std::string& text) {
     if (state != State::FieldStart || !field.empty() || !record.empty()) endRecord();
     MergeTable t;
     if (records.empty()) return t;
-    t.names = records.front();
-    for (auto& n : t.names) n = TrimBlanks(n);
-    t.rows.assign(records.begin() + 1, records.end());
-    Square(t);
-    return t;
+    return TableWithNamesRow(std::move(records));
 }
 
 namespace {
@@ -213,6 +216,7 @@ MergeTable ReadMergeSource(const std::string& programPath, const std::string& co
     if (Content::LooksLikeRtf(*bytes)) {
         MergeTable t = ReadRtfTable(*bytes);
         if (t.names.empty()) Fail(kErrDataSource, "The data source holds no table.");
+        for (std::string& name : t.names) name = MergeName(name);
         return t;
     }
     const bool binary = bytes->find('\0') != std::string::npos;

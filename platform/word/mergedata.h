@@ -4,7 +4,7 @@
 // Sources:
 // - an RTF document holding a table (an address list): the first row names the fields, each
 //   further row is a record; a paragraph end inside a cell becomes CR LF;
-// - delimited text (".csv", ".txt", or any file that is not RTF): the first line names the
+// - delimited text (".csv", ".txt", ".tab"): the first line names the
 //   fields; the delimiter is TAB when the first line holds one, else the comma. Fields may be
 //   quoted with '"', a doubled '"' inside quotes is one '"', and quoted fields may hold
 //   delimiters and line breaks. Lines end in CR LF, LF or CR; blank lines are skipped; a
@@ -17,10 +17,11 @@
 //   SQLStatement "SELECT * FROM [name]" (the name may also stand in back quotes or bare),
 //   which may go on with WHERE and ORDER BY as the query-options dialog writes them. The
 //   SQL, when given, names the table; other SQL is refused, never run.
-// The tables (an RTF document's, a Word 97 document's, a database's) take the first row's names
-// with "_" for each space, as merge field names cannot hold one. Anything else
-// (a spreadsheet, a damaged or encrypted document, a protected database, a missing table)
-// cannot be read: the reader raises AutomationError kErrDataSource with the reason.
+// Every source takes the first row's names trimmed, with "_" for each space, so merge fields
+// fill. Anything else (a spreadsheet ".xls", a dBase file ".dbf", a damaged or encrypted
+// document, a protected database, a missing table) cannot be read: the reader raises
+// AutomationError kErrDataSource with the reason. So dialog 81 asks the person about such a
+// file and then fails its Execute, as the real one does without the converter.
 //
 // Queries: "... WHERE <conditions> ORDER BY <fields>" as the query-options dialog writes them.
 // A condition is a field (bare, in brackets or in back quotes, optionally in parentheses)
@@ -43,6 +44,8 @@ struct MergeTable {
     int Column(const std::string& name) const;  // 0-based, -1 when missing
 };
 
+// The first table of an RTF text, its first row as it stands (ReadMergeSource makes the names
+// merge-field names).
 MergeTable ReadRtfTable(const std::string& rtfText);
 MergeTable ReadDelimited(const std::string& bytes);
 // The first row as field names: trimmed, each space "_"; the rows as long as the names.

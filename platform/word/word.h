@@ -14,7 +14,8 @@
 //      was made, opened or saved is written as RTF,
 //      named after the document, to Options.DefaultFilePath(0): the registry value DOC-PATH
 //      under HKCU\Software\Microsoft\Office\9.0\Word\Options, else the folder KELTO_DOCUMENTS
-//      names (host path), else the host user's ~/Documents, reached through Z:.
+//      names (host path), else the host user's ~/Documents, reached through Z:. The folder is
+//      made when Options.DefaultFilePath(0) names it, as a desktop has its documents folder.
 //
 // Every member call is logged and may be made to fail (control.h). A failed call raises
 // AutomationError{number, description}; nothing else leaves a member. Members are named as

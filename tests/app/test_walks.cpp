@@ -38,9 +38,9 @@ TEST_F(AddressBookWalk, TheAddressBookGivesTheFieldLayoutPageItsFields) {
     EXPECT_EQ(gDataSource, "Personal Address Book");
     EXPECT_EQ(gDataQuery, "pab");
     ASSERT_EQ(gFieldCount, 3);
-    EXPECT_EQ(gFields[0].Name, "First Name");
+    EXPECT_EQ(gFields[0].Name, "First_Name");
     EXPECT_EQ(gFields[0].Value, "Ann");
-    EXPECT_EQ(gFields[2].Name, "Business City");
+    EXPECT_EQ(gFields[2].Name, "Business_City");
 }
 
 INSTANTIATE_TEST_SUITE_P(ToFinish, Walks, testing::ValuesIn(walktest::WalksToFinish()),

@@ -48,7 +48,7 @@ void WalkTest::SetUp() {
 void WalkTest::Walk(const std::string& script) {
     SCOPED_TRACE(script);
     const std::string text =
-        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/tests/app/walks/" + script);
+        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/" + walksFolder + "/" + script);
     const forms::SessionResult result = forms::RunSessionScript(rt::FromUtf8(text), kelto::StartWizard);
     EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
     for (const auto& q : op::History())

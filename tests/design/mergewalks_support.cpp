@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "app/StartWizard.h"
 #include "engine/PageState.h"
@@ -12,7 +11,6 @@
 #include "platform/rtf/token.h"
 #include "platform/runtime/text.h"
 #include "platform/system/drives.h"
-#include "platform/word/control.h"
 #include "tests/support/postnet_bars.h"
 #include "tests/support/temp_dir.h"
 
@@ -75,8 +73,6 @@ std::string CsvFile() {
 void MergeWalkTest::SetUp() {
     WalkTest::SetUp();
     if (IsSkipped()) return;
-    // The user's documents folder, where new lists go and the word processor keeps documents.
-    std::filesystem::create_directories(sys::ResolvePath(word::DocumentsFolder()));
     testsupport::WriteMachineFile(kCsvFile, CsvFile());
     testsupport::WriteMachineFile(kListFile, AddressList());
 }

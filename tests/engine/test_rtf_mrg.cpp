@@ -191,6 +191,14 @@ TEST_F(OwnMerge, UnknownFieldsStayVisibleAndBothSpellingsFill) {
     EXPECT_EQ(out.find_first_of(std::string("\0\1", 2)), std::string::npos);
 }
 
+// The field list names a header with blanks as merge fields take it ("Home_Town"); the label's
+// field of that name fills from the header "Home Town".
+TEST_F(OwnMerge, AHeaderWithBlanksFillsItsMergeFieldName) {
+    ASSERT_NE(RTF_MrgOpen(Put("h.csv", "Name,Home Town\r\nAnn,Oslo\r\n")), 0);
+    std::string block = RTF_TextCvtToMrgBlock("\\'abHome_Town\\'bb", 0);
+    EXPECT_EQ(RTF_MrgSubstitute(block), "Oslo");
+}
+
 // A value put right after a control word without its blank must not become the word's
 // number or letters: the word keeps its delimiter when what follows would join it.
 TEST_F(OwnMerge, ControlWordBeforeAValueKeepsItsDelimiter) {

@@ -4,6 +4,7 @@
 #include "data/pages/AddressBook.h"
 #include "engine/frmMain.h"
 #include "platform/operator/operator.h"
+#include "platform/runtime/files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
 
@@ -20,6 +21,28 @@ std::string ListText(const std::vector<std::vector<std::string>>& rows, const st
         text += "}\\pard \\intbl {\\row }\r\n";
     }
     return text + "\\pard {\\par }}";
+}
+
+std::vector<std::vector<std::string>> ListFileRecords(const std::string& path) {
+    using namespace kelto;
+    std::vector<std::vector<std::string>> out;
+    int file = rtfFileOpen(path);
+    if (file == 0) return out;
+    std::string text = rtfReadChunk(file, true);
+    const std::string storePath = rtfTempFileName();
+    int store = dbFileOpen(storePath);
+    if (!text.empty() && rtfReadHeader(file, text, store)) {
+        while (!text.empty() || file != 0) rtfReadRows(file, text, store);
+        for (int r = 0; r < rtfRowsRead(); ++r) {
+            std::vector<std::string> fields;
+            dbRecGet(store, r, fields);
+            out.push_back(fields);
+        }
+    }
+    if (file != 0) rt::FileClose(file);
+    dbFileClose(store);
+    rtfTempFileDelete(storePath);
+    return out;
 }
 
 void DataPagesTest::SetUp() {

@@ -15,6 +15,10 @@ inline const std::string kDocFolder = "C:\\My Documents\\";
 // An address list of these rows (the first names the fields), as Word writes one.
 std::string ListText(const std::vector<std::vector<std::string>>& rows, const std::string& docVars = "");
 
+// The records of the address list at path as the file holds them now, field names first
+// (empty when it cannot be read).
+std::vector<std::vector<std::string>> ListFileRecords(const std::string& path);
+
 class DataPagesTest : public testsupport::EngineTest {
 protected:
     void SetUp() override;

@@ -68,25 +68,7 @@ protected:
             kList + "\"\nclick frm04.cmdView\nexpect page frm16\n");
     }
     // The records of the list file as it is now.
-    static Rows Saved() {
-        int file = rtfFileOpen(kList);
-        std::string text = rtfReadChunk(file, true);
-        const std::string storePath = rtfTempFileName();
-        int store = dbFileOpen(storePath);
-        Rows out;
-        if (!text.empty() && rtfReadHeader(file, text, store)) {
-            while (!text.empty() || file != 0) rtfReadRows(file, text, store);
-            for (int r = 0; r < rtfRowsRead(); ++r) {
-                std::vector<std::string> fields;
-                dbRecGet(store, r, fields);
-                out.push_back(fields);
-            }
-        }
-        if (file != 0) rt::FileClose(file);
-        dbFileClose(store);
-        rtfTempFileDelete(storePath);
-        return out;
-    }
+    static Rows Saved() { return datapagestest::ListFileRecords(kList); }
 };
 
 TEST_F(RecordEditorTest, CommandsAgainstRecordStates) {
@@ -167,6 +149,28 @@ TEST_F(RecordEditorTest, FindGoesFromHitToHitThenStartsAgain) {
         "\"Cy\"\n"
         "click frmFind.cmdClose\nexpect page frm16\n",
         false);
+}
+
+// With 12 fields nine rows are in view: the scroll bar shows and goes 3 rows down; focusing a
+// field below the view scrolls it into the last row, one above the view into the first.
+TEST_F(RecordEditorTest, TwelveFieldsScrollToTheFocusedRow) {
+    std::vector<std::string> names, values;
+    for (int i = 1; i <= 12; ++i) {
+        names.push_back("F" + std::to_string(i));
+        values.push_back("v" + std::to_string(i));
+    }
+    ToEditor({names, values});
+    frm16& editor = RecordEditorPage();
+    EXPECT_TRUE(editor.VScroll1.Visible());
+    EXPECT_EQ(editor.VScroll1.Max(), 3);
+    EXPECT_EQ(editor.VScroll1.Value(), 0);
+    Walk("type frm16.txtFld(9) \"\"\nexpect focus frm16.txtFld(9)\n", false);
+    EXPECT_EQ(editor.VScroll1.Value(), 1);
+    EXPECT_EQ(editor.picFlds.Top, -360.0f);
+    Walk("type frm16.txtFld(11) \"\"\n", false);
+    EXPECT_EQ(editor.VScroll1.Value(), 3);
+    Walk("type frm16.txtFld(2) \"\"\n", false);
+    EXPECT_EQ(editor.VScroll1.Value(), 2);
 }
 
 // A list that holds no table row is no list for the editor: it does not open, and View stays.

@@ -168,7 +168,7 @@ TEST_F(DocumentsTest, AWord97DocumentOpensAsItsParagraphsAndTables) {
     const std::string saved = testsupport::ReadHostFile(testsupport::MachineHostPath("C:\\out\\list.doc"));
     EXPECT_EQ(saved.rfind("{\\rtf1", 0), 0u);
     const word::detail::MergeTable t = word::detail::ReadRtfTable(saved);
-    EXPECT_EQ(t.names, (std::vector<std::string>{"Cell_1,1", "Cell_1,2", "Cell_1,3"}));  // merge field names
+    EXPECT_EQ(t.names, (std::vector<std::string>{"Cell 1,1", "Cell 1,2", "Cell 1,3"}));
     EXPECT_EQ(t.rows, (std::vector<std::vector<std::string>>{{"Cell 2,1", "Cell 2,2", "Cell 2,3"}}));
 
     // The tests' own document: characters RTF escapes, a cell of two paragraphs.
@@ -179,7 +179,7 @@ TEST_F(DocumentsTest, AWord97DocumentOpensAsItsParagraphsAndTables) {
     testsupport::WriteMachineFile("C:\\in\\own.doc", testsupport::WriteWordDocument(paras));
     const std::string own = app->Documents().Open("C:\\in\\own.doc").Content();
     EXPECT_NE(own.find("\\{M\\'fcller\\} \\\\ 100%"), std::string::npos) << own;
-    EXPECT_EQ(word::detail::ReadRtfTable(own).names, (std::vector<std::string>{"Name", "line_one\r\nNote"}));
+    EXPECT_EQ(word::detail::ReadRtfTable(own).names, (std::vector<std::string>{"Name", "line one\r\nNote"}));
 }
 
 TEST_F(DocumentsTest, AWord97DocumentHoldingMoreThanTextIsRefused) {

@@ -112,6 +112,15 @@ TEST_F(MergeTest, AnAddressListGivesOneSheetPerFourRecords) {
     EXPECT_EQ(app->ActiveDocument().Content().find("MERGEFIELD"), std::string::npos);
 }
 
+// The wizard's lists name their fields with blanks ("First Name"); the merge fields have "_".
+TEST_F(MergeTest, AnAddressListsNamesHaveUnderscoresForBlanks) {
+    testsupport::WriteMachineFile("C:\\Data\\List.doc",
+                                  AddressList({{"First Name", " City "}, {"Ann", "Boston"}}));
+    const MergeTable t = word::detail::ReadMergeSource("C:\\Data\\List.doc");
+    EXPECT_EQ(t.names, (std::vector<std::string>{"First_Name", "City"}));
+    EXPECT_EQ(t.Value(1, "First_Name"), "Ann");
+}
+
 TEST_F(MergeTest, ADelimitedFileGivesTheSameSheets) {
     testsupport::WriteMachineFile(
         "C:\\Data\\list.CSV",
@@ -137,6 +146,7 @@ TEST_F(MergeTest, TheDelimitedReader) {
         {"quote inside unquoted text stays", "A\nab\"c\n", {"A"}, {{"ab\"c"}}},
         {"lone CR ends lines, no final line end", "A,B\r1,2\r3,4", {"A", "B"}, {{"1", "2"}, {"3", "4"}}},
         {"an empty field keeps its place", "A,B,C\n,,x\n", {"A", "B", "C"}, {{"", "", "x"}}},
+        {"names trimmed, blanks in them \"_\"", " First Name ,B\n1,2\n", {"First_Name", "B"}, {{"1", "2"}}},
     };
     for (const Case& c : cases) {
         const MergeTable t = word::detail::ReadDelimited(c.bytes);
@@ -268,7 +278,8 @@ TEST_F(MergeTest, AnAddressBookAndItsFields) {
 }
 
 // The "pab" book is the contacts file the settings name, by default Contacts.csv in the
-// documents folder, exported with a byte-order mark; it joins the merge like a CSV source.
+// documents folder, exported with a byte-order mark; it joins the merge like a CSV source, its
+// names with "_" for blanks as merge fields take them.
 TEST_F(MergeTest, ThePersonalAddressBookIsTheContactsFile) {
     app->Options().SetDefaultFilePath(0, "C:\\Docs");
     ASSERT_EQ(word::AddressBookPath(), "C:\\Docs\\Contacts.csv");
@@ -281,7 +292,7 @@ TEST_F(MergeTest, ThePersonalAddressBookIsTheContactsFile) {
     mm.UseAddressBook("PAB");
     word::MailMergeDataSource ds = mm.DataSource();
     ASSERT_EQ(ds.DataFieldsCount(), 5);
-    EXPECT_EQ(ds.DataFields(1).Name(), "First Name");
+    EXPECT_EQ(ds.DataFields(1).Name(), "First_Name");
     EXPECT_EQ(ds.DataFields(1).Value(), "Ann");
     EXPECT_EQ(ds.DataFields(4).Name(), "Company");
     mm.Execute(true);
