@@ -67,6 +67,18 @@ protected:
         mm.SetMainDocumentType(word::wdMailingLabels);
         return mm;
     }
+    // The merged document (RTF) of a new document holding body, with the source attached.
+    std::string MergeOf(const std::string& source, const std::string& body) {
+        word::Document doc = app->Documents().Add();
+        sys::ClipboardClear();
+        sys::ClipboardSetText(RtfDoc(body), sys::CF_RTF);
+        app->Selection().Paste();
+        word::OpenDataSourceArgs args;
+        args.Name = source;
+        doc.MailMerge().OpenDataSource(args);
+        doc.MailMerge().Execute();
+        return app->ActiveDocument().Content();
+    }
     // The merged document's label texts, sheet by sheet: "|" between labels, "/" between sheets.
     std::string Labels() {
         const std::string text = app->ActiveDocument().Content();
@@ -207,17 +219,9 @@ TEST_F(MergeTest, AFieldTheDataLacksAsksWhetherToGoOn) {
 
 TEST_F(MergeTest, TheBarcodeFieldStaysWithItsAddressFilled) {
     testsupport::WriteMachineFile("C:\\Data\\a.txt", "Street\tZip\r\n1 Main St\t12345\r\n");
-    word::Document doc = app->Documents().Add();
-    sys::ClipboardClear();
-    sys::ClipboardSetText(RtfDoc("\\sectd {\\field{\\*\\fldinst { BARCODE \"}" + Field("Street") + "\\par " +
-                                 Field("Zip") + "\\par \"\\\\u  }}\\par "),
-                          sys::CF_RTF);
-    app->Selection().Paste();
-    word::OpenDataSourceArgs args;
-    args.Name = "C:\\Data\\a.txt";
-    doc.MailMerge().OpenDataSource(args);
-    doc.MailMerge().Execute();
-    const std::string text = app->ActiveDocument().Content();
+    const std::string text =
+        MergeOf("C:\\Data\\a.txt", "\\sectd {\\field{\\*\\fldinst { BARCODE \"}" + Field("Street") +
+                                       "\\par " + Field("Zip") + "\\par \"\\\\u  }}\\par ");
     EXPECT_NE(
         text.find(
             "{\\field{\\*\\fldinst { BARCODE \"}{1 Main St}\\par {12345}\\par \"\\\\u  }{\\fldrslt {\\pict"),
@@ -228,19 +232,11 @@ TEST_F(MergeTest, TheBarcodeFieldStaysWithItsAddressFilled) {
 // Unused labels of the last sheet print nothing: neither the label's own text nor its fields.
 TEST_F(MergeTest, LabelsPastTheLastRecordAreLeftEmpty) {
     testsupport::WriteMachineFile("C:\\Data\\a.txt", "Name\tZip\r\nAnn\t12345\r\n");
-    word::Document doc = app->Documents().Add();
     const std::string label = "To: " + Field("Name") + ", {\\field{\\*\\fldinst { BARCODE \"}" +
                               Field("Zip") + "\"\\\\u }{\\fldrslt }}";
-    sys::ClipboardClear();
-    sys::ClipboardSetText(RtfDoc("\\sectd \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + label + "\\cell " +
-                                 kNext + label + "\\cell \\row \\pard \\par "),
-                          sys::CF_RTF);
-    app->Selection().Paste();
-    word::OpenDataSourceArgs args;
-    args.Name = "C:\\Data\\a.txt";
-    doc.MailMerge().OpenDataSource(args);
-    doc.MailMerge().Execute();
-    const std::string text = app->ActiveDocument().Content();
+    const std::string text =
+        MergeOf("C:\\Data\\a.txt", "\\sectd \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + label +
+                                       "\\cell " + kNext + label + "\\cell \\row \\pard \\par ");
     auto count = [&text](const std::string& what) {
         int n = 0;
         for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
