@@ -101,6 +101,7 @@ TEST_F(MergeWalks, ALanguageLibraryWithoutThePostnetText) {
     testsupport::WriteMachineFile(library, *sys::EncodeResourceLibrary(*texts));
     WriteProgramSetting("Use Postnet", "1");
     WriteProgramSetting("Postnet Fields", std::string("Street_Address\1Zip", 18).c_str());
+    ASSERT_EQ(ReadProgramSetting("Use Postnet"), "1");
 
     WalkFile("merge_no_postnet_text.txt");
     EXPECT_EQ(ReadProgramSetting("Use Postnet"), "0");
