@@ -4,6 +4,7 @@
 
 #include "engine/Help.h"
 #include "engine/Registry.h"
+#include "engine/SidePicture.h"
 #include "engine/UserProfile.h"
 #include "engine/WordLink.h"
 #include "engine/WordWatch.h"
@@ -81,6 +82,7 @@ frmMain::frmMain() : Form("frmMain") {
     MaxButton = false;
     Width = 4560;
     Height = 1155;
+    imgBackground.SetPicture(SidePicture());
     Timer1.SetInterval(kWatchIntervalMs);
     Timer1.SetEnabled(false);
     Timer1.Tick = [this] { Timer1_Timer(); };

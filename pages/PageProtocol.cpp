@@ -5,6 +5,7 @@
 
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
+#include "engine/SidePicture.h"
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
@@ -66,9 +67,8 @@ void PutPicturesInFrames(forms::ControlArray<forms::Image>& pictures,
 }
 
 WizardPage::WizardPage(const std::string& name) : Form(name) {
-    Width = kPageWidth;
-    Height = kPageHeight;
     BorderStyle = forms::vbFixedDialog;
+    SetClientSize(kPageWidth, kPageHeight);
     MinButton = false;
     MaxButton = false;
     ShowInTaskbar = false;
@@ -76,6 +76,7 @@ WizardPage::WizardPage(const std::string& name) : Form(name) {
     Font = forms::Font("Arial", 8.25f);
     SetCaption(kPageDesignCaption);
     img.Move(0, 0, 2415, 4935);
+    img.SetPicture(SidePicture());  // the picture's own size
     cmdHelp.Move(kHelpButtonLeft, kWizardButtonTop, kWizardButtonWidth, kWizardButtonHeight);
     cmdBack.Move(kBackButtonLeft, kWizardButtonTop, kWizardButtonWidth, kWizardButtonHeight);
     cmdHelp.Click = [this] { ShowHelpTopic(HelpContextID); };

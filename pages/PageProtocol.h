@@ -1,10 +1,11 @@
 // The page protocol every wizard page follows, and the page frame they share.
 //
-// Frame: 8775 x 5595 twips, fixed dialog border, no minimise or maximise button, not in the
-// task bar, light grey, Arial 8.25, the side picture img at the left and the four wizard
-// buttons in one row at y 5160 (cmdHelp, cmdBack, cmdNext or the finish page's cmdDone,
-// cmdCancel). Each page writes the places of its own controls down once, in a table of
-// ControlPlace that PlaceControls applies.
+// Frame: a client area of 8775 x 5595 twips (the page's Width and Height are its outer size,
+// fixed dialog border and caption included), no minimise or maximise button, not in the task
+// bar, light grey, Arial 8.25, the side picture img at the left and the four wizard buttons in
+// one row at y 5160 (cmdHelp, cmdBack, cmdNext or the finish page's cmdDone, cmdCancel). Each
+// page writes the places of its own controls down once, in a table of ControlPlace that
+// PlaceControls applies.
 //
 // Protocol: a page loads with the hourglass, centred, with its help topic, Cancel as the cancel
 // button and its captions; it activates by becoming gActivePageHwnd with the default pointer; it
@@ -28,6 +29,7 @@
 namespace kelto {
 
 // ---- The frame ----
+// The client area; every control of a page lies inside it.
 constexpr float kPageWidth = 8775;
 constexpr float kPageHeight = 5595;
 constexpr float kWizardButtonTop = 5160;

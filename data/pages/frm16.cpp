@@ -83,7 +83,7 @@ frm16::frm16() : AddressDataPage("frm16") {
 
 void frm16::Form_Load() {
     BeginLoad(2030, cmdCancel);
-    SetPageImage(img, *this);
+    ShowSideImage();
     for (forms::CommandButton* b : {&cmdHelp, &cmdBack, &cmdNext, &cmdCancel}) b->SetEnabled(false);
     SetWizardButtonCaptions(*this);
     SetCaption(GetResString(1800));

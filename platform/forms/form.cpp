@@ -258,20 +258,22 @@ void Form::SetEnabled(bool enabled) {
     if (hwnd_ != 0) sys::EnableWindow(hwnd_, enabled);
 }
 
-float Form::ClientWidthTwips() const {
-    return BorderStyle == vbBSNone ? Width : std::max(0.0f, Width - 2 * kFormBorderTwips);
+float Form::BorderTwips() const { return BorderStyle == vbBSNone ? 0 : kFormBorderTwips; }
+
+float Form::CaptionTwips() const { return BorderStyle == vbBSNone ? 0 : kFormCaptionTwips; }
+
+float Form::ClientWidthTwips() const { return std::max(0.0f, Width - 2 * BorderTwips()); }
+
+float Form::ClientHeightTwips() const { return std::max(0.0f, Height - 2 * BorderTwips() - CaptionTwips()); }
+
+void Form::SetClientSize(float width, float height) {
+    Width = width + 2 * BorderTwips();
+    Height = height + 2 * BorderTwips() + CaptionTwips();
 }
 
-float Form::ClientHeightTwips() const {
-    return BorderStyle == vbBSNone ? Height
-                                   : std::max(0.0f, Height - 2 * kFormBorderTwips - kFormCaptionTwips);
-}
+float Form::ClientScreenLeft() const { return Left + BorderTwips(); }
 
-float Form::ClientScreenLeft() const { return Left + (BorderStyle == vbBSNone ? 0 : kFormBorderTwips); }
-
-float Form::ClientScreenTop() const {
-    return Top + (BorderStyle == vbBSNone ? 0 : kFormBorderTwips + kFormCaptionTwips);
-}
+float Form::ClientScreenTop() const { return Top + BorderTwips() + CaptionTwips(); }
 
 bool Form::OnScreen() const {
     return Left < Screen.Width() && Top < Screen.Height() && Left + Width > 0 && Top + Height > 0;

@@ -101,9 +101,13 @@ public:
     void SetEnabled(bool enabled);
     bool Loaded() const { return loaded_; }
     sys::HWND hWnd() const { return hwnd_; }
-    // The client area (without the frame) in twips.
+    // The client area (without the frame) in twips: Width and Height are the outer size, the
+    // frame of a bordered form (its border style other than vbBSNone) taken off.
     float ClientWidthTwips() const override;
     float ClientHeightTwips() const override;
+    // Gives the form the outer size whose client area is width x height twips with its border
+    // style, as a form's design gives its size (set the border style first).
+    void SetClientSize(float width, float height);
     // Where the client area's top-left corner lies on the screen, in twips.
     float ClientScreenLeft() const;
     float ClientScreenTop() const;
@@ -169,6 +173,10 @@ protected:
     const forms::Font& SurfaceFont() const override { return Font; }
 
 private:
+    // The frame's parts: nothing without a border.
+    float BorderTwips() const;
+    float CaptionTwips() const;
+
     friend class Control;
     friend class ControlArrayBase;
     friend void ResetFormsState();

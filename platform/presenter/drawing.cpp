@@ -3,6 +3,7 @@
 #include <QPen>
 #include <map>
 
+#include "platform/gdi/gdi.h"
 #include "platform/presenter/internal.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
@@ -113,6 +114,21 @@ void PaintDisplayList(QPainter& p, const std::vector<forms::DrawOp>& ops) {
 }
 
 QImage PictureImage(const forms::Picture& picture) {
+    if (picture.pixels) {
+        // A picture that carries its pixels (a design's or a drawing's): they are its own, so
+        // they are not kept by name.
+        const gdi::Surface& s = *picture.pixels;
+        QImage image(s.Width(), s.Height(), QImage::Format_RGB32);
+        for (int y = 0; y < s.Height(); ++y) {
+            for (int x = 0; x < s.Width(); ++x) {
+                const gdi::COLORREF c = s.At(x, y);
+                image.setPixel(x, y,
+                               qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                    static_cast<int>((c >> 16) & 0xFF)));
+            }
+        }
+        return image;
+    }
     static std::map<std::string, QImage> cache;
     auto it = cache.find(picture.source);
     if (it != cache.end()) return it->second;

@@ -61,8 +61,8 @@ std::string WithoutMnemonics(const std::string& caption);
 // Painting what the model holds (drawing.cpp).
 // A display list, its twips mapped to pixels, onto a painter at the surface's client origin.
 void PaintDisplayList(QPainter& p, const std::vector<forms::DrawOp>& ops);
-// The pixels of a picture: its file when it names a readable bitmap or icon of the machine,
-// else a plain placeholder of its size.
+// The pixels of a picture: its own when it carries them, its file when it names a readable
+// bitmap or icon of the machine, else a plain placeholder of its size.
 QImage PictureImage(const forms::Picture& picture);
 void PaintPicture(QPainter& p, const forms::Picture& picture, const QRectF& where);
 

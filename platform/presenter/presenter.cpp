@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -179,6 +181,34 @@ private:
     Target target_;
 };
 
+// An option button or check box whose caption wraps at word boundaries inside its box when it
+// is wider than the box and the box has room for a second line, centred in the box's height, as
+// the platform draws these buttons. In a box of one line the caption stays on it: the faces here
+// are wider than the toolkit's metrics, which fit such boxes to their captions.
+template <class Button, QStyle::ControlElement kElement, QStyle::SubElement kContents>
+class WrappingButton : public Button {
+public:
+    using Button::Button;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        p.drawControl(kElement, option);
+        option.text = caption;
+        const QRect contents = this->style()->subElementRect(kContents, &option, this);
+        const bool twoLines = contents.height() >= 2 * this->fontMetrics().lineSpacing();
+        p.drawItemText(contents,
+                       Qt::AlignLeft | Qt::AlignVCenter | (twoLines ? Qt::TextWordWrap : Qt::TextDontClip),
+                       option.palette, this->isEnabled(), caption, QPalette::WindowText);
+    }
+};
+using OptionView = WrappingButton<QRadioButton, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents>;
+using CheckView = WrappingButton<QCheckBox, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents>;
+
 // ---- The views of one form ----
 
 struct ControlView {
@@ -222,12 +252,12 @@ QWidget* MakeView(forms::Control& c, QWidget* parent) {
     const Target t = TargetOf(c);
     if (dynamic_cast<forms::CommandButton*>(&c)) return new QPushButton(parent);
     if (dynamic_cast<forms::CheckBox*>(&c)) {
-        auto* b = new QCheckBox(parent);
+        auto* b = new CheckView(parent);
         b->setTristate(true);
         return b;
     }
     if (dynamic_cast<forms::OptionButton*>(&c)) {
-        auto* b = new QRadioButton(parent);
+        auto* b = new OptionView(parent);
         b->setAutoExclusive(false);
         return b;
     }
@@ -283,7 +313,9 @@ void UpdateView(QWidget* w, forms::Control& c) {
         const QString text = ToQString(l->UseMnemonic ? WithoutMnemonics(l->Caption()) : l->Caption());
         if (v->text() != text) v->setText(text);
         v->setTextFormat(Qt::PlainText);
-        v->setWordWrap(l->WordWrap);
+        // Its caption wraps inside its box; a label that takes its caption's size wraps only
+        // with WordWrap (then it grows downwards).
+        v->setWordWrap(l->WordWrap || !l->AutoSize());
         v->setAlignment(AlignmentOf(l->Alignment) | Qt::AlignTop);
         v->setFrameStyle(l->BorderStyle != 0 ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
         SetColors(w, c, l->BackStyle != 0);

@@ -91,9 +91,17 @@ TEST_F(WalkPictures, EveryPageOfTheIdenticalLabelsRoadIsDrawnWithEachControlAtIt
         EXPECT_EQ(picture.size(), QSize(static_cast<int>(page->ClientWidthTwips() / 15 + 0.5),
                                         static_cast<int>(page->ClientHeightTwips() / 15 + 0.5)));
         EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/" + stop.page + ".png"), "PNG"));
+        // Every page shows the side picture. It stands with its bottom 300 twips above the page's
+        // outer bottom edge, which lies 390 twips under the client area's: the window cuts its
+        // last 90 twips off.
+        const auto* img = dynamic_cast<const forms::Image*>(page->FindControl("img"));
+        ASSERT_NE(img, nullptr);
+        EXPECT_FALSE(img->Picture().Empty());
         // The one-label page's toolbar has no place of its own: it is meant to stand in its holder
         // picTBHolder, which the window does not do yet.
-        EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*page, picture, {"frm06.ActiveBar1"}), 4);
+        EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*page, picture, {"frm06.ActiveBar1"},
+                                                                {stop.page + ".img"}),
+                  4);
     }
     ASSERT_TRUE(runTo(script.steps.size(), false));
     EXPECT_EQ(KeptDocuments().size(), 1u);

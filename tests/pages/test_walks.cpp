@@ -128,8 +128,8 @@ TEST_F(Walks, CancelAnsweredYesEndsTheRunFromEveryPage) {
 
 namespace {
 
-// Every page keeps the common frame, and its Help button opens its own topic (the questions
-// page's by question).
+// Every page keeps the common frame, its client area holding the wizard buttons, shows the side
+// picture, and its Help button opens its own topic (the questions page's by question).
 TEST_F(Walks, EachPageHasTheFrameAndItsHelpTopic) {
     Walk(R"(
         click frm01.cmdHelp
@@ -155,8 +155,11 @@ TEST_F(Walks, EachPageHasTheFrameAndItsHelpTopic) {
          {PageId::frm01, PageId::frm02, PageId::frm18, PageId::frm03, PageId::frm14, PageId::frm07}) {
         forms::Form& page = PageForm(id);
         SCOPED_TRACE(page.Name());
-        EXPECT_EQ(page.Width, kPageWidth);
-        EXPECT_EQ(page.Height, kPageHeight);
+        EXPECT_EQ(page.ClientWidthTwips(), kPageWidth);
+        EXPECT_EQ(page.ClientHeightTwips(), kPageHeight);
+        const auto* img = dynamic_cast<const forms::Image*>(page.FindControl("img"));
+        ASSERT_NE(img, nullptr);
+        EXPECT_FALSE(img->Picture().Empty());
         const char* forward = id == PageId::frm07 ? "cmdDone" : "cmdNext";
         const std::pair<const char*, float> buttons[] = {
             {"cmdHelp", 4080}, {"cmdBack", 5280}, {forward, 6360}, {"cmdCancel", 7560}};
@@ -166,6 +169,7 @@ TEST_F(Walks, EachPageHasTheFrameAndItsHelpTopic) {
             EXPECT_EQ(b->Left, left) << name;
             EXPECT_EQ(b->Top, 5160) << name;
             EXPECT_EQ(b->Width, 1095) << name;
+            EXPECT_LE(b->Top + b->Height, page.ClientHeightTwips()) << name;
         }
     }
 }

@@ -31,6 +31,29 @@ TEST(Metrics, FontSizesAreWholePixelsAndTextHasFixedWidths) {
     EXPECT_FLOAT_EQ(forms::TextWidthTwips(f, "iii"), 180);  // the face does not count
 }
 
+// A form's Width and Height are its outer size; a bordered form's frame (3 pixels each side, a
+// caption bar of 20 pixels) lies around its client area, which is its scale. A form sized by
+// its client area gets the frame added.
+TEST_F(Drawing, TheClientAreaIsTheOuterSizeWithoutTheFrame) {
+    struct Case {
+        int border;
+        float width, height;  // outer size for a client area of 8775 x 5595
+    };
+    for (const Case c : {Case{forms::vbBSNone, 8775, 5595}, Case{forms::vbFixedDialog, 8865, 5985},
+                         Case{forms::vbSizable, 8865, 5985}}) {
+        SCOPED_TRACE(c.border);
+        TestDialog dlg;
+        dlg.BorderStyle = c.border;
+        dlg.SetClientSize(8775, 5595);
+        EXPECT_FLOAT_EQ(dlg.Width, c.width);
+        EXPECT_FLOAT_EQ(dlg.Height, c.height);
+        EXPECT_FLOAT_EQ(dlg.ScaleWidth(), 8775);
+        EXPECT_FLOAT_EQ(dlg.ScaleHeight(), 5595);
+        EXPECT_FLOAT_EQ(dlg.ClientScreenLeft(), dlg.Left + (c.width - 8775) / 2);
+        EXPECT_FLOAT_EQ(dlg.ClientScreenTop(), dlg.Top + (c.height - 5595) - (c.width - 8775) / 2);
+    }
+}
+
 TEST_F(Drawing, TheDisplayListKeepsEveryCallInTwips) {
     TestDialog dlg;
     dlg.Show();

@@ -161,12 +161,16 @@ int DrawnPixels(const QImage& page, const QRect& place, forms::Color face) {
 }
 
 int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page,
-                                     const std::vector<std::string>& notDrawnYet) {
+                                     const std::vector<std::string>& notDrawnYet,
+                                     const std::vector<std::string>& cutAtTheBottom) {
+    auto named = [](const std::vector<std::string>& names, const forms::Control* c) {
+        return std::find(names.begin(), names.end(), c->FullName()) != names.end();
+    };
     int checked = 0;
     for (forms::Control* c : form.Controls()) {
         if (dynamic_cast<forms::Timer*>(c) || dynamic_cast<forms::Menu*>(c) || !c->Visible()) continue;
         if (auto* image = dynamic_cast<forms::Image*>(c); image && image->Picture().Empty()) continue;
-        if (std::find(notDrawnYet.begin(), notDrawnYet.end(), c->FullName()) != notDrawnYet.end()) continue;
+        if (named(notDrawnYet, c)) continue;
         SCOPED_TRACE(c->FullName());
         QWidget* w = present::WidgetOf(*c);
         if (!w) {
@@ -182,6 +186,14 @@ int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page
         EXPECT_NEAR(w->height(), r.bottom - r.top, 1);
         const QRect place(w->mapTo(present::ClientOf(form), QPoint(0, 0)), w->size());
         EXPECT_GT(DrawnPixels(page, place, form.BackColor()), 0);
+        if (c->Container() == nullptr) {
+            const QRect all = page.rect();
+            EXPECT_TRUE(place.left() >= all.left() && place.top() >= all.top() &&
+                        place.right() <= all.right() &&
+                        (place.bottom() <= all.bottom() || named(cutAtTheBottom, c)))
+                << "at " << place.x() << "," << place.y() << " " << place.width() << "x" << place.height()
+                << " off the page of " << page.width() << "x" << page.height();
+        }
         ++checked;
     }
     return checked;

@@ -73,10 +73,13 @@ QColor Rgb(forms::Color c);
 int DrawnPixels(const QImage& page, const QRect& place, forms::Color face);
 // Checks every visible control of a shown form that has something to show (not timers, menus or
 // images without a picture): its widget is shown at the control's place on the screen and in
-// its size, and something of it is drawn there on the grabbed page. Controls named in
-// notDrawnYet (full names) are left out. Returns how many controls it checked.
+// its size, and something of it is drawn there on the grabbed page; a control that stands on
+// the form itself (not in a container, which clips it) lies wholly on the page, except that
+// those named in cutAtTheBottom may reach past its bottom edge. Controls named in notDrawnYet
+// are left out (full names in both lists). Returns how many controls it checked.
 int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page,
-                                     const std::vector<std::string>& notDrawnYet = {});
+                                     const std::vector<std::string>& notDrawnYet = {},
+                                     const std::vector<std::string>& cutAtTheBottom = {});
 
 // Input as Qt delivers it to a widget (points in the widget's pixels).
 void QtClick(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);

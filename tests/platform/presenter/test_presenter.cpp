@@ -55,6 +55,49 @@ TEST_F(PresenterTest, EveryControlIsDrawnAtItsPlaceOnTheScreen) {
     EXPECT_EQ(present::ClientOf(form)->mapToGlobal(QPoint(0, 0)), QPoint(40, 40));
 }
 
+// How many rows of pixels the text drawn in a control's place spans, from x pixels into it
+// (past a button's indicator); its ground is the colour of its last pixel.
+int InkRows(const QImage& page, const forms::Control& c, int fromX) {
+    QWidget* w = present::WidgetOf(c);
+    const QPoint corner = w->mapTo(present::ClientOf(*c.Parent()), QPoint(0, 0));
+    const QColor ground = page.pixelColor(corner + QPoint(w->width() - 1, w->height() - 1));
+    const forms::Color face = forms::RGB(ground.red(), ground.green(), ground.blue());
+    int first = -1, last = -1;
+    for (int y = 0; y < w->height(); ++y) {
+        if (DrawnPixels(page, QRect(corner.x() + fromX, corner.y() + y, w->width() - fromX, 1), face) > 0) {
+            if (first < 0) first = y;
+            last = y;
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// A caption wider than its box wraps at word boundaries onto the next line when the box has room
+// for it: labels (unless they take their caption's size) and option buttons and check boxes.
+TEST_F(PresenterTest, CaptionsWiderThanTheirBoxesWrapOntoTheNextLine) {
+    const std::string caption = "Use names and addresses from a file you already have";
+    // Each in a place of its own, clear of the other controls.
+    form.lblName.Move(240, 3500, 2400, 600);
+    form.lblName.SetCaption(caption);
+    form.chkBold.Move(240, 4200, 2400, 600);
+    form.chkBold.SetCaption(caption);
+    form.optSize(0).Move(120, 300, 2200, 600);
+    form.optSize(0).SetCaption(caption);
+    form.optSize(1).Move(120, 960, 2000, 200);
+    form.Show();
+    const QImage page = Grab(form);
+    const std::pair<const forms::Control*, int> wrapped[] = {
+        {&form.lblName, 0}, {&form.chkBold, 20}, {&form.optSize(0), 20}};
+    for (const auto& [c, fromX] : wrapped) {
+        SCOPED_TRACE(c->FullName());
+        EXPECT_GT(InkRows(page, *c, fromX), 20);  // two lines of 13 pixels
+    }
+    // In a box of one line a button's caption stays on it.
+    form.chkBold.Move(240, 4200, 2400, 255);
+    forms::DoEvents();
+    EXPECT_LT(InkRows(Grab(form), form.chkBold, 20), 16);
+}
+
 TEST_F(PresenterTest, ChangesInTheModelShowAtTheNextRoundOfTheLoop) {
     form.Show();
     present::Sync();
