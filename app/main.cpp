@@ -7,10 +7,14 @@
 //   built in (Qt 6 Widgets), the wizard opens its window for the person at the screen, on the
 //   real clock, and runs until its last form is gone.
 // - Otherwise it says how to run it and exits.
+// A display that cannot be reached is found before Qt is started (Qt would end the program):
+// the program then says so and how to run a script, and exits with 3; a watched replay
+// (KELTO_SHOW=1) goes on headless.
 //
 // Exit code: 0 when the script ran to its end (or the wizard ended as the script expected, or
 // the person closed it), 1 when a line failed or the script cannot be read (what failed is
-// written to the standard error), 2 when the session could not start.
+// written to the standard error), 2 when the session could not start, 3 when the display
+// cannot be reached (./scripts/run then replays its bundled walk).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,13 +68,24 @@ std::string UnreadableScript(const std::string& hostPath) {
 constexpr int kShowPaceMs = 400;
 #endif
 
-bool HasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+// The display the environment names ("DISPLAY=:0"), "" when none.
+std::string NamedDisplay() {
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"}) {
         const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
+        if (value != nullptr && *value != '\0') return std::string(name) + "=" + value;
     }
-    return false;
+    return {};
 }
+
+bool HasDisplay() { return !NamedDisplay().empty(); }
+
+// How to run the wizard without a window.
+constexpr const char* kHowToRun =
+    "set KELTO_SESSION to the session script to replay (see docs/session-scripts.md),\n"
+    "for example KELTO_SESSION=install/sessions/identical-labels.txt, or run ./scripts/run, which\n"
+    "replays that walk and says where the label document is\n";
+
+constexpr int kExitNoDisplay = 3;
 
 // The machine in KELTO_PREFIX with the word processor beside the wizard: its program in the
 // machine's program table, and the calls of start-up and shutdown going to the word processor's
@@ -102,8 +117,13 @@ int RunSession(const char* session) {
 #if KELTO_HAVE_PRESENTER
     const char* show = std::getenv("KELTO_SHOW");
     if (show != nullptr && std::string(show) == "1") {
-        present::Start();
-        present::SetPace(kShowPaceMs);
+        if (const std::string why = present::WhyNoWindows(); !why.empty()) {
+            std::cerr << "keltowiz: KELTO_SHOW=1, but no window can be opened (" << why
+                      << "); the script is replayed without it\n";
+        } else {
+            present::Start();
+            present::SetPace(kShowPaceMs);
+        }
     }
 #endif
 
@@ -140,6 +160,12 @@ int main() {
     if (session != nullptr && *session != '\0') return RunSession(session);
 #if KELTO_HAVE_PRESENTER
     if (HasDisplay()) {
+        if (const std::string why = present::WhyNoWindows(); !why.empty()) {
+            std::cerr << "keltowiz: cannot open the wizard's window: the display " << NamedDisplay()
+                      << " cannot be reached (" << why << ");\n"
+                      << kHowToRun;
+            return kExitNoDisplay;
+        }
         if (!OpenMachine()) return 2;
         const int code = present::RunWindowed(kelto::StartWizard);
         sys::MachineClose();
@@ -150,10 +176,6 @@ int main() {
     const char* why = HasDisplay() ? "this build has no live window (Qt 6 Widgets were not found)"
                                    : "no display to open the wizard's window on (DISPLAY or WAYLAND_DISPLAY)";
 #endif
-    std::cerr
-        << "keltowiz: " << why
-        << "; set KELTO_SESSION to the session script to replay (see docs/session-scripts.md),\n"
-           "for example KELTO_SESSION=install/sessions/identical-labels.txt, or run ./scripts/run, which\n"
-           "replays that walk and says where the label document is\n";
+    std::cerr << "keltowiz: " << why << "; " << kHowToRun;
     return 2;
 }

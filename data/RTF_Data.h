@@ -12,7 +12,8 @@
 //
 // Document form relied on: it begins with "{\rtf"; the field-name row starts at the first
 // "\trowd" and ends at the first "\row"; every further "\row" ends one record row; a cell
-// ends at "\cell" followed by a blank or a brace; document variables are groups
+// ends at "\cell" followed by a blank, a brace, or "\pard", "\cell" or "\row" (the layout
+// other word processors save tables in); document variables are groups
 // "{\*\docvar {name}{value}}" in the header. Control words are found as words: a "\row"
 // after an escaped backslash ("\\row") is text. The text is in the list's code page (its
 // "\ansicpg", else the machine's); in a double-byte code page a raw lead byte and its trail

@@ -31,14 +31,35 @@ WordAt FindListWord(std::string_view text, std::string_view name, const rtf::Opt
     return w;
 }
 
-// The cells of the field-name row: the "\cell" words with their blank.
+// Whether the token after a word that acts ("\cell", "\par", "\tab") without its blank
+// ends that word: a brace does, and so does a word that carries the table on right away
+// ("\cell\pard", "\cell\cell", "\cell\row", as other writers of RTF tables put them).
+// Any other word or text leaves the word without effect ("\cell\b b" is text).
+bool EndsActingWord(const rtf::Token& next) {
+    if (next.kind == rtf::TokenKind::GroupOpen || next.kind == rtf::TokenKind::GroupClose) return true;
+    return next.kind == rtf::TokenKind::Word && !next.hasParam &&
+           (next.name == "pard" || next.name == "cell" || next.name == "row");
+}
+
+// The cells of the field-name row (the text between "\trowd" and "\row"): the "\cell"
+// words that end a cell as rtfParseRow reads them; one that ends the text ends the row.
 int CountCells(std::string_view row, const rtf::Options& syntax) {
     int n = 0;
+    bool pending = false;  // a "\cell" without its blank, waiting for what follows it
     rtf::Tokenizer t(row, syntax);
     for (rtf::Token k = t.Next(); k.kind != rtf::TokenKind::End; k = t.Next()) {
-        if (k.IsWord("cell") && k.delimited && !k.hasParam) ++n;
+        if (k.kind == rtf::TokenKind::LineEnd) continue;
+        if (pending && EndsActingWord(k)) ++n;
+        pending = false;
+        if (k.IsWord("cell") && !k.hasParam) {
+            if (k.delimited) {
+                ++n;
+            } else {
+                pending = true;
+            }
+        }
     }
-    return n;
+    return n + (pending ? 1 : 0);
 }
 
 void ShowHexInDebug(std::string_view hex, unsigned char value, const std::string& cell) {
@@ -206,7 +227,7 @@ void rtfParseRow(const std::string& rowRTF, int recNo, int store) {
     auto add = [&](std::string_view s) {
         if (cell < gCells.size()) gCells[cell] += s;
     };
-    // A word that acts once a blank or a brace ends it.
+    // A word that acts once a blank, a brace or a word that carries the table on ends it.
     enum class Action { None, Par, Cell, Tab } pending = Action::None;
     auto act = [&](Action a) {
         if (a == Action::Par) add("\r\n");
@@ -219,7 +240,7 @@ void rtfParseRow(const std::string& rowRTF, int recNo, int store) {
         std::string_view text = std::string_view(rowRTF).substr(t.begin, t.size());
         if (pending != Action::None) {
             if (t.kind == rtf::TokenKind::LineEnd) continue;  // line ends are no delimiter, nor text
-            if (t.kind == rtf::TokenKind::GroupOpen || t.kind == rtf::TokenKind::GroupClose) {
+            if (EndsActingWord(t)) {
                 act(pending);
             } else if (t.kind == rtf::TokenKind::Text && text[0] == ' ') {
                 act(pending);

@@ -43,7 +43,8 @@ bool rtfReadHeader(int& fileNo, std::string& text, int store, const RtfProgress&
 void rtfReadRows(int& fileNo, std::string& text, int store, const RtfProgress& progress = {});
 // Decodes one table row into the cells and adds it to the store as record recNo. Cells
 // beyond the field count are dropped. A control word acts only when a blank or a brace
-// ends it: "\cell" moves to the next cell, "\par" adds CR LF, "\tab" a TAB; "\'hh" and
+// ends it, or one of the words "\pard", "\cell" and "\row" right after it (as in
+// "\cell\pard"): "\cell" moves to the next cell, "\par" adds CR LF, "\tab" a TAB; "\'hh" and
 // the escaped "\\", "\{", "\}" give their characters; braces, line ends and every other
 // control word or symbol add nothing.
 void rtfParseRow(const std::string& rowRTF, int recNo, int store);

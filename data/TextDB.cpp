@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string_view>
 
 #include "engine/wz_Kelto.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
 #include "platform/system/locale.h"
 
 namespace kelto {
@@ -22,13 +24,47 @@ namespace {
 std::string gRecordLine;
 constexpr std::size_t kKeptLineCapacity = 64 * 1024;
 
-// The next line of the file without its end; false at the end of the file.
+// The open files that tdbFileOpen found to be UTF-8 text; their lines are converted.
+std::set<int> gUtf8Files;
+constexpr std::size_t kJudgePiece = 64 * 1024;
+
+// Whether the file just opened is UTF-8 text (platform/runtime/text.h); reads until the
+// first byte that rules it out and leaves the file at its start.
+bool IsUtf8File(int fileNo) {
+    rt::Utf8Detector detector;
+    bool utf8 = false;
+    try {
+        const std::int64_t length = rt::Lof(fileNo);
+        std::int64_t at = 0;
+        bool fits = true;
+        while (fits && at < length) {
+            const auto count = static_cast<std::size_t>(std::min<std::int64_t>(length - at, kJudgePiece));
+            fits = detector.Add(rt::InputBytes(fileNo, count));
+            at += static_cast<std::int64_t>(count);
+        }
+        utf8 = detector.IsUtf8();
+        rt::SeekTo(fileNo, 1);
+    } catch (const rt::RtError&) {
+        // Unreadable here is unreadable for the reader as well, which finds no lines.
+        return false;
+    }
+    return utf8;
+}
+
+bool HasHighByte(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The next line of the file without its end, as code-page text; false at the end of the file.
 bool ReadLine(int fileNo, std::string& line) {
     if (rt::Eof(fileNo)) {
         line.clear();
         return false;
     }
+    const bool first = rt::Seek(fileNo) == 1;
     rt::LineInput(fileNo, line);
+    if (first && line.starts_with(rt::kUtf8ByteOrderMark)) line.erase(0, rt::kUtf8ByteOrderMark.size());
+    if (gUtf8Files.contains(fileNo) && HasHighByte(line)) line = rt::FromUtf8(line);
     return true;
 }
 
@@ -209,11 +245,17 @@ int tdbFileOpen(const std::string& sFile) {
         ShowError(e.number, "tdbFileOpen sFile$=" + sFile, false);
         return 0;
     }
+    if (IsUtf8File(fileNo)) {
+        gUtf8Files.insert(fileNo);
+    } else {
+        gUtf8Files.erase(fileNo);
+    }
     return fileNo;
 }
 
 void tdbFileClose(int& fileNo) {
     if (fileNo != 0) {
+        gUtf8Files.erase(fileNo);
         try {
             rt::FileClose(fileNo);
         } catch (const rt::RtError&) {
@@ -295,6 +337,7 @@ void ResetTextDBState() {
     gTdbMode = 0;
     gTdbSeparator.clear();
     gRecordLine = std::string();
+    gUtf8Files.clear();
 }
 
 }  // namespace kelto

@@ -1,6 +1,11 @@
 // Delimited text data files (".txt", ".csv"): a header line of field names, then one record
 // per line, the fields separated by TABs (mode 1) or by the user's list separator (mode 2).
 //
+// The file is text as people bring it (the rule of platform/runtime/text.h): a leading UTF-8
+// byte-order mark is no part of the first name, and a file that is UTF-8 text, judged whole
+// when tdbFileOpen opens it, is read as code-page text ("M\xC3\xBCller" reads "M\xFCller", a
+// character the code page lacks reads "?"). Any other file is code-page bytes as they stand.
+//
 // Where the reader departs from RFC 4180:
 // - The delimiter is TAB or the locale's list separator, whichever fits the header and the
 //   first record (TAB is tried first). TAB files know no quoting at all.
@@ -35,7 +40,8 @@ extern int gTdbMode;
 // The list separator, fetched at every header read.
 extern std::string gTdbSeparator;
 
-// A free file number with sFile open for sequential input, or 0 after an error report.
+// A free file number with sFile open for sequential input, or 0 after an error report. Reads
+// the file once to judge whether it is UTF-8 text, and leaves it at its start.
 int tdbFileOpen(const std::string& sFile);
 // Closes a non-zero file number and sets it to 0.
 void tdbFileClose(int& fileNo);

@@ -8,7 +8,7 @@ namespace kelto {
 LabelTextPage::LabelTextPage(const std::string& name) : WizardPage(name) {
     PlaceForwardAndCancel(cmdNext, cmdCancel);
     picTBHolder.Move(2520, 0, 6255, 450);
-    for (auto* p : {&picBar, &picBar2, &picBar3, &picColor2}) p->SetVisible(false);
+    DesignToolbarSurfaces(picBar, picBar2, picBar3, picColor2);
     DesignLabelToolbar(ActiveBar1);
     DesignEditMenu(mnuEdit, mnuEditItem);
 
@@ -63,8 +63,9 @@ void LabelPicturePage::ApplyFromToolbar(const TextFormat& format, int code) {
 
 void DesignLabelToolbar(bar::ActiveBar& toolbar) {
     toolbar.AddBand("Standard");
-    toolbar.AddTool("Standard", "FontName", bar::kToolCombo);
-    toolbar.AddTool("Standard", "FontSize", bar::kToolCombo);
+    // The combos as wide as their texts need (pixels), so that the band fits its holder.
+    toolbar.AddTool("Standard", "FontName", bar::kToolCombo).Width = 100;
+    toolbar.AddTool("Standard", "FontSize", bar::kToolCombo).Width = 36;
     toolbar.AddTool("Standard", "Color").subBand = "ColorPop";
     for (const char* name : {"Bold", "Italic", "Underline", "LeftAlign", "CenterAlign", "RightAlign",
                              "VertTopAlign", "VertCenterAlign"})
@@ -75,6 +76,19 @@ void DesignLabelToolbar(bar::ActiveBar& toolbar) {
          {"Black", "dkGray", "dkRed", "dkYellow", "dkGreen", "dkAzure", "dkBlue", "dkPurple", "ltGray",
           "ltRed", "ltYellow", "ltGreen", "ltAzure", "ltBlue", "ltPurple"})
         toolbar.AddTool("ColorPop", name);
+}
+
+void DesignToolbarSurfaces(forms::PictureBox& buffer, forms::PictureBox& icon, forms::PictureBox& strip,
+                           forms::PictureBox& black) {
+    constexpr float kPixel = forms::kTwipsPerPixel;
+    buffer.Move(0, 0, 17 * 16 * kPixel, 16 * kPixel);
+    icon.Move(0, 0, 16 * kPixel, 16 * kPixel);
+    strip.Move(0, 0, 16 * kPixel, 3 * kPixel);
+    black.Move(0, 0, 16 * kPixel, 16 * kPixel);
+    for (forms::PictureBox* p : {&buffer, &icon, &strip, &black}) {
+        p->BorderStyle = 0;
+        p->SetVisible(false);
+    }
 }
 
 void DesignEditMenu(forms::Menu& menu, forms::ControlArray<forms::Menu>& items) {

@@ -63,6 +63,11 @@ protected:
 
 // The toolbar as the pages design it, before SetUpToolbar fills it.
 void DesignLabelToolbar(bar::ActiveBar& toolbar);
+// The hidden picture boxes the toolbar draws with, borderless: the buffer holds a whole strip
+// of icon cells (17 cells of 16 x 16 pixels), the icon one cell, the strip the colour bar under
+// the Color tool's icon (16 x 3), the black picture one cell.
+void DesignToolbarSurfaces(forms::PictureBox& buffer, forms::PictureBox& icon, forms::PictureBox& strip,
+                           forms::PictureBox& black);
 // The edit menu hidden, items 1 and 6 separators.
 void DesignEditMenu(forms::Menu& menu, forms::ControlArray<forms::Menu>& items);
 // An editor's KeyPress on the label pages: Tab moves between editors and labels (the pages'

@@ -389,10 +389,9 @@ void SetToolbarColor(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::
     ClearColorChecks(toolbar);
     strip.SetBackColor(static_cast<forms::Color>(colour));
     // The Color tool's icon: the base cell with a strip of the colour along its bottom.
-    icon.PaintPicture(buffer.Picture(), 0, 0, 240, 240);
-    const forms::Picture p = forms::MakePicture("colour " + std::to_string(colour), 240, 240);
-    icon.SetPicture(p);
-    if (bar::Tool* t = Find(toolbar, kStandard, "Color")) t->SetPicture(p, forms::vbWhite);
+    gdi::BitBlt(icon.hDC(), 0, 0, 16, 16, buffer.hDC(), 0, 0, gdi::SRCCOPY);
+    gdi::BitBlt(icon.hDC(), 0, 12, 16, 3, strip.hDC(), 0, 0, gdi::SRCCOPY);
+    if (bar::Tool* t = Find(toolbar, kStandard, "Color")) t->SetPicture(icon.Image(), forms::vbWhite);
     WriteProgramSetting("Font Color", std::to_string(colour).c_str());
 }
 

@@ -657,6 +657,7 @@ void PictureBox::SetPicture(const forms::Picture& picture) {
 void PictureBox::SetBackColor(Color color) {
     Control::SetBackColor(color);
     Cls();
+    if (pixels_) pixels_->Fill(ResolveColor(color));
 }
 
 void PictureBox::Refresh() {

@@ -327,7 +327,8 @@ public:
     bool AutoSize = false;
     // 1 (a border of 2 pixels) or 0.
     int BorderStyle = 1;
-    // Setting the back colour clears the drawing.
+    // Setting the back colour clears the drawing, the pixels drawn through hDC included (they
+    // take the new colour).
     void SetBackColor(Color color) override;
     // Raises Paint unless AutoRedraw is on.
     void Refresh();

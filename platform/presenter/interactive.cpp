@@ -185,6 +185,7 @@ op::Answer AskPerson(const op::Shown& q) {
         a.kind = op::kInputQueued;
         return a;
     }
+    if (IsWordDialog(q)) return AskWordDialog(q);
     op::Shown message = q;
     if (message.title.empty()) message.title = q.kind;
     return AskMessage(message, q.buttons == forms::vbOKCancel ? std::vector<int>{forms::vbOK, forms::vbCancel}

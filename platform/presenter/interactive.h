@@ -18,7 +18,10 @@ namespace present {
 // - "Input" (a modal form waits for the person): sleeps in Qt's wait until the person acts
 //   and answers op::kInputQueued; with no window to act on, the form is closed as by its
 //   close box;
-// - anything else (the word processor's dialogs): its text with OK and Cancel.
+// - the word processor's dialogs: each as its own dialog, its title, question and buttons,
+//   with the data source's connection, or the query options' filter and sort rows and the
+//   query they make;
+// - anything else: its text with OK and Cancel.
 void UseInteractiveOperator();
 // The answer the person gives to one question (the handler above).
 op::Answer AskPerson(const op::Shown& question);

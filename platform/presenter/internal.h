@@ -14,6 +14,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/metrics.h"
 #include "platform/forms/picture.h"
+#include "platform/operator/operator.h"
 
 class QKeyEvent;
 
@@ -76,6 +77,11 @@ bool KitClick(QWidget* view, const Target& target, QPointF point, int button);
 // The editor kit's text as its window shows it, in area: lines at the kit's layout, cell
 // outlines, the selection, and the caret when shown.
 void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& area);
+
+// The word processor stand-in's dialogs (word_dialogs.cpp): whether the question is one of
+// them, and the person's answer to it through its own dialog.
+bool IsWordDialog(const op::Shown& question);
+op::Answer AskWordDialog(const op::Shown& question);
 
 // The word processor stand-in's main window, while it runs and its window is visible: its
 // title and its active document's text (word_view.cpp).

@@ -144,7 +144,7 @@ private:
 // ---- The toolbar ----
 
 constexpr int kBandHeight = 26;
-constexpr int kButtonWidth = 23;
+constexpr int kButtonWidth = 22;
 constexpr int kComboWidth = 100;
 
 struct ToolPlace {
@@ -165,11 +165,32 @@ std::vector<ToolPlace> PlaceTools(const bar::ActiveBar& b) {
             const int w = t.Width > 0 ? static_cast<int>(t.Width)
                                       : (t.type == bar::kToolCombo ? kComboWidth : kButtonWidth);
             out.push_back(ToolPlace{&band, &t, QRect(x, y + 2, w, kBandHeight - 4)});
-            x += w + 2;
+            x += w + 1;
         }
         y += kBandHeight;
     }
     return out;
+}
+
+// A button tool's picture, centred on the button, its mask colour left out (the button shows
+// through); a picture whose pixels are not at hand shows as the placeholder.
+void PaintToolPicture(QPainter& p, const bar::Tool& t, const QRect& r) {
+    const QImage image = PictureImage(t.picture);
+    if (image.isNull()) {
+        const QSizeF size(t.picture.Width / kTwips, t.picture.Height / kTwips);
+        PaintPicture(p, t.picture,
+                     QRectF(QPointF(r.center()) - QPointF(size.width() / 2, size.height() / 2), size));
+        return;
+    }
+    QImage masked = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb mask = ToQColor(t.maskColor).rgb() & 0xFFFFFF;
+    for (int y = 0; y < masked.height(); ++y) {
+        for (int x = 0; x < masked.width(); ++x) {
+            if ((masked.pixel(x, y) & 0xFFFFFF) == mask) masked.setPixel(x, y, 0);
+        }
+    }
+    p.drawImage(QPointF(r.center().x() + 1 - masked.width() / 2, r.center().y() + 1 - masked.height() / 2),
+                masked);
 }
 
 class ToolbarView : public QWidget {
@@ -206,21 +227,10 @@ protected:
                 p.setPen(ToQColor(forms::vbButtonShadow));
                 p.drawRect(r.adjusted(0, 0, -1, -1));
             }
-            const QImage image = PictureImage(t.picture);
-            if (!image.isNull()) {
-                QImage masked = image.convertToFormat(QImage::Format_ARGB32);
-                const QRgb mask = ToQColor(t.maskColor).rgb();
-                for (int yy = 0; yy < masked.height(); ++yy) {
-                    for (int xx = 0; xx < masked.width(); ++xx) {
-                        if ((masked.pixel(xx, yy) & 0xFFFFFF) == (mask & 0xFFFFFF))
-                            masked.setPixel(xx, yy, 0);
-                    }
-                }
-                p.drawImage(
-                    QPointF(r.center().x() - masked.width() / 2.0, r.center().y() - masked.height() / 2.0),
-                    masked);
+            if (!t.picture.Empty()) {
+                PaintToolPicture(p, t, r);
             } else {
-                // No bitmap at hand: the tool's name, shortened to what fits.
+                // A tool without a picture: its name, shortened to what fits.
                 p.setFont(ToQFont(forms::Font("Arial", 6.75f)));
                 p.setPen(t.Enabled ? Qt::black : ToQColor(forms::vbGrayText));
                 p.drawText(r, Qt::AlignCenter, ToQString(t.name.substr(0, 4)));

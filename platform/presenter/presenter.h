@@ -16,6 +16,7 @@
 // have no window.
 #pragma once
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -26,6 +27,10 @@ class Form;
 
 namespace present {
 
+// Whether Qt can open its windows in this process, asked before Start without risking the
+// process (Qt ends a process whose display it cannot reach): "" when it can, else why not (Qt's
+// own word on it when it gave one). Each call asks a child process; "" once Qt runs here.
+std::string WhyNoWindows();
 // Starts the live window: makes Qt's application object when there is none (the platform
 // comes from QT_QPA_PLATFORM, e.g. "offscreen" under test) and installs the event pump.
 void Start();

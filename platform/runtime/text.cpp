@@ -89,6 +89,56 @@ std::string FromUtf8(std::string_view s) {
     return out;
 }
 
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+    return text;
+}
+
+bool Utf8Detector::Add(std::string_view piece) {
+    for (std::size_t i = 0; i < piece.size() && !broken_; ++i) {
+        const unsigned char c = static_cast<unsigned char>(piece[i]);
+        if (pending_ > 0) {
+            if (c < low_ || c > high_) {
+                broken_ = true;
+                break;
+            }
+            low_ = 0x80;
+            high_ = 0xBF;
+            --pending_;
+            continue;
+        }
+        if (c < 0x80) continue;
+        nonAscii_ = true;
+        // The lead byte sets the length and the range of the first continuation byte, which
+        // shuts out overlong forms, surrogates and code points above U+10FFFF.
+        if (c >= 0xC2 && c <= 0xDF) {
+            pending_ = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            pending_ = 2;
+            if (c == 0xE0) low_ = 0xA0;
+            if (c == 0xED) high_ = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            pending_ = 3;
+            if (c == 0xF0) low_ = 0x90;
+            if (c == 0xF4) high_ = 0x8F;
+        } else {
+            broken_ = true;
+        }
+    }
+    return !broken_;
+}
+
+bool IsUtf8Text(std::string_view bytes) {
+    Utf8Detector detector;
+    detector.Add(bytes);
+    return detector.IsUtf8();
+}
+
+std::string TextFileTo1252(std::string_view bytes) {
+    bytes = WithoutByteOrderMark(bytes);
+    return IsUtf8Text(bytes) ? FromUtf8(bytes) : std::string(bytes);
+}
+
 char UpperChar(char ch) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);

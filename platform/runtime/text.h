@@ -19,6 +19,44 @@ std::string ToUtf8(std::string_view ansi);
 // UTF-8 byte is taken as the Windows-1252 byte of the same value.
 std::string FromUtf8(std::string_view utf8);
 
+// Text files people bring (comma and tab files, address-book exports) come in Windows-1252 or,
+// from newer programs and from Linux, in UTF-8, often with a byte-order mark. The rule for
+// reading them, in this one place:
+// - a leading UTF-8 byte-order mark (EF BB BF) marks the file and is no part of its text;
+// - a file whose bytes are well-formed UTF-8 (shortest forms, no surrogates, nothing above
+//   U+10FFFF, no character cut off at the end) and hold at least one byte above 0x7F is
+//   UTF-8: its text is converted by FromUtf8, a character Windows-1252 lacks becoming '?';
+// - any other file is Windows-1252 bytes, taken as they stand.
+// The decision is the whole file's: one byte that cannot be UTF-8 makes every line code-page
+// text. Line ends are ASCII, so a UTF-8 file may be converted line by line.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// text without a leading UTF-8 byte-order mark.
+std::string_view WithoutByteOrderMark(std::string_view text);
+
+// Tells, piece by piece, whether a file's bytes are UTF-8 text by the rule above. A piece may
+// end inside a character; the next piece goes on with it.
+class Utf8Detector {
+public:
+    // Adds the next piece; false once the bytes so far can no longer be UTF-8 (no later piece
+    // changes that, so a caller may stop reading).
+    bool Add(std::string_view piece);
+    // After the last piece: the bytes were UTF-8 text (well-formed, complete, not all ASCII).
+    bool IsUtf8() const { return !broken_ && pending_ == 0 && nonAscii_; }
+
+private:
+    int pending_ = 0;                         // continuation bytes still to come for the current character
+    unsigned char low_ = 0x80, high_ = 0xBF;  // the range of the next continuation byte
+    bool broken_ = false;
+    bool nonAscii_ = false;
+};
+
+// The bytes are UTF-8 text (the whole of them, see Utf8Detector).
+bool IsUtf8Text(std::string_view bytes);
+
+// A whole text file's bytes as Windows-1252 text, by the rule above.
+std::string TextFileTo1252(std::string_view bytes);
+
 // Case mapping of Windows-1252 letters (a-z, the accented letters, š œ ž ÿ).
 char UpperChar(char c);
 char LowerChar(char c);

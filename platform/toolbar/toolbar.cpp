@@ -1,5 +1,6 @@
 #include "platform/toolbar/toolbar.h"
 
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/input.h"
 #include "platform/forms/keyboard.h"
@@ -72,6 +73,12 @@ void ActiveBar::AssignProps(const forms::Control& from) {
         Font2 = b->Font2;
         AutoSizeChildren = b->AutoSizeChildren;
     }
+}
+
+void ActiveBar::RecalcLayout() {
+    ++recalcs;
+    if (auto* holder = dynamic_cast<const forms::PictureBox*>(Container()))
+        Move(0, 0, holder->ClientWidthTwips(), holder->ClientHeightTwips());
 }
 
 // ---- Focus ----

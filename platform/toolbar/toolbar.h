@@ -20,6 +20,9 @@
 //   31 QueryDock(allow): a person would drag a band off the bar; 0 keeps it docked.
 // A control array of toolbars raises them with the index first.
 //
+// Placing: a bar is designed into a holder picture box and docked there by RecalcLayout (it then
+// fills the holder's client area); a bar placed on the form itself keeps its own place.
+//
 // A person's input: clicking a tool, picking a combo entry, clicking into a combo (the bar takes
 // the focus with that combo active) and typing there. Session scripts choose "Tool" (a button
 // is clicked, a combo takes the focus) or "Tool=entry" (a combo's entry is picked).
@@ -111,7 +114,10 @@ public:
     // Settings the program makes without further use.
     int AutoSizeChildren = 0;
     int recalcs = 0;
-    void RecalcLayout() { ++recalcs; }
+    // Lays the bar out again. A bar standing in a holder (a picture box as its container) is
+    // docked there: it takes the holder's whole client area. A bar on the form keeps the
+    // place it was given.
+    void RecalcLayout();
 
     // ---- Focus inside the bar ----
     // Gives the bar the focus with the combo tool active (RtError 5 as Control::SetFocus).

@@ -525,9 +525,10 @@ void View::SetSeekView(int seek) {
 
 namespace {
 
-// Asks the person at the screen to answer the dialog; false when the answer is Cancel.
+// Asks the person at the screen to answer the dialog; false when the answer is Cancel. The
+// query options show the attached source (merge), its file, table and fields.
 bool AskDialog(int type, const std::string& name, std::string& connection, std::string& sql,
-               std::string& sql1) {
+               std::string& sql1, const MergeSettings* merge = nullptr) {
     op::Shown shown;
     shown.kind = type == wdDialogMailMergeOpenDataSource ? "WordOpenDataSource" : "WordQueryOptions";
     shown.title = type == wdDialogMailMergeOpenDataSource ? "Open Data Source" : "Query Options";
@@ -535,6 +536,14 @@ bool AskDialog(int type, const std::string& name, std::string& connection, std::
     shown.buttons = 1;
     shown.fields = {
         {"Name", name}, {"Connection", connection}, {"SQLStatement", sql}, {"SQLStatement1", sql1}};
+    if (merge) {
+        std::string names;
+        for (const std::string& field : merge->table.names) names += (names.empty() ? "" : "\t") + field;
+        shown.fields["DataSource"] = merge->sourceName;
+        shown.fields["DataTable"] =
+            IsAccessDatabase(merge->sourceName) ? AccessTableName(merge->connection, merge->sql) : "";
+        shown.fields["DataFields"] = names;
+    }
     op::Answer answer = op::Ask(shown);
     if (answer.result == 2) return false;
     auto field = [&answer](const char* key, std::string& into) {
@@ -588,7 +597,8 @@ int Dialog::Display() {
         st.sql = q.substr(0, std::min<std::size_t>(q.size(), 255));
         st.sql1 = q.size() > 255 ? q.substr(255) : "";
     }
-    st.answered = AskDialog(type_, st.name, st.connection, st.sql, st.sql1);
+    st.answered = AskDialog(type_, st.name, st.connection, st.sql, st.sql1,
+                            type_ == wdDialogMailMergeQueryOptions ? &doc.merge : nullptr);
     return st.answered ? -1 : 0;
 }
 

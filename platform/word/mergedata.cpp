@@ -119,9 +119,8 @@ MergeTable ReadRtfTable(const std::string& rtfText) {
 }
 
 MergeTable ReadDelimited(const std::string& text) {
-    // A UTF-8 byte-order mark marks the file, it is no part of the first name.
-    const std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    const std::string bytes = text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text;
+    // Without a byte-order mark, and UTF-8 text in the code page.
+    const std::string bytes = rt::TextFileTo1252(text);
     // Records as lists of fields; a named state machine over the bytes.
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
     std::vector<std::vector<std::string>> records;

@@ -9,7 +9,8 @@
 //   quoted with '"', a doubled '"' inside quotes is one '"', and quoted fields may hold
 //   delimiters and line breaks. Lines end in CR LF, LF or CR; blank lines are skipped; a
 //   record with fewer fields than the header gets empty ones, surplus fields are dropped.
-//   A UTF-8 byte-order mark at the start is skipped.
+//   The bytes are taken as a text file by rt::TextFileTo1252: a UTF-8 byte-order mark at the
+//   start is skipped, and a file that is UTF-8 text is converted to the code page.
 //   Unlike RFC 4180 a quote inside an unquoted field is kept as text.
 // - a Word 97 document: its first table, the first row naming the fields, each further row a
 //   record;

@@ -233,7 +233,9 @@ public:
 // The person at the screen answers them (operator kinds "WordOpenDataSource" and
 // "WordQueryOptions"): the answer's fields "Connection", "SQLStatement", "SQLStatement1", or its
 // value (a session script's: the connection of 81, the query of 681), are what the dialog
-// returns; answer 2 (Cancel) makes Execute fail (81) or Display return 0 (681).
+// returns; answer 2 (Cancel) makes Execute fail (81) or Display return 0 (681). The query
+// options also show the attached source: "DataSource" (its file), "DataTable" (a database's
+// table, else "") and "DataFields" (its field names, TAB between them).
 // The program's other questions: "WordStartup" (its start-up dialog), "WordPrintPreview" (the
 // person ends the preview), "WordMessage" (a merge without records), "WordInvalidMergeField"
 // (a merge field the data lacks; Cancel stops the merge).

@@ -39,8 +39,9 @@ void Install(const std::string& prefix) {
 // a display unless env gives one ("NAME=value ..." added to the environment).
 Outcome Keltowiz(const std::string& prefix, const std::string* session, const std::string& env = "") {
     const std::string home = std::filesystem::path(prefix).parent_path().string();
-    std::string cmd = "env -u KELTO_SESSION -u KELTO_SHOW -u DISPLAY -u WAYLAND_DISPLAY HOME=" + Quote(home) +
-                      " KELTO_PREFIX=" + Quote(prefix);
+    std::string cmd =
+        "env -u KELTO_SESSION -u KELTO_SHOW -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME=" +
+        Quote(home) + " KELTO_PREFIX=" + Quote(prefix);
     if (session) cmd += " KELTO_SESSION=" + Quote(*session);
     if (!env.empty()) cmd += " " + env;
     cmd += " " + Quote(KELTOWIZ_PATH) + " 2>&1";
@@ -160,6 +161,35 @@ TEST(Keltowiz, ReplaysWithTheWindowShownWhenAsked) {
         EXPECT_EQ(shown.exitCode, 0) << shown.output;
         EXPECT_NE(shown.output.find("ran to its end"), std::string::npos) << shown.output;
     }
+}
+
+// A display that is named but cannot be reached: the program says so and how to run a script
+// instead of being ended by Qt, and a watched replay runs headless.
+TEST(Keltowiz, ADisplayThatCannotBeReachedFallsBackToTheHeadlessRun) {
+    for (const char* socket : {"/tmp/.X11-unix/X99", "/tmp/kelto-no-display"}) {
+        if (std::filesystem::exists(socket)) GTEST_SKIP() << socket << " exists here";
+    }
+    testsupport::TempDir dir;
+    const std::string prefix = dir.path() + "/machine";
+    Install(prefix);
+    for (const char* env : {"DISPLAY=:99", "WAYLAND_DISPLAY=/tmp/kelto-no-display"}) {
+        SCOPED_TRACE(env);
+        Outcome run = Keltowiz(prefix, nullptr, env);
+        EXPECT_EQ(run.exitCode, 3) << run.output;
+        EXPECT_NE(run.output.find("cannot open the wizard's window: the display " + std::string(env) +
+                                  " cannot be reached ("),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("KELTO_SESSION=install/sessions/identical-labels.txt"), std::string::npos)
+            << run.output;
+    }
+    const std::string empty = dir.path() + "/empty.txt";
+    testsupport::WriteHostFile(empty, "# the welcome page only\nexpect page frm01\n");
+    Outcome watched = Keltowiz(prefix, &empty, "KELTO_SHOW=1 DISPLAY=:99");
+    EXPECT_EQ(watched.exitCode, 0) << watched.output;
+    EXPECT_NE(watched.output.find("KELTO_SHOW=1, but no window can be opened"), std::string::npos)
+        << watched.output;
+    EXPECT_NE(watched.output.find("ran to its end"), std::string::npos) << watched.output;
 }
 #endif
 

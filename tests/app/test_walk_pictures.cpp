@@ -97,11 +97,7 @@ TEST_F(WalkPictures, EveryPageOfTheIdenticalLabelsRoadIsDrawnWithEachControlAtIt
         const auto* img = dynamic_cast<const forms::Image*>(page->FindControl("img"));
         ASSERT_NE(img, nullptr);
         EXPECT_FALSE(img->Picture().Empty());
-        // The one-label page's toolbar has no place of its own: it is meant to stand in its holder
-        // picTBHolder, which the window does not do yet.
-        EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*page, picture, {"frm06.ActiveBar1"},
-                                                                {stop.page + ".img"}),
-                  4);
+        EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*page, picture, {}, {stop.page + ".img"}), 4);
     }
     ASSERT_TRUE(runTo(script.steps.size(), false));
     EXPECT_EQ(KeptDocuments().size(), 1u);

@@ -20,6 +20,26 @@ protected:
     std::vector<std::string> TempFolderFiles();
 };
 
+// Address lists read into a record store and written back, as the record editor does.
+class AddressListTest : public DataTest {
+protected:
+    using Fields = std::vector<std::string>;
+    using Records = std::vector<Fields>;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Reads a list into a new store as the record editor does; false when the head fails.
+    bool Load(const std::string& path);
+    // Every record of the store, record 0 (the names) first.
+    Records All();
+    // Writes the store back over the list, as the save does.
+    void Save(const std::string& path);
+
+    int store = 0;
+    std::string storePath;
+};
+
 // Word documents read for their field names through the DwStorage control of a loaded page.
 class WordDocumentTest : public DataTest {
 protected:

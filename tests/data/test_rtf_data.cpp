@@ -9,6 +9,7 @@
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/operator/operator.h"
+#include "platform/rtf/token.h"
 #include "platform/runtime/files.h"
 #include "platform/system/locale.h"
 #include "tests/data/data_test_support.h"
@@ -25,51 +26,7 @@ std::string Installed(const std::string& name) {
     return testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/install/data/" + name);
 }
 
-class AddressList : public testsupport::DataTest {
-protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        SetResStringQuiet(true);  // no language library under test
-    }
-    void TearDown() override {
-        dbFileClose(store);
-        DataTest::TearDown();
-    }
-
-    // Reads a list into a new store as the record editor does; false when the head fails.
-    bool Load(const std::string& path) {
-        dbFileClose(store);
-        rtfTempFileDelete(storePath);
-        int file = rtfFileOpen(path);
-        if (file == 0) return false;
-        std::string text = rtfReadChunk(file, true);
-        storePath = rtfTempFileName();
-        store = dbFileOpen(storePath);
-        bool ok = !text.empty() && rtfReadHeader(file, text, store);
-        if (ok) rtfReadRows(file, text, store);
-        if (file != 0) rt::FileClose(file);
-        return ok;
-    }
-    Records All() {
-        Records out;
-        for (int r = 0; r < rtfRowsRead(); ++r) {
-            Fields f;
-            dbRecGet(store, r, f);
-            out.push_back(f);
-        }
-        return out;
-    }
-    // Writes the store back over the list, as the save does.
-    void Save(const std::string& path) {
-        std::string temp = rtfTempFileName();
-        ASSERT_TRUE(rtfWriteList(path, temp, store));
-        rt::FileCopy(temp, path);
-        rtfTempFileDelete(temp);
-    }
-
-    int store = 0;
-    std::string storePath;
-};
+using AddressList = testsupport::AddressListTest;
 
 TEST_F(AddressList, DecodesCellsAndDropsExtraCells) {
     ASSERT_TRUE(Load(PutFixture("list_escapes.rtf")));
@@ -123,6 +80,25 @@ TEST_F(AddressList, RoundTripKeepsEveryValue) {
     if (file != 0) rt::FileClose(file);
     ASSERT_EQ(count, 4);
     EXPECT_EQ(vars[0].Name, "FieldFormat$");
+}
+
+// Other word processors save a table with each "\cell" ended by the next word ("\cell\pard",
+// "\cell\row"), the rows at the document's own level and characters as "\uN" with a fallback:
+// the list reads whole, and once saved it still balances its braces and reads the same.
+TEST_F(AddressList, CellsEndedByTheNextWordAsOtherWordProcessorsSaveThem) {
+    const std::string path = PutFixture("list_cells_ended_by_words.rtf");
+    EXPECT_TRUE(rtfIsTable(path));
+    const Records want = {{"Name", "Street", "City"},
+                          {"M\xfcller", "Flat 3\r\n9 High Rd", "K\xf6ln"},
+                          {"", "1 Rue {A}", ""},
+                          {"Ann\tLee", "", "Dvo?\xe1k"}};
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(All(), want);
+    Save(path);
+    const std::string saved = testsupport::ReadMachineFile(path);
+    EXPECT_EQ(rtf::GroupEnd(saved, 0), saved.find_last_of('}'));
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(All(), want);
 }
 
 TEST_F(AddressList, RowPieceAsWritten) {

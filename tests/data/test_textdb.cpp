@@ -124,6 +124,19 @@ TEST_F(TextDB, ReadsTheCasesOfBothModes) {
          {{"1", "2"}, {"-"}, {"5", "6"}, {"7", "8"}}},
         {"an empty file is no format", "", 0, {}, {}},
         {"a header alone is no format", "a,b\r\n", 0, {}, {}},
+        // A UTF-8 byte-order mark is no part of the first name, whatever follows it.
+        {"a mark before a tab file",
+         "\xEF\xBB\xBFName\tTown\r\nAnn\tBoston\r\n",
+         1,
+         {"Name", "Town"},
+         {{"Ann", "Boston"}}},
+        {"a mark before a quoted name",
+         "\xEF\xBB\xBF\"Name\",Town\r\nAnn,Boston\r\n",
+         2,
+         {"Name", "Town"},
+         {{"Ann", "Boston"}}},
+        {"code-page bytes after a mark", "\xEF\xBB\xBFName\r\nM\xFCller\r\n", 2, {"Name"}, {{"M\xFCller"}}},
+        {"a mark further on is text", "Name\r\n\xEF\xBB\xBFx\r\n", 2, {"Name"}, {{"?x"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,6 +144,105 @@ TEST_F(TextDB, ReadsTheCasesOfBothModes) {
         EXPECT_EQ(r.mode, c.mode);
         EXPECT_EQ(r.names, c.names);
         EXPECT_EQ(r.reads, c.reads);
+    }
+}
+
+// Files as people bring them (tests/data/fixtures): what each reads as. A record lists its
+// non-empty fields by name; every other field must read empty.
+TEST_F(TextDB, FilesPeopleBring) {
+    using Filled = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* fixture;
+        int mode;
+        std::size_t fieldCount;
+        std::vector<std::string> firstNames;  // the leading names
+        std::vector<Filled> records;
+    } cases[] = {
+        {"comma_quoted_crlf.csv",
+         2,
+         5,
+         {"Name", "Company", "Street", "City", "Note"},
+         {{{"Name", "Smith, John"},
+           {"Company", "Acme \"East\" Inc."},
+           {"Street", "12 Main St"},
+           {"City", "Boston"}},
+          {{"Name", "Ann Lee"},
+           {"Street", "Flat 3\r\n9 High Rd"},
+           {"City", "Leeds"},
+           {"Note", "said \"hi\", left"}},
+          // code-page bytes stay as they are
+          {{"Name", "J\xF6rg Wei\xDF"},
+           {"Company",
+            "Caf\xE9 Gr\xF6\xDF"
+            "e"},
+           {"Street",
+            "Hauptstra\xDF"
+            "e 5"},
+           {"City", "M\xFCnchen"}}}},
+        {"comma_utf8_lf.csv",
+         2,
+         3,
+         {"Name", "Street", "City"},
+         {{{"Name", "M\xFCller"}, {"Street", "Gartenweg 1\r\nHinterhaus"}, {"City", "K\xF6ln"}},
+          // what the code page lacks becomes "?"
+          {{"Name", "Dvo?\xE1k, Anton\xEDn"}, {"Street", "Na P?\xEDkop? 1"}, {"City", "Praha"}},
+          {{"Name",
+            "Ren\xE9"
+            "e"},
+           {"Street",
+            "1 Rue \"\xC9lys\xE9"
+            "e\""},
+           {"City", "Paris"}}}},
+        {"tab_export.txt",
+         1,
+         4,
+         {"First", "Last", "Zip", "Phone"},
+         {{{"First", "Zo\xEB"}, {"Last", "O'Brien"}, {"Zip", "02134"}},
+          {{"First", "\"Al\""}, {"Last", "Smith"}, {"Zip", "10001"}, {"Phone", "555-0100"}}}},
+        {"contacts_export_bom.csv",
+         2,
+         25,
+         {"First Name", "Middle Name", "Last Name"},
+         {{{"First Name", "J\xFCrgen"},
+           {"Last Name", "M\xFCller"},
+           {"E-mail Address", "jm@example.de"},
+           {"Company",
+            "B\xE4"
+            "ckerei M\xFCller, GmbH"},
+           {"Home Street",
+            "Lindenstra\xDF"
+            "e 7"},
+           {"Home City", "D\xFCsseldorf"},
+           {"Home Postal Code", "40210"},
+           {"Home Country/Region", "Deutschland"},
+           {"Notes", "Kunde seit 2019\r\nbevorzugt Post"}},
+          {{"First Name", "Amy"},
+           {"Last Name", "Ng"},
+           {"Mobile Phone", "555-0199"},
+           {"Business Street", "1 Loop Rd"},
+           {"Business City", "Austin"},
+           {"Business State", "TX"},
+           {"Business Postal Code", "73301"},
+           {"Categories", "Work"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        PutFixture(c.fixture);
+        Reading r = Read(rt::ReadAllBytes("C:\\data\\" + std::string(c.fixture)));
+        EXPECT_EQ(r.mode, c.mode);
+        ASSERT_EQ(r.names.size(), c.fieldCount);
+        EXPECT_EQ(std::vector<std::string>(r.names.begin(), r.names.begin() + c.firstNames.size()),
+                  c.firstNames);
+        ASSERT_EQ(r.reads.size(), c.records.size());
+        for (std::size_t i = 0; i < c.records.size(); ++i) {
+            std::vector<std::string> expected(c.fieldCount);
+            for (const auto& [name, value] : c.records[i]) {
+                auto at = std::find(r.names.begin(), r.names.end(), name);
+                ASSERT_NE(at, r.names.end()) << name;
+                expected[static_cast<std::size_t>(at - r.names.begin())] = value;
+            }
+            EXPECT_EQ(r.reads[i], expected) << "record " << i + 1;
+        }
     }
 }
 

@@ -20,7 +20,7 @@ frmLabelTest::frmLabelTest() : Form("frmLabelTest") {
     ActiveBar1.Move(0, 0, 9000, 450);
     cmdCancel.Move(6000, 6000, 1000, 375);
     cmdCancel.SetCaption("Cancel");
-    for (auto* p : {&picBuffer, &picIcon, &picStrip, &picBlack}) p->SetVisible(false);
+    DesignToolbarSurfaces(picBuffer, picIcon, picStrip, picBlack);
     mnuEdit.SetVisible(false);
 
     DesignLabelToolbar(ActiveBar1);

@@ -3,6 +3,7 @@
 
 #include "engine/Products.h"
 #include "engine/Registry.h"
+#include "platform/gdi/gdi.h"
 #include "platform/operator/operator.h"
 #include "tests/design/design_test_support.h"
 
@@ -201,6 +202,18 @@ TEST_F(DesignTest, ColoursChecksAndTheStoredColour) {
     EXPECT_EQ(gCurrentColor, 255);
     EXPECT_EQ(CheckedColours(b), std::vector<std::string>{"ltRed"});
     EXPECT_EQ(f.picStrip.BackColor(), 255u);
+    // The Color tool's icon: the buffer's first cell with a red strip over rows 12 to 14.
+    const bar::Tool& color = b.ToolOf("Standard", "Color");
+    EXPECT_EQ(color.maskColor, forms::vbWhite);
+    ASSERT_TRUE(color.picture.pixels);
+    const gdi::Surface& icon = *color.picture.pixels;
+    ASSERT_EQ(icon.Width(), 16);
+    ASSERT_EQ(icon.Height(), 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(icon.At(x, y), y >= 12 && y < 15 ? 255u : gdi::GetPixel(f.picBuffer.hDC(), x, y))
+                << x << "," << y;
+    }
     EXPECT_EQ(ReadProgramSetting("Font Color"), "255");
     // Color applies the current colour and keeps its name.
     ter::InsertTerText(W(), "x", true);

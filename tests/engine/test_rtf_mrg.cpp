@@ -149,6 +149,45 @@ TEST_F(OwnMerge, TheBuilderMergesSheetAfterSheet) {
     }
 }
 
+// Files as people bring them (tests/data/fixtures) give the labels their records' text: quoted
+// separators and quotes, line breaks in values, a byte-order mark before the first name, and
+// UTF-8 text in the code page, escaped as the RTF layer escapes it ("M\'fcller").
+TEST_F(OwnMerge, FilesPeopleBringFillTheLabels) {
+    const struct {
+        const char* fixture;
+        std::string label;
+        std::vector<std::string> texts;  // what each label holds between "{" and "}"
+    } cases[] = {
+        {"comma_quoted_crlf.csv",
+         "{\\'abName\\'bb\\par \\'abStreet\\'bb\\par \\'abNote\\'bb}",
+         {"{Smith, John\\par 12 Main St\\par }",
+          "{Ann Lee\\par Flat 3\\line 9 High Rd\\par said \"hi\", left}",
+          "{J\\'f6rg Wei\\'df\\par Hauptstra\\'dfe 5\\par }"}},
+        {"comma_utf8_lf.csv",
+         "{\\'abName\\'bb, \\'abCity\\'bb}",
+         {"{M\\'fcller, K\\'f6ln}", "{Dvo?\\'e1k, Anton\\'edn, Praha}", "{Ren\\'e9e, Paris}"}},
+        {"tab_export.txt", "{\\'abFirst\\'bb \\'abLast\\'bb}", {"{Zo\\'eb O'Brien}", "{\"Al\" Smith}"}},
+        {"contacts_export_bom.csv",
+         "{\\'abFirst Name\\'bb \\'abLast Name\\'bb\\par \\'abCompany\\'bb\\par \\'abHome City\\'bb}",
+         {"{J\\'fcrgen M\\'fcller\\par B\\'e4ckerei M\\'fcller, GmbH\\par D\\'fcsseldorf}",
+          "{Amy Ng\\par \\par }"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string bytes =
+            testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/tests/data/fixtures/" + c.fixture);
+        MergeRun run = Merge(Put(c.fixture, bytes), static_cast<int>(c.texts.size()), c.label);
+        ASSERT_EQ(run.sheets.size(), 1u);
+        EXPECT_EQ(run.sheets[0], c.texts);
+    }
+    // A UTF-8 name in the header matches the label's escaped spelling of it.
+    MergeRun run = Merge(Put("utf8.csv",
+                             "Stra\xC3\x9F"
+                             "e\r\nRing 1\r\n"),
+                         1, "{\\'abStra\\'dfe\\'bb}");
+    EXPECT_EQ(run.sheets, (std::vector<std::vector<std::string>>{{"{Ring 1}"}}));
+}
+
 TEST_F(OwnMerge, EmptyLineLeavesOneLabelEmpty) {
     MergeRun run = Merge(Put("gap.csv", "Name,Town\r\nA,1\r\nB,2\r\nC,3\r\n\r\nD,4\r\n"), 6);
     ASSERT_EQ(run.sheets.size(), 1u);

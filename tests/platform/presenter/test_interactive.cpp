@@ -1,10 +1,15 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <functional>
 
@@ -12,6 +17,9 @@
 #include "platform/presenter/interactive.h"
 #include "platform/presenter/presenter.h"
 #include "platform/system/drives.h"
+#include "platform/system/process.h"
+#include "platform/word/control.h"
+#include "platform/word/word.h"
 #include "tests/platform/presenter/presenter_test_support.h"
 
 using namespace testsupport;
@@ -168,6 +176,175 @@ TEST_F(InteractiveTest, AModalFormWaitsForThePersonsClickInTheWindow) {
     ASSERT_GE(form.log.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(form.log.end() - 2, form.log.end()),
               std::vector<std::string>({"cmd_Click 3", "Form_QueryUnload 1"}));
+}
+
+// The word processor's questions as the stand-in puts them, each shown as its own dialog; a
+// button (or Esc: Cancel where there is one, else the only button) gives its answer.
+TEST_F(InteractiveTest, TheWordProcessorsQuestionsShowAsItsOwnDialogs) {
+    struct Case {
+        const char* kind;
+        const char* text;
+        const char* title;
+        QStringList buttons;
+        const char* press;  // "": Esc
+        int expected;
+        const char* shows;  // a part of the question shown
+    } cases[] = {
+        {"WordStartup", "Microsoft Word", "Microsoft Word", {"OK"}, "OK", 1, "Microsoft Word is starting."},
+        {"WordPrintPreview",
+         "Labels1",
+         "Print Preview",
+         {"Close Preview"},
+         "",
+         1,
+         "print preview of Labels1"},
+        {"WordMessage",
+         "No data records matched.",
+         "Microsoft Word",
+         {"OK"},
+         "",
+         1,
+         "No data records matched."},
+        {"WordInvalidMergeField",
+         "Zip",
+         "Invalid Merge Field",
+         {"Remove Field", "Cancel"},
+         "",
+         2,
+         "the merge field Zip"},
+        {"WordInvalidMergeField",
+         "Zip",
+         "Invalid Merge Field",
+         {"Remove Field", "Cancel"},
+         "Remove Field",
+         1,
+         "the merge field Zip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.press);
+        QString title, question;
+        QStringList buttons;
+        WhenShown([&](QWidget* w) {
+            title = w->windowTitle();
+            if (auto* label = w->findChild<QLabel*>("question")) question = label->text();
+            auto* box = w->findChild<QDialogButtonBox*>();
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons()) buttons << b->text();
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() == c.press) {
+                    b->click();
+                    return;
+                }
+            }
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w, &esc);
+        });
+        op::Shown q;
+        q.kind = c.kind;
+        q.text = c.text;
+        q.title = c.title;
+        EXPECT_EQ(op::Ask(q).result, c.expected);
+        EXPECT_EQ(title, c.title);
+        EXPECT_TRUE(question.contains(c.shows, Qt::CaseInsensitive)) << question.toStdString();
+        EXPECT_EQ(buttons, c.buttons);
+    }
+}
+
+TEST_F(InteractiveTest, TheOpenDataSourceDialogGivesTheConnectionTyped) {
+    for (bool ok : {true, false}) {
+        WhenShown([ok](QWidget* w) {
+            auto* connection = w->findChild<QLineEdit*>("connection");
+            ASSERT_NE(connection, nullptr);
+            EXPECT_EQ(connection->text(), "TABLE Old");
+            connection->setText("TABLE People");
+            for (QAbstractButton* b : w->findChild<QDialogButtonBox*>()->buttons()) {
+                if (b->text() == (ok ? "OK" : "Cancel")) b->click();
+            }
+        });
+        op::Shown q;
+        q.kind = "WordOpenDataSource";
+        q.title = "Open Data Source";
+        q.text = "C:\\Data\\People.mdb";
+        q.fields = {{"Connection", "TABLE Old"}};
+        const op::Answer a = op::Ask(q);
+        EXPECT_EQ(a.result, ok ? 1 : 2);
+        EXPECT_EQ(a.fields.count("Connection") ? a.fields.at("Connection") : "", ok ? "TABLE People" : "");
+    }
+}
+
+// The query options over an attached list: filter rows (and, or; each comparison; texts
+// quoted, numbers bare) and sort rows make the query, which comes back in its two parts; shown
+// again, the dialog starts from that query, and Cancel keeps it.
+TEST_F(InteractiveTest, TheQueryOptionsMakeTheQueryFromTheirRows) {
+    const std::string folder = "C:\\Program Files\\Microsoft Office\\Office\\";
+    word::RegisterWordProgram();
+    WriteMachineFile(folder + "WINWORD.EXE", "");
+    WriteMachineFile("C:\\Data\\people.csv", "Name,City\r\nAnn,Paris\r\n");
+    sys::StartProcess(folder + "WINWORD.EXE", sys::vbMaximizedFocus);
+    auto app = word::GetActiveObject("Word.Application");
+    word::Document doc = app->Documents().Add();
+    word::OpenDataSourceArgs source;
+    source.Name = "C:\\Data\\people.csv";
+    doc.MailMerge().OpenDataSource(source);
+
+    const std::string longText(300, 'x');
+    const std::string expected = "SELECT * FROM [people.csv] WHERE ([City] <> 'O''Neil') OR ([Name] = '" +
+                                 longText + "') AND ([City] >= 12) ORDER BY [Name] DESC, [City] ASC";
+    QStringList fields;
+    WhenShown([&](QWidget* w) {
+        auto combo = [w](const QString& name, int index) {
+            auto* c = w->findChild<QComboBox*>(name);
+            ASSERT_NE(c, nullptr) << name.toStdString();
+            c->setCurrentIndex(index);
+            emit c->activated(index);
+        };
+        auto value = [w](const QString& name, const std::string& text) {
+            auto* edit = w->findChild<QLineEdit*>(name);
+            ASSERT_NE(edit, nullptr);
+            edit->setText(QString::fromStdString(text));
+            emit edit->textEdited(edit->text());
+        };
+        auto* field = w->findChild<QComboBox*>("field1");
+        ASSERT_NE(field, nullptr);
+        for (int i = 0; i < field->count(); ++i) fields << field->itemText(i);
+        // City <> O'Neil, or Name = the long text and City >= 12; by Name down, then City.
+        for (const auto& [name, index] : std::vector<std::pair<QString, int>>{{"field1", 2},
+                                                                              {"comparison1", 1},
+                                                                              {"join2", 1},
+                                                                              {"field2", 1},
+                                                                              {"comparison2", 0},
+                                                                              {"join3", 0},
+                                                                              {"field3", 2},
+                                                                              {"comparison3", 5},
+                                                                              {"sortField1", 1},
+                                                                              {"sortOrder1", 1},
+                                                                              {"sortField2", 2}})
+            combo(name, index);
+        value("value1", "O'Neil");
+        value("value2", longText);
+        value("value3", "12");
+        for (QAbstractButton* b : w->findChild<QDialogButtonBox*>()->buttons()) {
+            if (b->text() == "OK") b->click();
+        }
+    });
+    word::Dialog options = app->Dialogs(word::wdDialogMailMergeQueryOptions);
+    EXPECT_EQ(options.Display(), -1);
+    EXPECT_EQ(fields, QStringList({"", "Name", "City"}));
+    EXPECT_EQ(options.SQLStatement().size(), 255u);
+    EXPECT_EQ(options.SQLStatement() + options.SQLStatement1(), expected);
+    options.Execute();
+    EXPECT_EQ(doc.MailMerge().DataSource().QueryString(), expected);
+
+    QString shown;
+    WhenShown([&](QWidget* w) {
+        shown = w->findChild<QPlainTextEdit*>("statement")->toPlainText();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+    });
+    EXPECT_EQ(app->Dialogs(word::wdDialogMailMergeQueryOptions).Display(), 0);
+    EXPECT_EQ(shown.toStdString(), expected);
+    EXPECT_EQ(doc.MailMerge().DataSource().QueryString(), expected);
+    word::ResetWordState();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The editor kit's window and the word processor's main window, drawn from their models.
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
+#include "platform/gdi/gdi.h"
 #include "platform/presenter/presenter.h"
 #include "platform/system/process.h"
 #include "platform/word/control.h"
@@ -104,6 +106,57 @@ TEST_F(EditorViewTest, SelectionCaretAndZoomShowAsTheKitHoldsThem) {
     EXPECT_NE(Editor().pixelColor(cx, cy + 5), QColor(Qt::black));
     form.TER.SetFocus();
     EXPECT_EQ(Editor().pixelColor(cx, cy + 5), QColor(Qt::black));
+}
+
+// A picture taken from a drawing box: 16 x 16 pixels of the button face, painted on.
+forms::Picture DrawnPicture(const std::function<void(gdi::Surface&)>& paint) {
+    gdi::Surface pixels(16, 16, forms::ResolveColor(forms::vbButtonFace));
+    paint(pixels);
+    forms::Picture p;
+    p.source = "image of picIcon";  // as every picture of one box is named
+    p.Width = p.Height = 16 * forms::kTwipsPerPixel;
+    p.Type = 1;
+    p.pixels = std::make_shared<const gdi::Surface>(pixels);
+    return p;
+}
+
+// Where the picture's pixels stand in the image, each pixel equal (none found: empty).
+std::vector<QPoint> PlacesOf(const QImage& image, const gdi::Surface& picture) {
+    std::vector<QPoint> found;
+    for (int oy = 0; oy + picture.Height() <= image.height(); ++oy) {
+        for (int ox = 0; ox + picture.Width() <= image.width(); ++ox) {
+            bool same = true;
+            for (int y = 0; same && y < picture.Height(); ++y) {
+                for (int x = 0; same && x < picture.Width(); ++x)
+                    same = image.pixelColor(ox + x, oy + y) == Rgb(picture.At(x, y));
+            }
+            if (same) found.emplace_back(ox, oy);
+        }
+    }
+    return found;
+}
+
+TEST_F(PresenterTest, EachToolShowsItsOwnPicturePixelForPixel) {
+    // Two pictures from one drawing box (one name), its mask colour the button face the bar
+    // shows through.
+    form.barFormat.AddTool("Standard", "Italic");
+    const forms::Picture bold = DrawnPicture([](gdi::Surface& s) {
+        for (int i = 0; i < 16; ++i) s.Set(i, i, gdi::RGB(0, 0, 0));
+        for (int y = 10; y < 14; ++y)
+            for (int x = 2; x < 6; ++x) s.Set(x, y, gdi::RGB(255, 0, 0));
+    });
+    const forms::Picture italic = DrawnPicture([](gdi::Surface& s) {
+        for (int i = 0; i < 16; ++i) s.Set(15 - i, i, gdi::RGB(0, 0, 255));
+    });
+    form.barFormat.ToolOf("Standard", "Bold").SetPicture(bold, forms::vbButtonFace);
+    form.barFormat.ToolOf("Standard", "Italic").SetPicture(italic, forms::vbButtonFace);
+    form.Show();
+    Settle();
+    const QImage bar = present::WidgetOf(form.barFormat)->grab().toImage();
+    const std::vector<QPoint> boldAt = PlacesOf(bar, *bold.pixels), italicAt = PlacesOf(bar, *italic.pixels);
+    ASSERT_EQ(boldAt.size(), 1u);
+    ASSERT_EQ(italicAt.size(), 1u);
+    EXPECT_LT(boldAt[0].x(), italicAt[0].x());  // the tools in their order
 }
 
 TEST_F(PresenterTest, TheWordProcessorsWindowShowsItsActiveDocument) {

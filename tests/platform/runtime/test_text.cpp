@@ -43,4 +43,50 @@ TEST(Utf8, TableEntriesAndForeignText) {
     EXPECT_EQ(rt::FromUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
+// A text file's bytes as code-page text: the byte-order mark goes, UTF-8 is converted only
+// when the whole file is well-formed UTF-8, anything else stays as it is.
+TEST(TextFiles, ByteOrderMarkAndUtf8AreTheWholeFilesDecision) {
+    const struct {
+        const char* what;
+        std::string bytes, text;
+    } cases[] = {
+        {"plain ASCII", "Name,Town\r\n", "Name,Town\r\n"},
+        {"a mark before ASCII", "\xEF\xBB\xBFName", "Name"},
+        {"a mark before UTF-8", "\xEF\xBB\xBFM\xC3\xBCller", "M\xFCller"},
+        {"UTF-8 without a mark", "M\xC3\xBCller,\xE2\x82\xAC 5", "M\xFCller,\x80 5"},
+        {"what the code page lacks", "\xE4\xB8\xAD\xF0\x9F\x98\x80 \xC3\xA4", "?? \xE4"},
+        {"code-page bytes", "M\xFCller", "M\xFCller"},
+        {"one code-page byte makes the whole file code-page text",
+         "M\xC3\xBCller\r\nStra\xDF"
+         "e",
+         "M\xC3\xBCller\r\nStra\xDF"
+         "e"},
+        {"a mark before code-page bytes", "\xEF\xBB\xBFM\xFCller", "M\xFCller"},
+        {"an overlong form", "\xC0\xAF \xC3\xA4", "\xC0\xAF \xC3\xA4"},
+        {"a surrogate", "\xED\xA0\x80 \xC3\xA4", "\xED\xA0\x80 \xC3\xA4"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80 \xC3\xA4", "\xF4\x90\x80\x80 \xC3\xA4"},
+        {"a character cut off at the end", "\xC3\xA4\xE2\x82", "\xC3\xA4\xE2\x82"},
+        {"a mark later in the file is text", "a\xEF\xBB\xBF", "a?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rt::TextFileTo1252(c.bytes), c.text);
+    }
+}
+
+// Pieces may cut a character anywhere; the verdict is that of the whole.
+TEST(TextFiles, DetectorTakesPiecesCutInsideCharacters) {
+    const std::string utf8 = "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80z";
+    for (std::size_t cut = 0; cut <= utf8.size(); ++cut) {
+        rt::Utf8Detector d;
+        EXPECT_TRUE(d.Add(utf8.substr(0, cut)));
+        EXPECT_TRUE(d.Add(utf8.substr(cut)));
+        EXPECT_TRUE(d.IsUtf8()) << cut;
+    }
+    rt::Utf8Detector broken;
+    EXPECT_FALSE(broken.Add("\xC3("));
+    EXPECT_FALSE(broken.Add("\xBC"));  // no later piece mends it
+    EXPECT_FALSE(broken.IsUtf8());
+}
+
 }  // namespace

@@ -142,3 +142,26 @@ TEST_F(ToolbarTest, ArraysOfToolbarsRaiseTheirEventsWithTheIndexFirst) {
     EXPECT_EQ(two.log, (std::vector<std::string>{"1 Bold", "0 customize"}));
     two.Unload();
 }
+
+TEST_F(ToolbarTest, ABarInAHolderIsDockedOverTheHoldersClientArea) {
+    class Held : public forms::Form {
+    public:
+        Held() : Form("frmHeld") {
+            holder.Move(2520, 0, 6255, 450);
+            holder.BorderStyle = 1;
+            loose.Move(0, 600, 3000, 400);
+        }
+        forms::PictureBox holder{this, "holder"};
+        ActiveBar inHolder{this, "inHolder", &holder};
+        ActiveBar loose{this, "loose"};
+    } held;
+    held.inHolder.RecalcLayout();
+    held.loose.RecalcLayout();
+    const float border = held.holder.ClientOffset();
+    ASSERT_GT(border, 0);
+    EXPECT_EQ(std::vector<float>(
+                  {held.inHolder.Left, held.inHolder.Top, held.inHolder.Width, held.inHolder.Height}),
+              std::vector<float>({0, 0, 6255 - 2 * border, 450 - 2 * border}));
+    EXPECT_EQ(std::vector<float>({held.loose.Left, held.loose.Top, held.loose.Width, held.loose.Height}),
+              std::vector<float>({0, 600, 3000, 400}));
+}

@@ -274,15 +274,16 @@ TEST_F(MergeTest, AnAddressBookAndItsFields) {
 }
 
 // The "pab" book is the contacts file the settings name, by default Contacts.csv in the
-// documents folder, exported with a byte-order mark; it joins the merge like a CSV source, its
-// names with "_" for blanks as merge fields take them.
+// documents folder, exported in UTF-8 with a byte-order mark; it joins the merge like a CSV
+// source, its text in the code page and its names with "_" for blanks as merge fields take them.
 TEST_F(MergeTest, ThePersonalAddressBookIsTheContactsFile) {
     app->Options().SetDefaultFilePath(0, "C:\\Docs");
     ASSERT_EQ(word::AddressBookPath(), "C:\\Docs\\Contacts.csv");
     testsupport::WriteMachineFile("C:\\Docs\\Contacts.csv",
                                   "\xEF\xBB\xBF"
                                   "First Name,Last Name,E-mail Address,Company,Notes\r\n"
-                                  "Ann,Lee,,Acme,\"met at the fair,\r\n2019\"\r\n"
+                                  "Ann,Lee,,B\xC3\xA4"
+                                  "ckerei,\"met at the fair,\r\n2019\"\r\n"
                                   "Bob,Day,bob@example.com,,\r\n");
     word::MailMerge mm = LabelDocument("Company");
     mm.UseAddressBook("PAB");
@@ -292,7 +293,7 @@ TEST_F(MergeTest, ThePersonalAddressBookIsTheContactsFile) {
     EXPECT_EQ(ds.DataFields(1).Value(), "Ann");
     EXPECT_EQ(ds.DataFields(4).Name(), "Company");
     mm.Execute(true);
-    EXPECT_EQ(Labels(), "Acme|||");
+    EXPECT_EQ(Labels(), "B\\'e4ckerei|||");  // the code-page byte, escaped
 
     // A path in the settings wins over the documents folder.
     sys::RegSetText(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Options", "PAB-PATH",
