@@ -4,8 +4,9 @@
 // Fields in the main document: MERGEFIELD name gives the current record's value; NEXT moves
 // to the next record; every other field (BARCODE, ...) stays a field, with the fields nested
 // in it filled; a BARCODE field of a postal address gets its bars as its result. A sheet ends with the next
-// record; sheets are separated by section breaks. Records past the last within a sheet leave their fields
-// empty.
+// record; sheets are separated by section breaks. What a sheet holds after its NEXT fields have
+// passed the last record is left empty, as unused labels are: its text and fields are dropped,
+// its paragraphs, cells and rows stay.
 #include <map>
 
 #include "platform/operator/operator.h"
@@ -90,6 +91,21 @@ struct MergeRun {
     bool cancelled = false;
 };
 
+// A token that stands for characters of the text (paragraph ends aside).
+bool StandsForText(const rtf::Token& t) {
+    switch (t.kind) {
+        case rtf::TokenKind::Text:
+        case rtf::TokenKind::HexByte:
+            return true;
+        case rtf::TokenKind::Symbol:
+            return t.name != "*";
+        case rtf::TokenKind::Word:
+            return t.name == "tab" || t.name == "u";
+        default:
+            return false;
+    }
+}
+
 // The body with MERGEFIELD and NEXT fields carried out for the current record.
 std::string Substitute(std::string_view body, MergeRun& run) {
     std::string out;
@@ -99,6 +115,10 @@ std::string Substitute(std::string_view body, MergeRun& run) {
             rtf::Token next = tok.Peek();
             if (next.IsWord("field")) {
                 const std::size_t close = rtf::GroupEnd(body, t.begin);
+                if (close != rtf::npos && run.record > run.last) {
+                    tok.Seek(close + 1);
+                    continue;
+                }
                 if (close != rtf::npos) {
                     const std::string instruction = FieldInstruction(body, t.begin, close);
                     const std::string kind = FieldKind(instruction);
@@ -134,6 +154,7 @@ std::string Substitute(std::string_view body, MergeRun& run) {
                 }
             }
         }
+        if (run.record > run.last && StandsForText(t)) continue;
         out.append(body.substr(t.begin, t.size()));
     }
     return out;

@@ -1,6 +1,6 @@
 // The fixture of the bar-code library's tests: a fresh machine, the toolkit and the kit reset,
 // and a shown form with an editor and a picture box; readers of what the routines drew that
-// share nothing with the routines (a POSTNET table and a BMP reader of their own).
+// share nothing with the routines (the bar-code picture reader and a BMP reader of their own).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "platform/editor/control.h"
 #include "platform/forms/forms.h"
 #include "platform/gdi/gdi.h"
+#include "tests/barcode/barcode_picture.h"
 #include "tests/support/test_machine.h"
 
 namespace testsupport {
@@ -31,14 +32,6 @@ protected:
 private:
     std::unique_ptr<BarCodeForm> form_;
 };
-
-// What a bar-code picture shows, read from its metafile bytes played onto a surface of
-// 250 x 18 pixels.
-struct ReadBarCode {
-    std::string problem;  // "" when the picture has the expected shape
-    std::string digits;   // the decoded digits, check digit last
-};
-ReadBarCode ReadBarCodePicture(const std::string& metafileBytes);
 
 // A device-independent bitmap as BMP file bytes: pixels given as colour indexes, top row first.
 std::string MakeBmp(int bitsPerPixel, const std::vector<std::uint32_t>& table,

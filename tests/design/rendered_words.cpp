@@ -18,6 +18,20 @@ bool HaveTool(const char* tool) {
 
 }  // namespace
 
+Rect CellRect(const kelto::LabelLayout& l, int n) {
+    const int perGrid = l.Across * l.Down;
+    const int grid = (n - 1) / perGrid, k = (n - 1) % perGrid;
+    const double left = l.LeftMargin + (k % l.Across) * l.HorzPitch;
+    const double top = l.TopMargin + (k / l.Across) * l.VertPitch + grid * l.SheetHeight / 2;
+    return {left, top, left + l.LabelWidth, top + l.LabelHeight};
+}
+
+bool Inside(const RenderedWord& w, const Rect& r) {
+    constexpr double kTolerance = 0.05;  // inches
+    return w.xMin >= r.left - kTolerance && w.xMax <= r.right + kTolerance && w.yMin >= r.top - kTolerance &&
+           w.yMax <= r.bottom + kTolerance;
+}
+
 bool HaveRenderTools() { return HaveTool("soffice") && HaveTool("pdftotext"); }
 
 std::vector<RenderedWord> ReadWords(const std::string& bboxHtml) {

@@ -13,37 +13,17 @@
 #include "tests/design/rendered_words.h"
 
 using namespace kelto;
+using rendertest::CellRect;
+using rendertest::Inside;
 using rendertest::RenderedWord;
 
 namespace {
-
-constexpr double kTolerance = 0.05;  // inches
-
-struct Rect {
-    double left, top, right, bottom;
-};
-
-// Sheet cell n (from 1) of the current layout: row by row, the second grid of mini sheets half
-// a sheet lower.
-Rect CellRect(int n) {
-    const LabelLayout& l = gLayout;
-    const int perGrid = l.Across * l.Down;
-    const int grid = (n - 1) / perGrid, k = (n - 1) % perGrid;
-    const double left = l.LeftMargin + (k % l.Across) * l.HorzPitch;
-    const double top = l.TopMargin + (k / l.Across) * l.VertPitch + grid * l.SheetHeight / 2;
-    return {left, top, left + l.LabelWidth, top + l.LabelHeight};
-}
 
 // The page of sheet cell n: tab titles stand one a page (in landscape the rightmost first),
 // everything else on the first page.
 int PageOf(int n) {
     if (!gTabMode) return 1;
     return gLandscape ? gLayout.Across + 1 - n : n;
-}
-
-bool Inside(const RenderedWord& w, const Rect& r) {
-    return w.xMin >= r.left - kTolerance && w.xMax <= r.right + kTolerance && w.yMin >= r.top - kTolerance &&
-           w.yMax <= r.bottom + kTolerance;
 }
 
 class WalksRender : public manytest::WalkTest {
@@ -59,7 +39,7 @@ protected:
                 if (w.text != text) continue;
                 int cell = 0;
                 for (int n : wanted)
-                    if (Inside(w, CellRect(n)) && w.page == PageOf(n)) cell = n;
+                    if (Inside(w, CellRect(gLayout, n)) && w.page == PageOf(n)) cell = n;
                 EXPECT_NE(cell, 0) << "page " << w.page << " at (" << w.xMin << ", " << w.yMin << ")-("
                                    << w.xMax << ", " << w.yMax << ")";
                 found.push_back(cell);

@@ -6,64 +6,18 @@
 
 #include "platform/system/clipboard.h"
 #include "tests/platform/word/word_test_support.h"
+#include "tests/support/postnet_bars.h"
 
 namespace {
 
 using namespace wordtest;
 
-// The test's own reading of a bar code picture: the rectangles of a Windows metafile given
-// as hex in a {\pict ...} group, taken left to right as full or half bars, and read back
-// through the POSTNET table. "" when there is no picture; "?" where the bars make no sense.
-struct Rect {
-    int left, top, right, bottom;
-};
-
-std::vector<Rect> Rectangles(const std::string& hex) {
-    std::vector<std::uint8_t> b;
-    std::string digits;
-    for (char c : hex) {
-        if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
-    }
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
-        b.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
-    }
-    auto u16 = [&](std::size_t at) { return static_cast<int>(b.at(at) | (b.at(at + 1) << 8)); };
-    auto s16 = [&](std::size_t at) { return static_cast<int>(static_cast<std::int16_t>(u16(at))); };
-    std::vector<Rect> rects;
-    std::size_t at = static_cast<std::size_t>(u16(2)) * 2;  // past the header
-    while (at + 6 <= b.size()) {
-        const std::size_t words =
-            static_cast<std::size_t>(u16(at)) | (static_cast<std::size_t>(u16(at + 2)) << 16);
-        const int function = u16(at + 4);
-        if (function == 0 || words < 3) break;
-        if (function == 0x041B) rects.push_back({s16(at + 12), s16(at + 10), s16(at + 8), s16(at + 6)});
-        at += words * 2;
-    }
-    return rects;
-}
-
+// The test's own reading of a bar code picture (a Windows metafile given as hex in a
+// {\pict ...} group) through the tests' POSTNET table; "?" where the bars make no sense.
 std::string DecodeBars(const std::string& pictHex) {
-    std::vector<Rect> rects = Rectangles(pictHex);
-    if (rects.empty()) return "?";
-    std::sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
-    int tallest = 0;
-    for (const Rect& r : rects) tallest = std::max(tallest, r.bottom - r.top);
-    std::string bars;
-    for (const Rect& r : rects) {
-        if (r.bottom != rects.front().bottom) return "?";  // all on one base line
-        bars += (r.bottom - r.top) * 2 > tallest ? '1' : '0';
-    }
-    if (bars.size() < 7 || (bars.size() - 2) % 5 != 0 || bars.front() != '1' || bars.back() != '1')
-        return "?";
-    static const char* const kTable[] = {"11000", "00011", "00101", "00110", "01001",
-                                         "01010", "01100", "10001", "10010", "10100"};
-    std::string out;
-    for (std::size_t i = 1; i + 1 < bars.size(); i += 5) {
-        const auto* found = std::find(std::begin(kTable), std::end(kTable), bars.substr(i, 5));
-        if (found == std::end(kTable)) return "?";
-        out += static_cast<char>('0' + (found - std::begin(kTable)));
-    }
-    return out;
+    const testsupport::PostnetReading read =
+        testsupport::ReadPostnetBars(testsupport::WmfBars(testsupport::HexBytes(pictHex)));
+    return read.problem.empty() ? read.digits : "?";
 }
 
 // The results of the document's BARCODE fields, in order, each decoded ("" for an empty one).

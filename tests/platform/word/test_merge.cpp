@@ -67,6 +67,18 @@ protected:
         mm.SetMainDocumentType(word::wdMailingLabels);
         return mm;
     }
+    // The merged document (RTF) of a new document holding body, with the source attached.
+    std::string MergeOf(const std::string& source, const std::string& body) {
+        word::Document doc = app->Documents().Add();
+        sys::ClipboardClear();
+        sys::ClipboardSetText(RtfDoc(body), sys::CF_RTF);
+        app->Selection().Paste();
+        word::OpenDataSourceArgs args;
+        args.Name = source;
+        doc.MailMerge().OpenDataSource(args);
+        doc.MailMerge().Execute();
+        return app->ActiveDocument().Content();
+    }
     // The merged document's label texts, sheet by sheet: "|" between labels, "/" between sheets.
     std::string Labels() {
         const std::string text = app->ActiveDocument().Content();
@@ -76,14 +88,16 @@ protected:
         while (at != std::string::npos) {
             const std::size_t next = text.find("\\sectd", at + 1);
             std::string sheet = text.substr(at, next == std::string::npos ? std::string::npos : next - at);
+            // Each label is a cell; its value is written as a "{value}" group.
             std::string labels;
-            bool first = true;
-            // Values are written as "{value}" groups.
-            for (std::size_t open = sheet.find("{"); open != std::string::npos;
-                 open = sheet.find("{", open + 1)) {
-                const std::size_t close = sheet.find('}', open);
-                labels += (first ? "" : "|") + sheet.substr(open + 1, close - open - 1);
-                first = false;
+            std::size_t from = 0;
+            for (std::size_t end = sheet.find("\\cell "); end != std::string::npos;
+                 from = end + 6, end = sheet.find("\\cell ", from)) {
+                const std::string cell = sheet.substr(from, end - from);
+                const std::size_t open = cell.find('{');
+                labels +=
+                    (from == 0 ? "" : "|") +
+                    (open == std::string::npos ? "" : cell.substr(open + 1, cell.find('}', open) - open - 1));
             }
             out += (out.empty() ? "" : "/") + labels;
             at = next;
@@ -205,22 +219,33 @@ TEST_F(MergeTest, AFieldTheDataLacksAsksWhetherToGoOn) {
 
 TEST_F(MergeTest, TheBarcodeFieldStaysWithItsAddressFilled) {
     testsupport::WriteMachineFile("C:\\Data\\a.txt", "Street\tZip\r\n1 Main St\t12345\r\n");
-    word::Document doc = app->Documents().Add();
-    sys::ClipboardClear();
-    sys::ClipboardSetText(RtfDoc("\\sectd {\\field{\\*\\fldinst { BARCODE \"}" + Field("Street") + "\\par " +
-                                 Field("Zip") + "\\par \"\\\\u  }}\\par "),
-                          sys::CF_RTF);
-    app->Selection().Paste();
-    word::OpenDataSourceArgs args;
-    args.Name = "C:\\Data\\a.txt";
-    doc.MailMerge().OpenDataSource(args);
-    doc.MailMerge().Execute();
-    const std::string text = app->ActiveDocument().Content();
+    const std::string text =
+        MergeOf("C:\\Data\\a.txt", "\\sectd {\\field{\\*\\fldinst { BARCODE \"}" + Field("Street") +
+                                       "\\par " + Field("Zip") + "\\par \"\\\\u  }}\\par ");
     EXPECT_NE(
         text.find(
             "{\\field{\\*\\fldinst { BARCODE \"}{1 Main St}\\par {12345}\\par \"\\\\u  }{\\fldrslt {\\pict"),
         std::string::npos)
         << text;
+}
+
+// Unused labels of the last sheet print nothing: neither the label's own text nor its fields.
+TEST_F(MergeTest, LabelsPastTheLastRecordAreLeftEmpty) {
+    testsupport::WriteMachineFile("C:\\Data\\a.txt", "Name\tZip\r\nAnn\t12345\r\n");
+    const std::string label = "To: " + Field("Name") + ", {\\field{\\*\\fldinst { BARCODE \"}" +
+                              Field("Zip") + "\"\\\\u }{\\fldrslt }}";
+    const std::string text =
+        MergeOf("C:\\Data\\a.txt", "\\sectd \\trowd \\cellx3000\\cellx6000\\pard\\intbl " + label +
+                                       "\\cell " + kNext + label + "\\cell \\row \\pard \\par ");
+    auto count = [&text](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("To: {Ann}, "), 1) << text;
+    EXPECT_EQ(count("To:"), 1) << text;
+    EXPECT_EQ(count("BARCODE"), 1) << text;
+    EXPECT_EQ(count("\\cell") - count("\\cellx"), 2) << text;  // both labels are there
 }
 
 TEST_F(MergeTest, SourcesItCannotReadFailAsTheRealOneWould) {

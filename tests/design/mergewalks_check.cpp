@@ -1,0 +1,111 @@
+// Whole runs through the address-merging pages (walks/merge_*.txt) on an installed machine, on a
+// US address-label product that offers the POSTNET bar code: a CSV file through the field layout
+// page, a wizard address list through the sample label page (Yes with POSTNET; No with a filter
+// and sort), a new address list. Each document holds the records the query let through, in its
+// order, one a label; with POSTNET each label's bar code holds its street and ZIP, and its bars
+// (read with the tests' own table) give the ZIP's digits and its check digit.
+#include <gtest/gtest.h>
+
+#include "design/DesignPages.h"
+#include "design/frm06.h"
+#include "engine/Registry.h"
+#include "install/installer.h"
+#include "platform/editor/ter.h"
+#include "platform/system/langlib.h"
+#include "tests/barcode/barcode_picture.h"
+#include "tests/design/mergewalks_support.h"
+#include "tests/support/postnet_bars.h"
+#include "tests/support/test_machine.h"
+
+using namespace kelto;
+using namespace mergewalks;
+
+namespace {
+
+class MergeWalks : public MergeWalkTest {
+protected:
+    // The labels hold the addresses of these last names, in this order, and each label's
+    // bar code (when wanted) its street and ZIP.
+    void ExpectLabels(const std::string& doc, const std::vector<std::string>& lastNames, bool postnet) {
+        const std::vector<MergedLabel> labels = MergedLabels(doc);
+        ASSERT_EQ(labels.size(), lastNames.size());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const Address& a = ByLastName(lastNames[i]);
+            const MergedLabel& label = labels[i];
+            SCOPED_TRACE(a.last);
+            ASSERT_EQ(label.lines.size(), 3u);
+            EXPECT_EQ(label.lines[0], a.first + " " + a.last);
+            EXPECT_EQ(label.lines[1].substr(0, a.street.size()), a.street);
+            EXPECT_EQ(label.lines[2], a.city + ", " + a.state + "  " + a.zip);
+            EXPECT_EQ(label.barcode, postnet);
+            if (!postnet) continue;
+            EXPECT_EQ(label.barcodeAddress, a.street + "\r\n" + a.zip + "\r\n");
+            std::string digits;
+            for (char c : a.zip)
+                if (c != '-') digits += c;
+            EXPECT_EQ(label.bars, digits + testsupport::PostnetCheckDigit(digits));
+        }
+    }
+};
+
+TEST_F(MergeWalks, ACsvFileThroughTheFieldLayoutPageWithPostnet) {
+    testsupport::ReadBarCode sample;
+    WalkFile("merge_csv.txt", [&sample] {
+        // The one-label page shows the library's sample bar code above the label's lines.
+        const ter::Model& text = OneLabelPage().TER[1].Kit().doc;
+        for (const ter::Char& c : text.Chars()) {
+            const ter::Picture* picture =
+                c.c == ter::kPictureChar ? text.PictureOf(text.Font(c.font).picture) : nullptr;
+            if (picture) sample = testsupport::ReadBarCodePicture(picture->data);
+        }
+    });
+    EXPECT_EQ(sample.problem, "");
+    ASSERT_EQ(sample.digits.size(), 12u);
+    EXPECT_EQ(sample.digits.back(), '0');  // the sample's digits add up to a multiple of ten
+    EXPECT_EQ(testsupport::PostnetCheckDigit(sample.digits.substr(0, 11)), '0');
+
+    EXPECT_EQ(ReadProgramSetting("Merge Fields"),
+              "\xAB"
+              "Name\xBB\r\n\xAB"
+              "Street\xBB\r\n\xAB"
+              "City\xBB, \xAB"
+              "State\xBB  \xAB"
+              "ZIP\xBB");
+    EXPECT_EQ(ReadProgramSetting("Postnet Fields"), std::string("Street\0ZIP", 10));
+    ExpectLabels(Document(), {"Lee", "Day", "Fox", "Ray", "Kim"}, true);
+}
+
+TEST_F(MergeWalks, AnAddressListsOwnLayoutAcceptedWithPostnet) {
+    WalkFile("merge_list_yes.txt");
+    EXPECT_EQ(ReadProgramSetting("Postnet Fields"), std::string("Street_Address\0Zip", 18));
+    ExpectLabels(Document(), {"Lee", "Day", "Fox", "Ray", "Kim"}, true);
+}
+
+TEST_F(MergeWalks, AnAddressListsLayoutChangedWithAFilterAndSort) {
+    WalkFile("merge_list_no.txt");
+    ExpectLabels(Document(), {"Fox", "Lee", "Ray"}, false);
+}
+
+TEST_F(MergeWalks, ANewAddressListWithPostnet) {
+    WalkFile("merge_new_list.txt");
+    ExpectLabels(Document(), {"Lee", "Day", "Fox"}, true);
+}
+
+// Without the box's text in the language library the box is hidden on both pages, a stored
+// "Use Postnet" is put back to "0" and no bar code is made; nothing tells of the missing text.
+TEST_F(MergeWalks, ALanguageLibraryWithoutThePostnetText) {
+    const std::string library = std::string(inst::kProgramFolder) + "KtW32ENG.DLL";
+    std::optional<sys::ResourceSet> texts = sys::DecodeResourceLibrary(testsupport::ReadMachineFile(library));
+    ASSERT_TRUE(texts.has_value());
+    ASSERT_EQ(texts->texts.erase(1406), 1u);
+    testsupport::WriteMachineFile(library, *sys::EncodeResourceLibrary(*texts));
+    WriteProgramSetting("Use Postnet", "1");
+    WriteProgramSetting("Postnet Fields", std::string("Street_Address\1Zip", 18).c_str());
+    ASSERT_EQ(ReadProgramSetting("Use Postnet"), "1");
+
+    WalkFile("merge_no_postnet_text.txt");
+    EXPECT_EQ(ReadProgramSetting("Use Postnet"), "0");
+    ExpectLabels(Document(), {"Lee", "Day", "Fox", "Ray", "Kim"}, false);
+}
+
+}  // namespace
