@@ -54,6 +54,21 @@ GroupKind KindOfGroup(const rtf::Token& first) {
     return GroupKind::Transparent;
 }
 
+// Whether a prolog group still follows at pos, after nothing but formatting words: a writer
+// may set its default language or font before its font table ("\\lang1033{\\fonttbl...").
+bool PrologGroupFollows(std::string_view text, std::size_t pos) {
+    rtf::Tokenizer ahead(text);
+    ahead.Seek(pos);
+    for (rtf::Token t = ahead.Next(); t.kind != rtf::TokenKind::End; t = ahead.Next()) {
+        if (t.kind == rtf::TokenKind::LineEnd) continue;
+        if (t.kind == rtf::TokenKind::Word && !CharacterWord(t.name)) continue;
+        if (t.kind != rtf::TokenKind::GroupOpen) return false;
+        const rtf::Token first = rtf::TokenAt(text, t.end);  // a table by name, not any "\\*" group
+        return first.kind == rtf::TokenKind::Word && PrologGroup(first);
+    }
+    return false;
+}
+
 struct Unit {
     std::size_t begin, end;
 };
@@ -165,6 +180,12 @@ Content Content::FromRtf(const std::string& rtfText) {
             }
             c.prolog_.append(text.substr(t.begin, close + 1 - t.begin));
             tok.Seek(close + 1);
+            continue;
+        }
+        const bool formatting = t.kind == rtf::TokenKind::Word && !CharacterWord(t.name);
+        if (formatting && StartsBody(t.name) && PrologGroupFollows(text, t.end)) {
+            c.prolog_.append(text.substr(t.begin, t.size()));
+            tok.Next();
             continue;
         }
         if ((t.kind == rtf::TokenKind::Word && StartsBody(t.name)) || t.kind == rtf::TokenKind::Text ||

@@ -61,6 +61,26 @@ TEST_F(DocumentsTest, TheTwoPastesLeaveTheSheetWithItsPageSetup) {
     EXPECT_LT(text.find("\\sectd"), text.find("\\par"));
 }
 
+// A writer may set its language before its tables, as the label builder does: the tables stay
+// in the document's head, once, however often such a document is pasted.
+TEST_F(DocumentsTest, TablesAfterTheLanguageStayInTheHead) {
+    word::Document doc = app->Documents().Add();
+    const std::string head =
+        "{\\rtf1\\ansi\\ansicpg1252\\uc1 \\deff0 \\lang1033\\deflang1033\r\n"
+        "{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\paperw12240 ";
+    PasteRtf(head + "\\sectd \\pard\\lang1024 One\\par }");
+    PasteRtf(head + "\\pard Two\\par }");
+    const std::string text = doc.Content();
+    EXPECT_TRUE(OneBalancedDocument(text)) << text;
+    const std::size_t fonts = text.find("{\\fonttbl");
+    ASSERT_NE(fonts, std::string::npos) << text;
+    EXPECT_EQ(text.find("{\\fonttbl", fonts + 1), std::string::npos) << text;
+    EXPECT_LT(fonts, text.find("\\sectd")) << text;
+    EXPECT_LT(text.find("\\lang1033"), fonts) << text;
+    EXPECT_NE(text.find("\\lang1024 One"), std::string::npos) << text;
+    EXPECT_NE(text.find("Two"), std::string::npos) << text;
+}
+
 TEST_F(DocumentsTest, EditingKeepsTheDocumentOneValidRtfDocument) {
     struct Case {
         const char* name;
