@@ -11,7 +11,9 @@
 #include "engine/frmMain.h"
 #include "pages/PageProtocol.h"
 #include "pages/WizardPages.h"
+#include "data/frmSelTable.h"
 #include "pages/frm01.h"
+#include "pages/frm07.h"
 #include "platform/system/helpviewer.h"
 #include "platform/system/langlib.h"
 #include "tests/pages/pages_test_support.h"
@@ -170,6 +172,21 @@ TEST_F(Walks, EachPageHasTheFrameAndItsHelpTopic) {
             EXPECT_EQ(b->Top, 5160) << name;
             EXPECT_EQ(b->Width, 1095) << name;
             EXPECT_LE(b->Top + b->Height, page.ClientHeightTwips()) << name;
+        }
+    }
+}
+
+// The small dialogs' designed numbers are their client areas: every control lies inside.
+TEST_F(Walks, TheSmallDialogsHoldTheirControlsInsideTheirClientArea) {
+    frmMsg notice;
+    frmSelTable tables;
+    for (const forms::Form* dialog : {static_cast<const forms::Form*>(&notice), static_cast<const forms::Form*>(&tables)}) {
+        SCOPED_TRACE(dialog->Name());
+        for (const forms::Control* c : dialog->Controls()) {
+            EXPECT_GE(c->Left, 0) << c->Name();
+            EXPECT_GE(c->Top, 0) << c->Name();
+            EXPECT_LE(c->Left + c->Width, dialog->ClientWidthTwips()) << c->Name();
+            EXPECT_LE(c->Top + c->Height, dialog->ClientHeightTwips()) << c->Name();
         }
     }
 }
