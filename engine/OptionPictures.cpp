@@ -110,7 +110,7 @@ void Tray(gdi::Surface& s, bool middle) {
     FillBox(s, trayLeft, trayTop, trayWidth, trayHeight, gdi::RGB(200, 205, 215));
     OutlineBox(s, trayLeft, trayTop, trayWidth, trayHeight, kEdge);
     const int sheetWidth = 40;
-    const int sheetLeft = middle ? trayLeft + (trayWidth - sheetWidth) / 2 : trayLeft + 1;
+    const int sheetLeft = middle ? trayLeft + (trayWidth - sheetWidth) / 2 : trayLeft + 5;
     FillBox(s, sheetLeft, trayTop - 6, sheetWidth, trayHeight, kPaper);
     OutlineBox(s, sheetLeft, trayTop - 6, sheetWidth, trayHeight, kEdge);
     TextLines(s, sheetLeft + 5, trayTop + 2, sheetWidth - 12, 4, 8);
