@@ -64,15 +64,15 @@ void FlatCard(gdi::Surface& s) {
 // A card folded along its middle, standing as a tent: two slopes from the ridge to the table.
 void TentCard(gdi::Surface& s) {
     const int ridgeY = 24, baseY = 74, left = 14, right = 82, ridgeLeft = 26, ridgeRight = 70;
-    DrawLine(s, 6, baseY + 1, kSize - 7, baseY + 1, kShadow);  // the table
+    gdi::LinePixels(s, 6, baseY + 1, kSize - 7, baseY + 1, kShadow);  // the table
     for (int y = ridgeY; y <= baseY; ++y) {
         const int inset = (baseY - y) * (ridgeLeft - left) / (baseY - ridgeY);
         FillBox(s, left + inset, y, right - left - 2 * inset, 1, kPaper);
     }
-    DrawLine(s, ridgeLeft, ridgeY, ridgeRight, ridgeY, kFold);
-    DrawLine(s, ridgeLeft, ridgeY, left, baseY, kEdge);
-    DrawLine(s, ridgeRight, ridgeY, right, baseY, kEdge);
-    DrawLine(s, left, baseY, right, baseY, kEdge);
+    gdi::LinePixels(s, ridgeLeft, ridgeY, ridgeRight, ridgeY, kFold);
+    gdi::LinePixels(s, ridgeLeft, ridgeY, left, baseY, kEdge);
+    gdi::LinePixels(s, ridgeRight, ridgeY, right, baseY, kEdge);
+    gdi::LinePixels(s, left, baseY, right, baseY, kEdge);
     TextLines(s, 34, 44, 28, 2, 8);
 }
 

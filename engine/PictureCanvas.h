@@ -1,5 +1,6 @@
 // The wizard's own designed pictures are drawn pixel by pixel: filled and outlined boxes and
-// straight lines on a surface, which then becomes a picture at 15 twips a pixel.
+// dashed lines on a surface (straight lines are gdi::LinePixels), which then becomes a picture
+// at 15 twips a pixel.
 #pragma once
 #include <memory>
 #include <string>
@@ -11,9 +12,8 @@ namespace kelto {
 
 void FillBox(gdi::Surface& s, int left, int top, int width, int height, gdi::COLORREF colour);
 void OutlineBox(gdi::Surface& s, int left, int top, int width, int height, gdi::COLORREF colour);
-// The pixels from (x0, y0) to (x1, y1), both ends included.
-void DrawLine(gdi::Surface& s, int x0, int y0, int x1, int y1, gdi::COLORREF colour);
-// A line of dashes of three pixels with gaps of two.
+// A line across or down (from (x0, y0) to (x1, y1), both ends included) of dashes of three
+// pixels with gaps of two.
 void DashedLine(gdi::Surface& s, int x0, int y0, int x1, int y1, gdi::COLORREF colour);
 // The designed picture named name whose pixels are the surface's.
 forms::Picture SurfacePicture(const std::string& name, std::shared_ptr<gdi::Surface> pixels);

@@ -74,7 +74,8 @@ void PaintCells(QPainter& p, const ter::Model& doc, const std::vector<ter::LineB
         const int height = doc.Rows().at(static_cast<std::size_t>(cell.row - 1)).height;
         const int bottom = height < 0 ? s.top - height : std::max(s.bottom, s.top + height);
         p.drawRect(QRectF(column.first * scale - kOutlineGap, s.top * scale,
-                          (column.second - column.first) * scale + 2 * kOutlineGap, (bottom - s.top) * scale));
+                          (column.second - column.first) * scale + 2 * kOutlineGap,
+                          (bottom - s.top) * scale));
     }
     p.restore();
 }
@@ -97,7 +98,8 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
         for (int i = start; i < end; ++i) {
             const ter::Char& ch = doc.At(i);
             if (ch.c != ter::kPictureChar)
-                descent = std::max(descent, QFontMetricsF(KitFont(doc.Font(ch.font), scale * kTwips)).descent());
+                descent =
+                    std::max(descent, QFontMetricsF(KitFont(doc.Font(ch.font), scale * kTwips)).descent());
         }
         const double baseline = (b.y + b.height) * scale - descent;
         p.save();
@@ -110,7 +112,8 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
             const bool selected = i >= kit.SelStart() && i < kit.SelEnd();
             if (ter::Model::IsLineEnd(ch.c)) {
                 if (selected)
-                    p.fillRect(QRectF(x * scale, b.y * scale, 4, b.height * scale), ToQColor(forms::vbHighlight));
+                    p.fillRect(QRectF(x * scale, b.y * scale, 4, b.height * scale),
+                               ToQColor(forms::vbHighlight));
                 break;
             }
             if (static_cast<unsigned char>(ch.c) < 32 && ch.c != ter::kPictureChar) {
@@ -173,7 +176,8 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
 
 namespace {
 
-// The kit's window: its lines where the kit's layout puts them, the outlines of table cells, the selection and, with the focus, the caret.
+// The kit's window: its lines where the kit's layout puts them, the outlines of table cells, the selection
+// and, with the focus, the caret.
 class EditorView : public QWidget {
 public:
     EditorView(QWidget* parent, Target target) : QWidget(parent), target_(std::move(target)) {}

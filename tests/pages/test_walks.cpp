@@ -5,13 +5,13 @@
 
 #include <functional>
 
+#include "data/frmSelTable.h"
 #include "engine/PageState.h"
 #include "engine/Products.h"
 #include "engine/Registry.h"
 #include "engine/frmMain.h"
 #include "pages/PageProtocol.h"
 #include "pages/WizardPages.h"
-#include "data/frmSelTable.h"
 #include "pages/frm01.h"
 #include "pages/frm07.h"
 #include "pages/frm14.h"
@@ -182,7 +182,8 @@ TEST_F(Walks, EachPageHasTheFrameAndItsHelpTopic) {
 TEST_F(Walks, TheSmallDialogsHoldTheirControlsInsideTheirClientArea) {
     frmMsg notice;
     frmSelTable tables;
-    for (const forms::Form* dialog : {static_cast<const forms::Form*>(&notice), static_cast<const forms::Form*>(&tables)}) {
+    for (const forms::Form* dialog :
+         {static_cast<const forms::Form*>(&notice), static_cast<const forms::Form*>(&tables)}) {
         SCOPED_TRACE(dialog->Name());
         for (const forms::Control* c : dialog->Controls()) {
             EXPECT_GE(c->Left, 0) << c->Name();
@@ -212,7 +213,8 @@ TEST_F(Walks, TheOptionPicturesCarryTheirDesignedPictures) {
             const gdi::Surface& even = *pictures[i - 1]->Picture().pixels;
             bool differ = false;
             for (int y = 0; y < even.Height() && !differ; ++y) {
-                for (int x = 0; x < even.Width() && !differ; ++x) differ = even.At(x, y) != p.pixels->At(x, y);
+                for (int x = 0; x < even.Width() && !differ; ++x)
+                    differ = even.At(x, y) != p.pixels->At(x, y);
             }
             EXPECT_TRUE(differ);
         }

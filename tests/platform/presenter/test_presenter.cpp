@@ -111,8 +111,8 @@ TEST_F(PresenterTest, CaptionsFitTheBoxesTheToolkitMeasuredForThem) {
                  {"Tahoma", true, "Folded card"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.face) + (c.bold ? " bold " : " ") + c.caption);
-        for (forms::Control* box : {static_cast<forms::Control*>(&form.optSize(0)),
-                                    static_cast<forms::Control*>(&form.chkBold)}) {
+        for (forms::Control* box :
+             {static_cast<forms::Control*>(&form.optSize(0)), static_cast<forms::Control*>(&form.chkBold)}) {
             box->Font = forms::Font(c.face, 8.25f, c.bold);
             box->Move(box->Left, box->Top, forms::TextWidthTwips(box->Font, c.caption) + 270, 285);
         }
@@ -125,7 +125,8 @@ TEST_F(PresenterTest, CaptionsFitTheBoxesTheToolkitMeasuredForThem) {
             QWidget* w = present::WidgetOf(*box);
             const QImage drawn = w->grab().toImage();
             const forms::Color face = forms::ResolveColor(box->BackColor());
-            EXPECT_GT(DrawnPixels(drawn, QRect(17, 0, w->width() - 17, w->height()), face), 20) << box->FullName();
+            EXPECT_GT(DrawnPixels(drawn, QRect(17, 0, w->width() - 17, w->height()), face), 20)
+                << box->FullName();
             EXPECT_EQ(DrawnPixels(drawn, QRect(w->width() - 1, 0, 1, w->height()), face), 0)
                 << box->FullName() << " cut at its right edge";
         }

@@ -1,7 +1,7 @@
 // The editor kit's window and the word processor's main window, drawn from their models.
 #include <QImage>
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 
 #include "platform/gdi/gdi.h"
