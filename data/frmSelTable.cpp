@@ -15,8 +15,7 @@ frmSelTable::frmSelTable() : Form("frmSelTable") {
     ShowInTaskbar = false;
     Font.SetName("Arial");
     Font.SetSize(8.25f);
-    Width = 3015;
-    Height = 3180;
+    SetClientSize(3015, 3180);  // the design's numbers are the inside: they hold the buttons
     List1.Move(240, 240, 2535, 2160);
     cmdOK.SetCaption("OK");
     cmdOK.SetDefault(true);

@@ -271,9 +271,8 @@ void frm07::cmdCancel_Click() { AskCancel(); }
 void frm07::Form_Unload(int& Cancel) { ConfirmUnloadPage(Cancel); }
 
 frmMsg::frmMsg() : Form("frmMsg") {
-    Width = 7080;
-    Height = 1575;
     BorderStyle = forms::vbFixedDialog;
+    SetClientSize(7080, 1575);  // the design's numbers are the inside: they hold the buttons
     MinButton = false;
     MaxButton = false;
     PlaceControls(*this, kMsgPlaces);

@@ -2,6 +2,7 @@
 
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
+#include "engine/OptionPictures.h"
 #include "engine/Registry.h"
 #include "engine/wz_Kelto.h"
 #include "platform/runtime/conv.h"
@@ -25,6 +26,7 @@ frm14::frm14() : WizardPage("frm14") {
     PlaceForwardAndCancel(cmdNext, cmdCancel);
     PlaceControls(*this, kPlaces);
     PutPicturesInFrames(imgPrint, fra);
+    for (int i : imgPrint.Indexes()) imgPrint[i].SetPicture(PrinterFeedPicture(i));
     cmdNext.Click = [this] { cmdNext_Click(); };
     cmdBack.Click = [this] { cmdBack_Click(); };
     cmdCancel.Click = [this] { cmdCancel_Click(); };

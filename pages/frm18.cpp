@@ -2,6 +2,7 @@
 
 #include "engine/FontsFromRegistry.h"
 #include "engine/Help.h"
+#include "engine/OptionPictures.h"
 #include "engine/PageState.h"
 #include "engine/Registry.h"
 #include "engine/WordWatch.h"
@@ -73,6 +74,7 @@ frm18::frm18() : WizardPage("frm18") {
     PlaceForwardAndCancel(cmdNext, cmdCancel);
     PlaceControls(*this, kPlaces);
     PutPicturesInFrames(imgOpt, fra);
+    for (int i : imgOpt.Indexes()) imgOpt[i].SetPicture(QuestionOptionPicture(i));
     cmdNext.Click = [this] { cmdNext_Click(); };
     cmdBack.Click = [this] { cmdBack_Click(); };
     cmdCancel.Click = [this] { cmdCancel_Click(); };

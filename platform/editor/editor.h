@@ -15,7 +15,9 @@
 //   copy puts the selection there as plain text and as RTF; a paste takes the RTF when the
 //   clipboard holds it, else the plain text.
 // - Layout metric (twips at zoom 100, from the top-left of the text): a line is 1.2 x the
-//   largest size on it high, each character 0.5 x its size wide, a picture as wide as it is;
+//   largest size on it high, each character as wide as the forms toolkit's text metrics make it
+//   (forms/metrics.h: its thousandths of the size, an em being points x 20 twips, bold adding
+//   50; a tab as wide as a blank), a picture as wide as it is;
 //   the lines of a cell stack inside the cell's column, a row is as high as its tallest cell
 //   (exactly its height when that is negative, at least it when positive), and the lines of a
 //   vertically centred cell move down by half the height left free. Pixels are twips x zoom

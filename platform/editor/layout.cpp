@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/editor/editor.h"
+#include "platform/forms/metrics.h"
 
 namespace ter {
 namespace {
@@ -15,7 +16,12 @@ int Advance(const Model& doc, const Char& ch) {
     if (f.picture != 0) {
         if (const Picture* p = doc.PictureOf(f.picture)) return p->width;
     }
-    return f.points * 10;  // half the size, in twips
+    // The toolkit's character widths: thousandths of the size, whose em is points x 20 twips;
+    // bold adds 50. A character the widths leave out (a tab) is as wide as a blank.
+    int units = forms::CharWidthUnits(static_cast<unsigned char>(ch.c));
+    if (units == 0) units = forms::CharWidthUnits(' ');
+    if (f.style & kStyleBold) units += 50;
+    return static_cast<int>(std::lround(units * f.points / 50.0));
 }
 
 int LineHeight(const Model& doc, int from, int end) {

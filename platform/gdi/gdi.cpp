@@ -175,6 +175,8 @@ void Cover(Context& c, int left, int top, int right, int bottom) {
     r.bounds.bottom = std::max(r.bounds.bottom, bottom);
 }
 
+}  // namespace
+
 void FillPixels(Surface& s, int left, int top, int right, int bottom, COLORREF colour) {
     for (int y = std::max(top, 0); y < std::min(bottom, s.Height()); ++y)
         for (int x = std::max(left, 0); x < std::min(right, s.Width()); ++x) s.Set(x, y, colour);
@@ -199,7 +201,6 @@ void LinePixels(Surface& s, int x0, int y0, int x1, int y1, COLORREF colour) {
     }
 }
 
-}  // namespace
 
 // ---- Device contexts ----
 

@@ -92,6 +92,10 @@ bool DeleteObject(HGDIOBJ object);
 int LiveObjectCount();
 
 // ---- Pixels and drawing ----
+// Straight onto a surface, without a context: the pixels of [left, right) x [top, bottom) (what
+// lies on the surface), and of the line from (x0, y0) to (x1, y1), both ends included.
+void FillPixels(Surface& s, int left, int top, int right, int bottom, COLORREF colour);
+void LinePixels(Surface& s, int x0, int y0, int x1, int y1, COLORREF colour);
 COLORREF GetPixel(HDC dc, int x, int y);
 bool MoveToEx(HDC dc, int x, int y);
 bool LineTo(HDC dc, int x, int y);

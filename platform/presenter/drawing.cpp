@@ -1,5 +1,6 @@
 // Painting what the model holds: colours, texts, fonts, display lists and pictures.
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPen>
 #include <map>
 
@@ -19,9 +20,31 @@ QColor ToQColor(forms::Color color) {
 
 QString ToQString(const std::string& ansi) { return QString::fromStdString(rt::ToUtf8(ansi)); }
 
+namespace {
+
+// The toolkit measures every face by one table of widths close to Arial's (forms/metrics.h), and
+// fits buttons and captions to that measure. The faces of the other platform are seldom here, and
+// the face that stands in for a missing one may be wider: such a face gives way to the
+// Arial-metric face, so that what the toolkit measured fits when drawn.
+QString DisplayFamily(const std::string& face) {
+    static std::map<std::string, QString> chosen;
+    if (auto it = chosen.find(face); it != chosen.end()) return it->second;
+    static const std::string sample = "Product name: Other Products... 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const forms::Font measure(face, 75);  // 100 pixels high
+    QFont probe(ToQString(face));
+    probe.setStyleHint(QFont::SansSerif);
+    probe.setPixelSize(measure.PixelHeight());
+    const double drawn = QFontMetricsF(probe).horizontalAdvance(ToQString(sample));
+    const double measured = forms::TextWidthTwips(measure, sample) / kTwips;
+    const QString family = drawn <= measured * 1.02 ? ToQString(face) : QStringLiteral("Arial");
+    chosen.emplace(face, family);
+    return family;
+}
+
+}  // namespace
+
 QFont ToQFont(const forms::Font& font) {
-    QFont f(ToQString(font.Name()));
-    // The faces of the other platform are seldom here: a sans-serif face stands in.
+    QFont f(DisplayFamily(font.Name()));
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(std::max(1, font.PixelHeight()));
     f.setBold(font.Bold());

@@ -74,8 +74,9 @@ bool UpdateKitView(QWidget* view, forms::Control& control);
 // A click on a kit view (editor or toolbar) at a pixel point: true when handled.
 bool KitClick(QWidget* view, const Target& target, QPointF point, int button);
 
-// The editor kit's text as its window shows it, in area: lines at the kit's layout, cell
-// outlines, the selection, and the caret when shown.
+// The editor kit's text as its window shows it, in area: inside a one-pixel border, lines at the
+// kit's layout (each run of one format drawn whole, fitted to the kit's advances), cell outlines
+// just outside their columns, the selection, and the caret when shown.
 void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& area);
 
 // The word processor stand-in's dialogs (word_dialogs.cpp): whether the question is one of

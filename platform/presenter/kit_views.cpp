@@ -1,5 +1,6 @@
 // The views of the kinds above the toolkit: the editor kit's window and the toolbar, each
 // painted from its model at every paint.
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPaintEvent>
 #include <algorithm>
@@ -32,7 +33,12 @@ QFont KitFont(const ter::CharFormat& f, double scale) {
     return font;
 }
 
-// Each table cell's outline: its column across, its row down (from the row's top, which the
+// The window's border: the kit's pixels start inside it.
+constexpr int kEditorBorder = 1;
+// A cell's outline stands just outside its column, so that the text never covers it.
+constexpr double kOutlineGap = 1;
+
+// Each table cell's outline: just outside its column across, its row down (from the row's top, which the
 // row end's line keeps, to the row's height by the kit's rule: exactly, at least, or as its
 // tallest cell).
 void PaintCells(QPainter& p, const ter::Model& doc, const std::vector<ter::LineBox>& boxes, double scale,
@@ -67,7 +73,8 @@ void PaintCells(QPainter& p, const ter::Model& doc, const std::vector<ter::LineB
         if (!s.known) continue;
         const int height = doc.Rows().at(static_cast<std::size_t>(cell.row - 1)).height;
         const int bottom = height < 0 ? s.top - height : std::max(s.bottom, s.top + height);
-        p.drawRect(QRectF(column.first * scale, s.top * scale, (column.second - column.first) * scale,
+        p.drawRect(QRectF(column.first * scale - kOutlineGap, s.top * scale,
+                          (column.second - column.first) * scale + 2 * kOutlineGap,
                           (bottom - s.top) * scale));
     }
     p.restore();
@@ -80,33 +87,78 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
     p.fillRect(area, Qt::white);
     const double scale = (kit.zoom > 0 ? kit.zoom : 100) / 100.0 / kTwips;
     const std::vector<ter::LineBox> boxes = kit.Layout();
+    p.save();
+    p.translate(kEditorBorder, kEditorBorder);
     PaintCells(p, doc, boxes, scale, kit.gridlines);
     for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
         const ter::LineBox& b = boxes[static_cast<std::size_t>(l)];
         const int start = doc.LineStart(l), end = doc.LineEnd(l);
-        double x = b.x;
-        for (int i = start; i <= end; ++i) {
+        // One baseline for the line, above the deepest descent of its fonts.
+        double descent = 0;
+        for (int i = start; i < end; ++i) {
             const ter::Char& ch = doc.At(i);
-            const int advance = kit.AdvanceAt(i);
-            const QRectF cell(x * scale, b.y * scale, advance * scale, b.height * scale);
+            if (ch.c != ter::kPictureChar)
+                descent =
+                    std::max(descent, QFontMetricsF(KitFont(doc.Font(ch.font), scale * kTwips)).descent());
+        }
+        const double baseline = (b.y + b.height) * scale - descent;
+        p.save();
+        // A cell's text stays inside its column: the label's printable area.
+        if (doc.At(end).cell != 0)
+            p.setClipRect(QRectF(b.left * scale, b.y * scale, (b.right - b.left) * scale, b.height * scale));
+        int x = b.x;
+        for (int i = start; i <= end;) {
+            const ter::Char& ch = doc.At(i);
             const bool selected = i >= kit.SelStart() && i < kit.SelEnd();
-            if (selected)
-                p.fillRect(ter::Model::IsLineEnd(ch.c) ? QRectF(cell.x(), cell.y(), 4, cell.height()) : cell,
-                           ToQColor(forms::vbHighlight));
+            if (ter::Model::IsLineEnd(ch.c)) {
+                if (selected)
+                    p.fillRect(QRectF(x * scale, b.y * scale, 4, b.height * scale),
+                               ToQColor(forms::vbHighlight));
+                break;
+            }
+            if (static_cast<unsigned char>(ch.c) < 32 && ch.c != ter::kPictureChar) {
+                x += kit.AdvanceAt(i++);  // a tab: room, nothing drawn
+                continue;
+            }
             if (ch.c == ter::kPictureChar) {
+                const QRectF cell(x * scale, b.y * scale, kit.AdvanceAt(i) * scale, b.height * scale);
+                if (selected) p.fillRect(cell, ToQColor(forms::vbHighlight));
                 p.setPen(Qt::gray);
                 p.drawRect(cell.adjusted(0, 0, -1, -1));
-            } else if (!ter::Model::IsLineEnd(ch.c)) {
-                const ter::CharFormat& f = doc.Font(ch.font);
-                p.setFont(KitFont(f, scale * kTwips));
-                p.setPen(selected ? ToQColor(forms::vbHighlightText) : RgbColor(f.color));
-                // Each character centred in the advance the kit's metric gives it, so that
-                // the caret and the selection stand where the kit counts them.
-                p.drawText(QRectF(cell.x() - cell.width(), cell.y(), cell.width() * 3, cell.height()),
-                           Qt::AlignHCenter | Qt::AlignBottom, ToQString(std::string(1, ch.c)));
+                x += kit.AdvanceAt(i++);
+                continue;
             }
-            x += advance;
+            // A run: the characters of one format and one side of the selection's edges, drawn
+            // as a whole with the face's own spacing and fitted across the advances the kit
+            // gives them, so that the caret and the selection stand where the kit counts.
+            std::string run;
+            int width = 0;
+            int j = i;
+            for (; j < end; ++j) {
+                const ter::Char& c = doc.At(j);
+                if (static_cast<unsigned char>(c.c) < 32 || c.font != ch.font ||
+                    (j >= kit.SelStart() && j < kit.SelEnd()) != selected)
+                    break;
+                run += c.c;
+                width += kit.AdvanceAt(j);
+            }
+            const QRectF extent(x * scale, b.y * scale, width * scale, b.height * scale);
+            if (selected) p.fillRect(extent, ToQColor(forms::vbHighlight));
+            const ter::CharFormat& f = doc.Font(ch.font);
+            const QFont font = KitFont(f, scale * kTwips);
+            const QString text = ToQString(run);
+            const double natural = QFontMetricsF(font).horizontalAdvance(text);
+            p.setFont(font);
+            p.setPen(selected ? ToQColor(forms::vbHighlightText) : RgbColor(f.color));
+            p.save();
+            p.translate(extent.x(), baseline);
+            if (natural > 0) p.scale(extent.width() / natural, 1);
+            p.drawText(QPointF(0, 0), text);
+            p.restore();
+            x += width;
+            i = j;
         }
+        p.restore();
     }
     if (caret) {
         int cx = 0, cy = 0;
@@ -117,14 +169,15 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(QPointF(cx + 0.5, cy), QPointF(cx + 0.5, cy + h));
     }
+    p.restore();
     p.setPen(ToQColor(forms::vbButtonShadow));
     p.drawRect(area.adjusted(0, 0, -1, -1));
 }
 
 namespace {
 
-// The kit's window: its lines where the kit's layout puts them (every character at its
-// advance), the outlines of table cells, the selection and, with the focus, the caret.
+// The kit's window: its lines where the kit's layout puts them, the outlines of table cells, the selection
+// and, with the focus, the caret.
 class EditorView : public QWidget {
 public:
     EditorView(QWidget* parent, Target target) : QWidget(parent), target_(std::move(target)) {}
@@ -275,7 +328,7 @@ bool KitClick(QWidget* view, const Target& target, QPointF point, int button) {
         auto* c = Resolve(target);
         if (!c) return true;
         float x = 0, y = 0;
-        ToScale(*c, point, x, y);
+        ToScale(*c, point - QPointF(kEditorBorder, kEditorBorder), x, y);
         PostInput(target, [x, y, button](forms::Control* c, forms::Form&) {
             if (button == forms::vbRightButton) {
                 forms::UserRightClick(*c, x, y);

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -206,6 +207,36 @@ protected:
                        option.palette, this->isEnabled(), caption, QPalette::WindowText);
     }
 };
+// The platform's option and check marks: 13 pixels, their caption 3 pixels on, so that a
+// caption fits the 270 twips (18 pixels) the pages allow beside its measured text.
+class MarkStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+            case PM_IndicatorWidth:
+            case PM_IndicatorHeight:
+            case PM_ExclusiveIndicatorWidth:
+            case PM_ExclusiveIndicatorHeight:
+                return 13;
+            case PM_CheckBoxLabelSpacing:
+            case PM_RadioButtonLabelSpacing:
+                return 3;
+            default:
+                return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
+
+// One for the application's life.
+QStyle* TheMarkStyle() {
+    static QPointer<MarkStyle> style;
+    if (!style) {
+        style = new MarkStyle;
+        style->setParent(QApplication::instance());
+    }
+    return style;
+}
+
 using OptionView = WrappingButton<QRadioButton, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents>;
 using CheckView = WrappingButton<QCheckBox, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents>;
 
@@ -253,11 +284,13 @@ QWidget* MakeView(forms::Control& c, QWidget* parent) {
     if (dynamic_cast<forms::CommandButton*>(&c)) return new QPushButton(parent);
     if (dynamic_cast<forms::CheckBox*>(&c)) {
         auto* b = new CheckView(parent);
+        b->setStyle(TheMarkStyle());
         b->setTristate(true);
         return b;
     }
     if (dynamic_cast<forms::OptionButton*>(&c)) {
         auto* b = new OptionView(parent);
+        b->setStyle(TheMarkStyle());
         b->setAutoExclusive(false);
         return b;
     }

@@ -148,6 +148,13 @@ frmLabelTest& DesignTest::Form() {
 
 std::string DesignTest::Shown(int i) { return Ed(i).Kit().Sketch(); }
 
+float DesignTest::AtColumn(int column, int i) {
+    const ter::Editor& kit = Ed(i).Kit();
+    int x = kit.Layout().at(0).x;
+    for (int c = 0; c < column; ++c) x += kit.AdvanceAt(c);
+    return static_cast<float>(x + 30);
+}
+
 std::string DesignTest::PlainOf(int i) {
     std::int32_t size = 0;
     return GetPlainText(Ed(i), size);

@@ -53,6 +53,9 @@ protected:
     std::string Shown(int i = 1);
     // The editor's cell text as the pages read it.
     std::string PlainOf(int i = 1);
+    // A point (twips) two pixels into the character at column of the editor's first line, by
+    // the kit's layout.
+    float AtColumn(int column, int i = 1);
 
 private:
     std::unique_ptr<frmLabelTest> form_;

@@ -114,8 +114,7 @@ TEST_F(DesignTest, TheFieldAloneOnItsLineTakesItsLineEndOnTheFieldLayoutPage) {
 TEST_F(DesignTest, AClickInsideAFieldSelectsItAndShiftClickExtendsToItsFarEnd) {
     auto& f = Form();
     Holding(Ed(), "ab \xABName\xBB cd", 0);
-    // 10 pt Arial: 100 twips a character; the editor's text starts one pixel in.
-    auto at = [](int column) { return static_cast<float>(column * 100 + 30); };
+    auto at = [this](int column) { return AtColumn(column); };
     forms::UserClick(f.TER[1], at(5), 40);
     EXPECT_EQ(Shown(), "ab [\xABName\xBB]| cd#=/");
     forms::UserClick(f.TER[1], at(1), 40);
@@ -253,7 +252,7 @@ TEST_F(DesignTest, ADragSelectsOverAFieldAsAWhole) {
             "ab \xAB"
             "Name\xBB cd",
             0);
-    auto at = [](int column) { return static_cast<float>(column * 100 + 30); };
+    auto at = [this](int column) { return AtColumn(column); };
     forms::UserPress(f.TER[1], at(1), 40);
     EXPECT_EQ(Shown(),
               "a|b \xAB"

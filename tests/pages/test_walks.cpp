@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "data/frmSelTable.h"
 #include "engine/PageState.h"
 #include "engine/Products.h"
 #include "engine/Registry.h"
@@ -12,6 +13,9 @@
 #include "pages/PageProtocol.h"
 #include "pages/WizardPages.h"
 #include "pages/frm01.h"
+#include "pages/frm07.h"
+#include "pages/frm14.h"
+#include "pages/frm18.h"
 #include "platform/system/helpviewer.h"
 #include "platform/system/langlib.h"
 #include "tests/pages/pages_test_support.h"
@@ -170,6 +174,49 @@ TEST_F(Walks, EachPageHasTheFrameAndItsHelpTopic) {
             EXPECT_EQ(b->Top, 5160) << name;
             EXPECT_EQ(b->Width, 1095) << name;
             EXPECT_LE(b->Top + b->Height, page.ClientHeightTwips()) << name;
+        }
+    }
+}
+
+// The small dialogs' designed numbers are their client areas: every control lies inside.
+TEST_F(Walks, TheSmallDialogsHoldTheirControlsInsideTheirClientArea) {
+    frmMsg notice;
+    frmSelTable tables;
+    for (const forms::Form* dialog :
+         {static_cast<const forms::Form*>(&notice), static_cast<const forms::Form*>(&tables)}) {
+        SCOPED_TRACE(dialog->Name());
+        for (const forms::Control* c : dialog->Controls()) {
+            EXPECT_GE(c->Left, 0) << c->Name();
+            EXPECT_GE(c->Top, 0) << c->Name();
+            EXPECT_LE(c->Left + c->Width, dialog->ClientWidthTwips()) << c->Name();
+            EXPECT_LE(c->Top + c->Height, dialog->ClientHeightTwips()) << c->Name();
+        }
+    }
+}
+
+// The option pictures of the questions and printer feed pages come with the pages' design: each
+// fills its frame with pixels, and the two of a pair differ.
+TEST_F(Walks, TheOptionPicturesCarryTheirDesignedPictures) {
+    frm18 questions;
+    frm14 feed;
+    std::vector<const forms::Image*> pictures;
+    for (int i = 0; i < 8; ++i) pictures.push_back(&questions.imgOpt[i]);
+    for (int i = 0; i < 2; ++i) pictures.push_back(&feed.imgPrint[i]);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const forms::Picture& p = pictures[i]->Picture();
+        SCOPED_TRACE(pictures[i]->FullName());
+        ASSERT_NE(p.pixels, nullptr);
+        EXPECT_EQ(p.Width, 1440);
+        EXPECT_EQ(p.Height, 1440);
+        EXPECT_EQ(pictures[i]->Width, 1440);
+        if (i % 2 == 1) {
+            const gdi::Surface& even = *pictures[i - 1]->Picture().pixels;
+            bool differ = false;
+            for (int y = 0; y < even.Height() && !differ; ++y) {
+                for (int x = 0; x < even.Width() && !differ; ++x)
+                    differ = even.At(x, y) != p.pixels->At(x, y);
+            }
+            EXPECT_TRUE(differ);
         }
     }
 }

@@ -74,11 +74,12 @@ TEST_F(EditorTest, ClickPlacesTheCaretByTheLayoutMetric) {
     auto& f = Form();
     HWND w = W(0);
     InsertTerText(w, "abcd\rxy", true);
-    // 10 pt: each character 100 twips wide, each line 240 twips high.
+    // 10 pt: a and b 111 twips wide (the toolkit's 556 thousandths of 200), c, x and y 100, each
+    // line 240 twips high. The middle of b, at 166 twips, lies in the pixel at 165 to 180.
     struct Case {
         float x, y;
         int line, column;
-    } cases[] = {{0, 0, 0, 0},     {149, 10, 0, 1},  {150, 10, 0, 2},
+    } cases[] = {{0, 0, 0, 0},     {179, 10, 0, 1},  {180, 10, 0, 2},
                  {5000, 10, 0, 4}, {120, 250, 1, 1}, {10, 1900, 1, 0}};
     for (const auto& c : cases) {
         forms::UserClick(f.TER[0], c.x, c.y);

@@ -98,6 +98,41 @@ TEST_F(PresenterTest, CaptionsWiderThanTheirBoxesWrapOntoTheNextLine) {
     EXPECT_LT(InkRows(Grab(form), form.chkBold, 20), 16);
 }
 
+// The pages fit an option button or check box to its caption as the toolkit measures it, with 270
+// twips for the mark: drawn, the caption ends inside the box, whatever face it names.
+TEST_F(PresenterTest, CaptionsFitTheBoxesTheToolkitMeasuredForThem) {
+    struct Case {
+        const char* face;
+        bool bold;
+        const char* caption;
+    } cases[] = {{"Arial", false, "Product name"},
+                 {"Arial", true, "Product code"},
+                 {"MS Sans Serif", false, "Product name"},
+                 {"Tahoma", true, "Folded card"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + (c.bold ? " bold " : " ") + c.caption);
+        for (forms::Control* box :
+             {static_cast<forms::Control*>(&form.optSize(0)), static_cast<forms::Control*>(&form.chkBold)}) {
+            box->Font = forms::Font(c.face, 8.25f, c.bold);
+            box->Move(box->Left, box->Top, forms::TextWidthTwips(box->Font, c.caption) + 270, 285);
+        }
+        form.optSize(0).SetCaption(c.caption);
+        form.chkBold.SetCaption(c.caption);
+        form.Show();
+        forms::DoEvents();
+        for (const forms::Control* box : {static_cast<const forms::Control*>(&form.optSize(0)),
+                                          static_cast<const forms::Control*>(&form.chkBold)}) {
+            QWidget* w = present::WidgetOf(*box);
+            const QImage drawn = w->grab().toImage();
+            const forms::Color face = forms::ResolveColor(box->BackColor());
+            EXPECT_GT(DrawnPixels(drawn, QRect(17, 0, w->width() - 17, w->height()), face), 20)
+                << box->FullName();
+            EXPECT_EQ(DrawnPixels(drawn, QRect(w->width() - 1, 0, 1, w->height()), face), 0)
+                << box->FullName() << " cut at its right edge";
+        }
+    }
+}
+
 TEST_F(PresenterTest, ChangesInTheModelShowAtTheNextRoundOfTheLoop) {
     form.Show();
     present::Sync();

@@ -1,6 +1,7 @@
 // The editor kit's window and the word processor's main window, drawn from their models.
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 
 #include "platform/gdi/gdi.h"
@@ -15,6 +16,7 @@ using namespace testsupport;
 namespace {
 
 constexpr ter::Rgb kRed = 0x0000FF;
+constexpr int kBorder = 1;  // the kit's pixels start inside the window's border
 
 // The bounds of the pixels of one colour in an image (empty when none).
 QRect BoundsOf(const QImage& image, QColor color) {
@@ -67,10 +69,11 @@ TEST_F(EditorViewTest, TheLabelCellIsOutlinedAndItsTextCentredAsTheKitLaysItOut)
     const std::vector<ter::LineBox> boxes = kit().Layout();
     const ter::LineBox& line = boxes[0];
 
-    // The cell's outline: its column across, the row's exact height down.
-    EXPECT_EQ(image.pixelColor(line.left / 15, 40), QColor(128, 128, 128));
-    EXPECT_EQ(image.pixelColor(line.right / 15, 40), QColor(128, 128, 128));
-    EXPECT_EQ(image.pixelColor(line.left / 15 + 20, 80), QColor(128, 128, 128));
+    // The cell's outline: just outside its column across, the row's exact height down.
+    EXPECT_EQ(image.pixelColor(kBorder + line.left / 15 - 1, 40), QColor(128, 128, 128));
+    EXPECT_EQ(image.pixelColor(kBorder + line.right / 15 + 1, 40), QColor(128, 128, 128));
+    EXPECT_NE(image.pixelColor(kBorder + line.right / 15, 40), QColor(128, 128, 128));
+    EXPECT_EQ(image.pixelColor(kBorder + line.left / 15 + 20, kBorder + 80), QColor(128, 128, 128));
     // The red text stands right-aligned in the cell and centred down it, where the kit lays it out.
     const QRect red = BoundsOf(image, QColor(255, 0, 0));
     ASSERT_FALSE(red.isEmpty());
@@ -80,6 +83,53 @@ TEST_F(EditorViewTest, TheLabelCellIsOutlinedAndItsTextCentredAsTheKitLaysItOut)
     EXPECT_GE(red.top(), line.y / 15);
     EXPECT_LE(red.bottom(), (line.y + line.height) / 15 + 1);
     EXPECT_GT(red.left(), (line.left + line.right) / 2 / 15);
+}
+
+// The widths of the gaps between the inked columns of a line of text, left to right.
+std::vector<int> GapsBetweenInk(const QImage& image, QRect line) {
+    std::vector<int> gaps;
+    int last = -1;
+    for (int x = line.left(); x <= line.right(); ++x) {
+        if (InkOf(image, QRect(x, line.top(), 1, line.height())).isEmpty()) continue;
+        if (last >= 0 && x > last + 1) gaps.push_back(x - last - 1);
+        last = x;
+    }
+    return gaps;
+}
+
+// The text is drawn in whole words of the face, where the kit counts its characters: a word's
+// letters stand closer together than the words, the line ends where the kit ends it, and the
+// first letter keeps clear of the cell's outline.
+TEST_F(EditorViewTest, WordsStayWholeAndInsideTheCell) {
+    form.Show();
+    for (const int style : {0, ter::kStyleBold}) {
+        SCOPED_TRACE(style);
+        kit().Clear();
+        ASSERT_TRUE(kit().CreateTable(1, 1));
+        kit().doc.CellAt(1).width = 3600;
+        kit().InsertText("Hill Pellaren");
+        kit().Select(0, 13);
+        kit().ChangeFormat([style](ter::CharFormat& f) { f.style = style; });
+        kit().Select(13, 13);
+        const QImage image = Editor();
+        const ter::LineBox line = kit().Layout()[0];
+        const QRect row(kBorder, kBorder + line.y / 15, 240, line.height / 15);
+        const std::vector<int> gaps = GapsBetweenInk(image, row);
+        ASSERT_FALSE(gaps.empty());
+        const int blank = *std::max_element(gaps.begin(), gaps.end());
+        EXPECT_EQ(std::count(gaps.begin(), gaps.end(), blank), 1);
+        for (int gap : gaps) {
+            if (gap != blank) {
+                EXPECT_LE(2 * gap, blank) << "a word torn apart";
+            }
+        }
+        const QRect ink = InkOf(image, row);
+        EXPECT_NEAR(ink.right(), kBorder + (line.x + line.width) / 15.0, 3.0);
+        // The outline, then at least a pixel of white, then the first letter.
+        EXPECT_EQ(image.pixelColor(0, row.center().y()), QColor(128, 128, 128));
+        EXPECT_GE(ink.left(), kBorder + 1);
+        EXPECT_LE(ink.left(), kBorder + 3);
+    }
 }
 
 TEST_F(EditorViewTest, SelectionCaretAndZoomShowAsTheKitHoldsThem) {
@@ -96,16 +146,16 @@ TEST_F(EditorViewTest, SelectionCaretAndZoomShowAsTheKitHoldsThem) {
 
     kit().Select(1, 3);
     const QRect selection = BoundsOf(Editor(), QColor(0, 0, 128));
-    EXPECT_NEAR(selection.left(), kit().AdvanceAt(0) / 15.0, 1.0);
+    EXPECT_NEAR(selection.left(), kBorder + kit().AdvanceAt(0) / 15.0, 1.0);
     EXPECT_NEAR(selection.width(), 2 * kit().AdvanceAt(1) / 15.0, 1.0);
 
     // The caret, a black line, shows only while the editor has the focus.
     kit().Select(4, 4);
     int cx = 0, cy = 0;
     kit().CaretPixels(cx, cy);
-    EXPECT_NE(Editor().pixelColor(cx, cy + 5), QColor(Qt::black));
+    EXPECT_NE(Editor().pixelColor(kBorder + cx, kBorder + cy + 5), QColor(Qt::black));
     form.TER.SetFocus();
-    EXPECT_EQ(Editor().pixelColor(cx, cy + 5), QColor(Qt::black));
+    EXPECT_EQ(Editor().pixelColor(kBorder + cx, kBorder + cy + 5), QColor(Qt::black));
 }
 
 // A picture taken from a drawing box: 16 x 16 pixels of the button face, painted on.
