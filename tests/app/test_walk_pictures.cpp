@@ -13,6 +13,7 @@
 #include "platform/forms/session.h"
 #include "platform/operator/script.h"
 #include "platform/presenter/presenter.h"
+#include "platform/presenter/word_document.h"
 #include "platform/runtime/text.h"
 #include "platform/system/regstore.h"
 #include "tests/app/walk_support.h"
@@ -101,6 +102,24 @@ TEST_F(WalkPictures, EveryPageOfTheIdenticalLabelsRoadIsDrawnWithEachControlAtIt
     }
     ASSERT_TRUE(runTo(script.steps.size(), false));
     EXPECT_EQ(KeptDocuments().size(), 1u);
+
+    // The word processor's window shows the label document the wizard made: the sheet's 30
+    // labels as cells of its table (gaps between the columns and rows as cells of their own),
+    // each with the text, 2-3/4" apart across and 1" down.
+    present::Sync();
+    const present::DocumentSheets* sheets = present::WordProcessorSheets();
+    ASSERT_NE(sheets, nullptr);
+    EXPECT_EQ(sheets->SheetCount(), 1);
+    std::vector<QRectF> labels;
+    for (const auto& cell : sheets->Cells()) {
+        if (cell.text.empty()) continue;
+        labels.push_back(cell.rect);
+        EXPECT_EQ(cell.text, "Kelto Pellaren\r\n12 Harbour Street");
+    }
+    ASSERT_EQ(labels.size(), 30u);
+    EXPECT_NEAR(labels[1].left() - labels[0].left(), 2.75 * 96, 0.5);
+    EXPECT_NEAR(labels[3].top() - labels[0].top(), 96, 0.5);
+    EXPECT_NEAR(labels[29].top() - labels[0].top(), 9 * 96, 0.5);
 }
 
 }  // namespace
