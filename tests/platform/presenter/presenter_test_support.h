@@ -13,6 +13,7 @@
 #include "platform/editor/control.h"
 #include "platform/forms/forms.h"
 #include "platform/toolbar/toolbar.h"
+#include "platform/word/word.h"
 #include "tests/support/test_machine.h"
 
 namespace testsupport {
@@ -64,6 +65,25 @@ protected:
 
     EveryControlForm form;
 };
+
+// The word processor stand-in started on the test's machine, for its window and print preview.
+class WordWindowTest : public PresenterTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A mailing-label main document, made the active document: a letter sheet with half-inch
+    // margins holding one row of two labels, 3000 twips wide and exactly an inch high, each
+    // with the Name merge field (the second after NEXT).
+    word::Document LabelMainDocument();
+    // Merges the names into a new document (two labels a sheet), which becomes the active one.
+    void MergeNames(word::Document& main, const std::string& csvNames);
+    // The cells' texts the word processor's window shows, "|" between them.
+    static std::string ShownCells();
+
+    std::shared_ptr<word::Application> app;
+};
+// The RTF of a merge field as the builder writes it (its result: the name in chevrons).
+std::string MergeFieldRtf(const std::string& name);
 
 // The client area of a shown form as it is drawn now (a null image when it has no window).
 QImage GrabClient(const forms::Form& form);

@@ -25,10 +25,6 @@ std::string Rtf(const std::string& body) {
            body + "}";
 }
 
-std::string MergeField(const std::string& name) {
-    return "{\\field{\\*\\fldinst { MERGEFIELD " + name + " }}{\\fldrslt {\\lang1024 \\'ab" + name + "\\'bb}}}";
-}
-
 // The blocks of a document in short: paragraphs by their text, rows as "[cell|cell]", a sheet
 // break as "//".
 std::string Outline(const present::SimpleDocument& doc) {
@@ -63,7 +59,7 @@ TEST(WordDocumentView, ReadsTheDocumentsParagraphsTablesFieldsAndSheets) {
              "\\trowd \\cellx2000\\cellx4000\\pard\\intbl \\cell C\\cell \\row \\pard After\\par "),
          "[A|B/b] [|C] After"},
         {"fields by their results, else their codes",
-         Rtf("Dear " + MergeField("Name") + "\\par {\\field{\\*\\fldinst { BARCODE \"}" + MergeField("Zip") +
+         Rtf("Dear " + MergeFieldRtf("Name") + "\\par {\\field{\\*\\fldinst { BARCODE \"}" + MergeFieldRtf("Zip") +
              "\\par \"\\\\u }}\\par "),
          "Dear \xABName\xBB { BARCODE \"\xABZip\xBB \"\\u }"},
         {"page and section breaks start sheets", Rtf("A\\page B\\par \\sect C\\par "), "A // B // C"},
@@ -149,32 +145,6 @@ TEST(WordDocumentView, LaysRowsOutAsGridsOnSheetsOfThePapersSize) {
     EXPECT_LT(ink.bottom(), 8 + 96 + 76);
 }
 
-class WordWindowTest : public PresenterTest {
-protected:
-    void SetUp() override {
-        PresenterTest::SetUp();
-        const std::string folder = "C:\\Program Files\\Microsoft Office\\Office\\";
-        word::RegisterWordProgram();
-        WriteMachineFile(folder + "WINWORD.EXE", "");
-        sys::StartProcess(folder + "WINWORD.EXE", sys::vbMaximizedFocus);
-        app = word::GetActiveObject("Word.Application");
-    }
-    void TearDown() override {
-        word::ResetWordState();
-        PresenterTest::TearDown();
-    }
-    // The cells' texts the window shows, "|" between them.
-    static std::string ShownCells() {
-        std::string out;
-        const present::DocumentSheets* sheets = present::WordProcessorSheets();
-        if (!sheets) return "(no window)";
-        for (const auto& c : sheets->Cells()) out += (out.empty() ? "" : "|") + c.text;
-        return out;
-    }
-
-    std::shared_ptr<word::Application> app;
-};
-
 // The window follows the active document: a new label document pasted in, then the merge's
 // result, each with its own window's title and its cells.
 TEST_F(WordWindowTest, TheWindowFollowsTheActiveDocumentThroughAMerge) {
@@ -184,25 +154,12 @@ TEST_F(WordWindowTest, TheWindowFollowsTheActiveDocumentThroughAMerge) {
     EXPECT_EQ(present::WordProcessorWindow()->windowTitle(), "Microsoft Word - Document1");
     EXPECT_EQ(ShownCells(), "");
 
-    word::Document main = app->MailingLabel().CreateNewDocument();
-    app->Selection().WholeStory();
-    app->Selection().Delete(word::wdCharacter, 1);
-    const std::string next = "{\\field{\\*\\fldinst { NEXT }}{\\fldrslt {\\lang1024 <Next Record>}}}";
-    sys::ClipboardClear();
-    sys::ClipboardSetText(Rtf("\\sectd \\trowd \\trrh-1440\\cellx3000\\cellx6000\\pard\\intbl " +
-                              MergeField("Name") + "\\cell " + next + MergeField("Name") + "\\cell \\row \\pard \\par "),
-                          sys::CF_RTF);
-    app->Selection().Paste();
+    word::Document main = LabelMainDocument();
     forms::DoEvents();
     EXPECT_EQ(present::WordProcessorWindow()->windowTitle(), QString::fromStdString("Microsoft Word - " + main.Name()));
     EXPECT_EQ(ShownCells(), "\xABName\xBB|<Next Record>\xABName\xBB");
 
-    WriteMachineFile("C:\\Data\\names.csv", "Name\r\nAnn\r\nBob\r\nCyd\r\n");
-    word::OpenDataSourceArgs args;
-    args.Name = "C:\\Data\\names.csv";
-    main.MailMerge().SetMainDocumentType(word::wdMailingLabels);
-    main.MailMerge().OpenDataSource(args);
-    main.MailMerge().Execute();
+    MergeNames(main, "Ann\r\nBob\r\nCyd\r\n");
     forms::DoEvents();
     const std::string result = app->ActiveDocument().Name();
     ASSERT_NE(result, main.Name());
