@@ -47,7 +47,10 @@ std::string Outline(const present::SimpleDocument& doc) {
     return out;
 }
 
-TEST(WordDocumentView, ReadsTheDocumentsParagraphsTablesFieldsAndSheets) {
+// Qt's application object (fonts are measured) on the tests' fresh machine.
+class WordDocumentView : public PresenterTest {};
+
+TEST_F(WordDocumentView, ReadsTheDocumentsParagraphsTablesFieldsAndSheets) {
     struct Case {
         const char* what;
         std::string rtf;
@@ -106,7 +109,7 @@ TEST(WordDocumentView, ReadsTheDocumentsParagraphsTablesFieldsAndSheets) {
     EXPECT_FALSE(row.cells[1].vcentre);
 }
 
-TEST(WordDocumentView, LaysRowsOutAsGridsOnSheetsOfThePapersSize) {
+TEST_F(WordDocumentView, LaysRowsOutAsGridsOnSheetsOfThePapersSize) {
     // Three rows of exactly 1 inch on a sheet 4 inches high with 1 inch margins: two fit.
     std::string body = "\\paperw6000\\paperh5760\\margl720\\margr720\\margt1440\\margb1440 ";
     for (const char* word : {"One", "Two", "Three"}) {
