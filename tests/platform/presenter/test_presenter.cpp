@@ -142,6 +142,9 @@ TEST_F(PresenterTest, OnlyShownFormsOnTheScreenHaveAWindow) {
         {"moved off the screen", [&] { form.Left = -20000; }, false},
         {"back on the screen", [&] { form.Left = 600; }, true},
         {"partly off the screen", [&] { form.Left = -2000; }, true},
+        // The pages' way of leaving the screen while the word processor shows: below it.
+        {"moved below the screen", [&] { form.Top += forms::Screen.Height() + 1000; }, false},
+        {"back up on the screen", [&] { form.Top -= forms::Screen.Height() + 1000; }, true},
         {"hidden", [&] { form.Hide(); }, false},
         {"shown again", [&] { form.Show(); }, true},
         {"unloaded", [&] { form.Unload(); }, false},
