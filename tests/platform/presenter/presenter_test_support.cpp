@@ -112,6 +112,7 @@ void EveryControlForm::Form_Load() {
 
 void EveryControlForm::Form_QueryUnload(int& Cancel, int UnloadMode) {
     log.push_back("Form_QueryUnload " + std::to_string(UnloadMode));
+    if (refuseClose) Cancel = 1;
 }
 
 void EveryControlForm::Form_MouseDown(int Button, int Shift, float X, float Y) {

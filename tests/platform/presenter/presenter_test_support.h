@@ -42,9 +42,11 @@ public:
     forms::Menu mnuFileOpen{this, "mnuFileOpen", &mnuFile};
 
     std::vector<std::string> log;
+    bool refuseClose = false;  // Form_QueryUnload cancels
 
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int&) override { log.push_back("Form_Unload"); }
     void Form_Click() override { log.push_back("Form_Click"); }
     void Form_MouseDown(int Button, int Shift, float X, float Y) override;
 };

@@ -240,9 +240,9 @@ TEST_F(InteractiveTest, AModalFormWaitsForThePersonsClickInTheWindow) {
     form.Show(forms::vbModal);
     EXPECT_FALSE(form.Loaded());
     EXPECT_EQ(form.txtName.Text(), "zSmith");  // a click leaves the caret where it was
-    ASSERT_GE(form.log.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(form.log.end() - 2, form.log.end()),
-              std::vector<std::string>({"cmd_Click 3", "Form_QueryUnload 1"}));
+    ASSERT_GE(form.log.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(form.log.end() - 3, form.log.end()),
+              std::vector<std::string>({"cmd_Click 3", "Form_QueryUnload 1", "Form_Unload"}));
 }
 
 // The word processor's questions as the stand-in puts them, each shown as its own dialog; a

@@ -248,12 +248,23 @@ TEST_F(PresenterTest, InputThroughTheWindowGivesTheEventsOfTheHeadlessInput) {
              QApplication::sendEvent(present::WindowOf(form), &close);
          },
          [&] { forms::UserClose(form); }},
+        {"the close box, refused",
+         [&] {
+             form.refuseClose = true;
+             QCloseEvent close;
+             QApplication::sendEvent(present::WindowOf(form), &close);
+         },
+         [&] {
+             form.refuseClose = true;
+             forms::UserClose(form);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::vector<std::string>> logs;
         std::vector<std::string> sketches;
         for (const auto& act : {c.qt, c.headless}) {
+            form.refuseClose = false;
             form.Unload();
             form.Show();
             Settle();
@@ -261,6 +272,8 @@ TEST_F(PresenterTest, InputThroughTheWindowGivesTheEventsOfTheHeadlessInput) {
             act();
             Settle();
             logs.push_back(form.log);
+            QWidget* window = present::WindowOf(form);
+            EXPECT_EQ(window != nullptr && window->isVisible(), form.Loaded());
             sketches.push_back(form.Loaded() ? form.TER.Kit().Sketch() + "|" + form.txtName.Text()
                                              : "unloaded");
         }
