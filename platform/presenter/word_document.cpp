@@ -30,8 +30,8 @@ struct State {
     int align = 0;
     bool inTable = false;
     Dest dest = Dest::Body;
-    int field = -1;        // FieldCode: the field whose code this is
-    int resultOf = -1;     // inside a field's result: that field
+    int field = -1;     // FieldCode: the field whose code this is
+    int resultOf = -1;  // inside a field's result: that field
     bool opensField = false;
     int uc = 1;
 };
@@ -42,15 +42,60 @@ struct Field {
 };
 
 bool SkippedDestination(std::string_view w) {
-    static const std::set<std::string_view> skipped = {
-        "info",      "stylesheet", "header",     "headerl",   "headerr",   "headerf",  "footer",
-        "footerl",   "footerr",    "footerf",    "footnote",  "pict",      "shppict",  "nonshppict",
-        "object",    "listtable",  "listoverridetable",       "themedata", "datastore", "latentstyles",
-        "rsidtbl",   "generator",  "xmlnstbl",   "pgdsctbl",  "revtbl",    "filetbl",  "annotation",
-        "atnid",     "atnauthor",  "bkmkstart",  "bkmkend",   "pntext",    "pntxta",   "pntxtb",
-        "template",  "title",      "author",     "company",   "operator",  "xe",       "tc",
-        "txe",       "private",    "colorschememapping"};
+    static const std::set<std::string_view> skipped = {"info",
+                                                       "stylesheet",
+                                                       "header",
+                                                       "headerl",
+                                                       "headerr",
+                                                       "headerf",
+                                                       "footer",
+                                                       "footerl",
+                                                       "footerr",
+                                                       "footerf",
+                                                       "footnote",
+                                                       "pict",
+                                                       "shppict",
+                                                       "nonshppict",
+                                                       "object",
+                                                       "listtable",
+                                                       "listoverridetable",
+                                                       "themedata",
+                                                       "datastore",
+                                                       "latentstyles",
+                                                       "rsidtbl",
+                                                       "generator",
+                                                       "xmlnstbl",
+                                                       "pgdsctbl",
+                                                       "revtbl",
+                                                       "filetbl",
+                                                       "annotation",
+                                                       "atnid",
+                                                       "atnauthor",
+                                                       "bkmkstart",
+                                                       "bkmkend",
+                                                       "pntext",
+                                                       "pntxta",
+                                                       "pntxtb",
+                                                       "template",
+                                                       "title",
+                                                       "author",
+                                                       "company",
+                                                       "operator",
+                                                       "xe",
+                                                       "tc",
+                                                       "txe",
+                                                       "private",
+                                                       "colorschememapping"};
     return skipped.count(w) != 0;
+}
+
+// The control words that stand for a character of their own.
+const char* SymbolWord(std::string_view w) {
+    static const std::map<std::string_view, const char*> kSymbols = {
+        {"emdash", "\x97"}, {"endash", "\x96"},    {"bullet", "\x95"},   {"lquote", "\x91"},
+        {"rquote", "\x92"}, {"ldblquote", "\x93"}, {"rdblquote", "\x94"}};
+    auto it = kSymbols.find(w);
+    return it == kSymbols.end() ? nullptr : it->second;
 }
 
 class Reader {
@@ -92,7 +137,8 @@ public:
                     break;
                 case rtf::TokenKind::Text: {
                     std::string_view run = text.substr(k.begin, k.size());
-                    const std::size_t drop = std::min<std::size_t>(run.size(), static_cast<std::size_t>(skipFallback));
+                    const std::size_t drop =
+                        std::min<std::size_t>(run.size(), static_cast<std::size_t>(skipFallback));
                     run.remove_prefix(drop);
                     skipFallback -= static_cast<int>(drop);
                     Text(std::string(run));
@@ -101,8 +147,7 @@ public:
                 case rtf::TokenKind::Word: {
                     State& s = stack_.back();
                     if (s.dest == Dest::Skip) break;
-                    if (groupStart && (SkippedDestination(k.name) ||
-                                       (pendingStar && k.name != "fldinst"))) {
+                    if (groupStart && (SkippedDestination(k.name) || (pendingStar && k.name != "fldinst"))) {
                         s.dest = Dest::Skip;
                         break;
                     }
@@ -337,20 +382,8 @@ private:
             doc_.marginBottom = std::max(0, p);
         } else if (w == "uc") {
             s.uc = std::clamp(p, 0, 10);
-        } else if (w == "emdash") {
-            Text("\x97");
-        } else if (w == "endash") {
-            Text("\x96");
-        } else if (w == "bullet") {
-            Text("\x95");
-        } else if (w == "lquote") {
-            Text("\x91");
-        } else if (w == "rquote") {
-            Text("\x92");
-        } else if (w == "ldblquote") {
-            Text("\x93");
-        } else if (w == "rdblquote") {
-            Text("\x94");
+        } else if (const char* c = SymbolWord(w)) {
+            Text(c);
         }
     }
 
@@ -426,7 +459,8 @@ SimpleDocument ReadSimpleDocument(const std::string& rtf) { return Reader().Read
 
 DocumentSheets::DocumentSheets(const SimpleDocument& doc, double scale, int gap) : scale_(scale), gap_(gap) {
     auto px = [&](int twips) { return twips / kTwips * scale; };
-    sheetSize_ = QSize(std::max(1, static_cast<int>(px(doc.paperWidth))), std::max(1, static_cast<int>(px(doc.paperHeight))));
+    sheetSize_ = QSize(std::max(1, static_cast<int>(px(doc.paperWidth))),
+                       std::max(1, static_cast<int>(px(doc.paperHeight))));
     const double left = px(doc.marginLeft);
     const double width = std::max(px(720), px(doc.paperWidth - doc.marginLeft - doc.marginRight));
     const double top = px(doc.marginTop);
@@ -462,7 +496,8 @@ DocumentSheets::DocumentSheets(const SimpleDocument& doc, double scale, int gap)
             if (!line.runs.empty()) {
                 const DocRun& r = line.runs.back();
                 const std::string trimmed(rt::TrimRightBlanks(r.text));
-                inked = line.xs.back() + QFontMetricsF(FontOf(r, scale_)).horizontalAdvance(ToQString(trimmed));
+                inked =
+                    line.xs.back() + QFontMetricsF(FontOf(r, scale_)).horizontalAdvance(ToQString(trimmed));
             }
             const double shift = para.align == 1 ? (w - inked) / 2 : para.align == 2 ? w - inked : 0;
             for (double& rx : line.xs) rx += x + std::max(0.0, shift);

@@ -169,12 +169,12 @@ word::Document WordWindowTest::LabelMainDocument() {
     app->Selection().Delete(word::wdCharacter, 1);
     const std::string next = "{\\field{\\*\\fldinst { NEXT }}{\\fldrslt {\\lang1024 <Next Record>}}}";
     sys::ClipboardClear();
-    sys::ClipboardSetText("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
-                          "\\paperw12240\\paperh15840\\margl720\\margr720\\margt720\\margb720 "
-                          "\\sectd \\trowd \\trrh-1440\\cellx3000\\cellx6000\\pard\\intbl\\f0\\fs24 " +
-                              MergeFieldRtf("Name") + "\\cell " + next + MergeFieldRtf("Name") +
-                              "\\cell \\row \\pard \\par }",
-                          sys::CF_RTF);
+    sys::ClipboardSetText(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+        "\\paperw12240\\paperh15840\\margl720\\margr720\\margt720\\margb720 "
+        "\\sectd \\trowd \\trrh-1440\\cellx3000\\cellx6000\\pard\\intbl\\f0\\fs24 " +
+            MergeFieldRtf("Name") + "\\cell " + next + MergeFieldRtf("Name") + "\\cell \\row \\pard \\par }",
+        sys::CF_RTF);
     app->Selection().Paste();
     main.MailMerge().SetMainDocumentType(word::wdMailingLabels);
     return main;
@@ -186,6 +186,14 @@ void WordWindowTest::MergeNames(word::Document& main, const std::string& csvName
     args.Name = "C:\\Data\\names.csv";
     main.MailMerge().OpenDataSource(args);
     main.MailMerge().Execute();
+}
+
+void WordWindowTest::ClosePreview() {
+    op::Answer close;
+    close.kind = "WordPrintPreview";
+    close.result = 1;
+    op::QueueAnswer(close);
+    for (int i = 0; i < 3; ++i) forms::DoEvents();
 }
 
 std::string WordWindowTest::ShownCells() {
@@ -254,6 +262,17 @@ int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page
         ++checked;
     }
     return checked;
+}
+
+QRect InkIn(const QImage& image, QRect place) {
+    QRect bounds;
+    place &= image.rect();
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 100) bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
 }
 
 void QtClick(QWidget* w, QPoint at, Qt::MouseButton button) {

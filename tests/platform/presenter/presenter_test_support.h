@@ -79,6 +79,8 @@ protected:
     word::Document LabelMainDocument();
     // Merges the names into a new document (two labels a sheet), which becomes the active one.
     void MergeNames(word::Document& main, const std::string& csvNames);
+    // The person closes the print preview (its close button), and the loop runs on.
+    void ClosePreview();
     // The cells' texts the word processor's window shows, "|" between them.
     static std::string ShownCells();
 
@@ -102,6 +104,9 @@ int DrawnPixels(const QImage& page, const QRect& place, forms::Color face);
 int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page,
                                      const std::vector<std::string>& notDrawnYet = {},
                                      const std::vector<std::string>& cutAtTheBottom = {});
+
+// The bounds of the pixels darker than mid grey (text, lines) in a place of an image.
+QRect InkIn(const QImage& image, QRect place);
 
 // Input as Qt delivers it to a widget (points in the widget's pixels).
 void QtClick(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);

@@ -14,16 +14,6 @@ using namespace testsupport;
 
 namespace {
 
-// Pixels darker than mid grey (text) in a place of the shown preview.
-int InkIn(const QImage& shown, QRect place) {
-    int ink = 0;
-    place &= shown.rect();
-    for (int y = place.top(); y <= place.bottom(); ++y) {
-        for (int x = place.left(); x <= place.right(); ++x) ink += qGray(shown.pixel(x, y)) < 100;
-    }
-    return ink;
-}
-
 // A merge of two names onto a sheet of two labels: the preview shows the page with each name
 // inside its label.
 TEST_F(WordWindowTest, ThePrintPreviewShowsTheLabelPageLibreOfficeRenders) {
@@ -52,16 +42,11 @@ TEST_F(WordWindowTest, ThePrintPreviewShowsTheLabelPageLibreOfficeRenders) {
     EXPECT_EQ(shown.pixelColor(20, 20), QColor(Qt::white));
     EXPECT_EQ(shown.pixelColor(16 + 408 - 4, 16 + 528 - 4), QColor(Qt::white));
     EXPECT_NE(shown.pixelColor(16 + 408 + 4, 20), QColor(Qt::white));
-    EXPECT_GT(InkIn(shown, QRect(16 + 24, 16 + 24, 100, 48)), 0);        // Ann
-    EXPECT_GT(InkIn(shown, QRect(16 + 24 + 100, 16 + 24, 100, 48)), 0);  // Bob
-    EXPECT_EQ(InkIn(shown, QRect(16, 16 + 24 + 48 + 4, 408, 400)), 0);    // nothing under the row
+    EXPECT_FALSE(InkIn(shown, QRect(16 + 24, 16 + 24, 100, 48)).isEmpty());        // Ann
+    EXPECT_FALSE(InkIn(shown, QRect(16 + 24 + 100, 16 + 24, 100, 48)).isEmpty());  // Bob
+    EXPECT_TRUE(InkIn(shown, QRect(16, 16 + 24 + 48 + 4, 408, 400)).isEmpty());    // nothing under the row
 
-    // The person closes the preview.
-    op::Answer close;
-    close.kind = "WordPrintPreview";
-    close.result = 1;
-    op::QueueAnswer(close);
-    for (int i = 0; i < 3; ++i) forms::DoEvents();
+    ClosePreview();
     EXPECT_EQ(present::WordPreviewWindow(), nullptr);
 }
 

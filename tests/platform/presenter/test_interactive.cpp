@@ -153,7 +153,8 @@ TEST_F(InteractiveTest, FileDialogsStartWhereTheProgramAsksOverTheMachinesDrives
 // A name with its folder (here on Z:, outside the C: drive) starts the dialog in that folder; a
 // name the dialog refuses shows its warning before the dialog comes again.
 TEST_F(InteractiveTest, FileDialogsStartInTheNamesFolderAndWarnOfARefusedName) {
-    const std::filesystem::path outside = std::filesystem::path(sys::ResolvePath("C:\\")).parent_path().parent_path();
+    const std::filesystem::path outside =
+        std::filesystem::path(sys::ResolvePath("C:\\")).parent_path().parent_path();
     std::ofstream(outside / "outside.csv") << "a,b\r\n";
     const std::string folder = sys::ProgramPath(outside.string());
     ASSERT_EQ(folder.substr(0, 3), "Z:\\");

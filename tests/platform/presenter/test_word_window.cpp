@@ -62,8 +62,8 @@ TEST_F(WordDocumentView, ReadsTheDocumentsParagraphsTablesFieldsAndSheets) {
              "\\trowd \\cellx2000\\cellx4000\\pard\\intbl \\cell C\\cell \\row \\pard After\\par "),
          "[A|B/b] [|C] After"},
         {"fields by their results, else their codes",
-         Rtf("Dear " + MergeFieldRtf("Name") + "\\par {\\field{\\*\\fldinst { BARCODE \"}" + MergeFieldRtf("Zip") +
-             "\\par \"\\\\u }}\\par "),
+         Rtf("Dear " + MergeFieldRtf("Name") + "\\par {\\field{\\*\\fldinst { BARCODE \"}" +
+             MergeFieldRtf("Zip") + "\\par \"\\\\u }}\\par "),
          "Dear \xABName\xBB { BARCODE \"\xABZip\xBB \"\\u }"},
         {"page and section breaks start sheets", Rtf("A\\page B\\par \\sect C\\par "), "A // B // C"},
         {"skipped destinations",
@@ -78,7 +78,8 @@ TEST_F(WordDocumentView, ReadsTheDocumentsParagraphsTablesFieldsAndSheets) {
     const present::SimpleDocument doc = present::ReadSimpleDocument(
         Rtf("\\paperw11906\\paperh16838\\margl567\\margt850 \\f0\\fs20 a{\\b b}{\\i\\fs32\\cf1 c}"
             "{\\ul\\f1 d}\\par\\qc e\\par\\pard\\qr f\\par "
-            "\\trowd \\trleft100\\trgaph108\\trrh-1440\\clvertalc\\cellx3000\\cellx6000\\pard\\intbl x\\cell y\\cell "
+            "\\trowd \\trleft100\\trgaph108\\trrh-1440\\clvertalc\\cellx3000\\cellx6000\\pard\\intbl x\\cell "
+            "y\\cell "
             "\\row "));
     EXPECT_EQ(doc.paperWidth, 11906);
     EXPECT_EQ(doc.paperHeight, 16838);
@@ -137,12 +138,7 @@ TEST_F(WordDocumentView, LaysRowsOutAsGridsOnSheetsOfThePapersSize) {
     p.end();
     EXPECT_EQ(image.pixelColor(8 + 48, 8 + 96 + 10), QColor(192, 192, 192));
     EXPECT_EQ(image.pixelColor(8 + 48 + 100, 8 + 96 + 10), QColor(192, 192, 192));
-    QRect ink;
-    for (int y = 8 + 97; y < 8 + 96 + 95; ++y) {
-        for (int x = 8 + 50; x < 8 + 146; ++x) {
-            if (qGray(image.pixel(x, y)) < 100) ink |= QRect(x, y, 1, 1);
-        }
-    }
+    const QRect ink = InkIn(image, QRect(8 + 50, 8 + 97, 96, 94));
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_GT(ink.top(), 8 + 96 + 20);
     EXPECT_LT(ink.bottom(), 8 + 96 + 76);
@@ -159,14 +155,16 @@ TEST_F(WordWindowTest, TheWindowFollowsTheActiveDocumentThroughAMerge) {
 
     word::Document main = LabelMainDocument();
     forms::DoEvents();
-    EXPECT_EQ(present::WordProcessorWindow()->windowTitle(), QString::fromStdString("Microsoft Word - " + main.Name()));
+    EXPECT_EQ(present::WordProcessorWindow()->windowTitle(),
+              QString::fromStdString("Microsoft Word - " + main.Name()));
     EXPECT_EQ(ShownCells(), "\xABName\xBB|<Next Record>\xABName\xBB");
 
     MergeNames(main, "Ann\r\nBob\r\nCyd\r\n");
     forms::DoEvents();
     const std::string result = app->ActiveDocument().Name();
     ASSERT_NE(result, main.Name());
-    EXPECT_EQ(present::WordProcessorWindow()->windowTitle(), QString::fromStdString("Microsoft Word - " + result));
+    EXPECT_EQ(present::WordProcessorWindow()->windowTitle(),
+              QString::fromStdString("Microsoft Word - " + result));
     EXPECT_EQ(ShownCells(), "Ann|Bob|Cyd|");
     EXPECT_EQ(present::WordProcessorSheets()->SheetCount(), 2);  // a sheet of two labels each
 
@@ -192,21 +190,12 @@ TEST_F(WordWindowTest, WithoutLibreOfficeThePreviewShowsTheSimpleView) {
     // A white sheet at half size (16 pixels in), its text inside the margins (1800 x 1440
     // twips: 60 x 48 pixels at half size).
     EXPECT_EQ(shown.pixelColor(20, 20), QColor(Qt::white));
-    QRect ink;
-    for (int y = 16; y < 200; ++y) {
-        for (int x = 16; x < 300; ++x) {
-            if (qGray(shown.pixel(x, y)) < 100) ink |= QRect(x, y, 1, 1);
-        }
-    }
+    const QRect ink = InkIn(shown, QRect(16, 16, 284, 184));
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_GE(ink.left(), 16 + 60);
     EXPECT_GE(ink.top(), 16 + 48);
 
-    op::Answer close;
-    close.kind = "WordPrintPreview";
-    close.result = 1;
-    op::QueueAnswer(close);
-    for (int i = 0; i < 3; ++i) forms::DoEvents();
+    ClosePreview();
     EXPECT_EQ(present::WordPreviewWindow(), nullptr);
 }
 
