@@ -113,6 +113,7 @@ bool Run(OpenFileName& ofn, bool save) {
         const std::string path = Check(ofn, save, a.value, refusal);
         if (path.empty()) {
             q.text = refusal;
+            q.fields["warning"] = refusal;
             continue;
         }
         if (static_cast<int>(path.size()) > ofn.maxFile - 1) {

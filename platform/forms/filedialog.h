@@ -10,7 +10,7 @@
 // - with OFN_PATHMUSTEXIST the folder, with OFN_FILEMUSTEXIST the file must exist; a Save As
 //   with OFN_OVERWRITEPROMPT asks (a message box, Yes/No) before an existing file is chosen;
 //   an Open with OFN_CREATEPROMPT asks before a missing one is. A refused name makes the dialog
-//   ask again, its text then the dialog's warning;
+//   ask again, its text then the dialog's warning (also its field "warning");
 // - a path longer than the buffer (maxFile - 1 characters) makes the call fail with
 //   FNERR_BUFFERTOOSMALL.
 // Without OFN_NOCHANGEDIR the chosen file's folder becomes the current folder, as the dialog does.

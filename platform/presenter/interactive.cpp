@@ -107,7 +107,22 @@ op::Answer AskFile(const op::Shown& q, bool save) {
         if (!host.isEmpty()) drives << QUrl::fromLocalFile(host);
     }
     dialog.setSidebarUrls(drives);
-    QString start = HostFolder(Field(q, "initialDir"));
+    // Asked again after a refused name: the dialog's warning first, as the system's dialog
+    // shows it. Else the initial name, which may carry its folder: the dialog starts there.
+    // The folder the dialog was left in, where it comes again after a refused name.
+    static QString left;
+    std::string name = q.text;
+    QString start;
+    if (const std::string warning = Field(q, "warning"); !warning.empty()) {
+        QMessageBox::warning(nullptr, ToQString(q.title), ToQString(warning));
+        name.clear();
+        start = left;
+    }
+    if (const std::size_t cut = name.find_last_of("\\:"); start.isEmpty() && cut != std::string::npos) {
+        start = HostFolder(name.substr(0, cut + 1));
+        name.erase(0, cut + 1);
+    }
+    if (start.isEmpty()) start = HostFolder(Field(q, "initialDir"));
     if (start.isEmpty()) start = HostFolder(sys::CurrentFolder());
     if (!start.isEmpty()) dialog.setDirectory(start);
     QStringList filters;
@@ -127,9 +142,11 @@ op::Answer AskFile(const op::Shown& q, bool save) {
         const int index = std::atoi(Field(q, "filterIndex").c_str());
         if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
     }
-    if (!q.text.empty()) dialog.selectFile(ToQString(q.text));
+    if (!name.empty()) dialog.selectFile(ToQString(name));
     op::Answer a;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const int done = dialog.exec();
+    left = dialog.directory().absolutePath();
+    if (done != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         a.result = forms::vbCancel;
         return a;
     }

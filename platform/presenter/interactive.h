@@ -11,9 +11,11 @@ namespace present {
 // Installs the operator's unexpected-question handler (operator.h) that asks the person:
 // - "MsgBox": a message box with the question's buttons, icon, title and default button;
 // - "FileOpen" / "FileSave": the file dialog over the machine's drives (C: and Z: beside
-//   each other), starting in the folder the program gives (else its current folder), with
-//   its filters; the chosen file comes back as a program path. The toolkit checks the name
-//   afterwards as the system's dialog does (its own overwrite and create prompts);
+//   each other), starting in the folder of the initial name when it has one, else the folder
+//   the program gives (else its current folder), with its filters; the chosen file comes back
+//   as a program path. The toolkit checks the name afterwards as the system's dialog does (its
+//   own overwrite and create prompts); a name it refused comes back as the dialog's warning,
+//   shown before the dialog opens again;
 // - "PopupMenu": the menu's items at the pointer;
 // - "Input" (a modal form waits for the person): sleeps in Qt's wait until the person acts
 //   and answers op::kInputQueued; with no window to act on, the form is closed as by its

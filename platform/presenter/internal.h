@@ -24,6 +24,7 @@ class Editor;
 
 namespace present {
 
+class DocumentSheets;
 constexpr double kTwips = forms::kTwipsPerPixel;
 
 // A control named the way the toolkit finds it again, so that a view never keeps a pointer
@@ -89,6 +90,7 @@ op::Answer AskWordDialog(const op::Shown& question);
 void SyncWordWindow();
 void DropWordWindow();
 QWidget* WordWindow();
+const DocumentSheets* WordSheets();
 QWidget* PreviewWindow();
 int PreviewPageCount();
 

@@ -680,6 +680,8 @@ QWidget* ClientOf(const forms::Form& form) {
 
 QWidget* WordProcessorWindow() { return WordWindow(); }
 
+const DocumentSheets* WordProcessorSheets() { return WordSheets(); }
+
 QWidget* WordPreviewWindow() { return PreviewWindow(); }
 
 int WordPreviewPages() { return PreviewPageCount(); }

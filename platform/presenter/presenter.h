@@ -27,6 +27,8 @@ class Form;
 
 namespace present {
 
+class DocumentSheets;
+
 // Whether Qt can open its windows in this process, asked before Start without risking the
 // process (Qt ends a process whose display it cannot reach): "" when it can, else why not (Qt's
 // own word on it when it gave one). Each call asks a child process; "" once Qt runs here.
@@ -54,6 +56,8 @@ QWidget* WidgetOf(const forms::Control& control);
 // The word processor stand-in's main window, showing its active document (nullptr while it
 // does not run, its window is hidden or it has no document open).
 QWidget* WordProcessorWindow();
+// The active document's sheets as that window shows them (word_document.h), nullptr without it.
+const DocumentSheets* WordProcessorSheets();
 // The word processor's print preview while it is shown (nullptr otherwise), and the pages it
 // shows: rendered by LibreOffice beside the loop, 0 until they are made or without LibreOffice.
 QWidget* WordPreviewWindow();

@@ -1,66 +1,81 @@
-// The word processor stand-in's main window and its print preview. The main window: its title and its active
-// document, the document's RTF read into an editor model and drawn as the editor's window draws its text (a
-// simple view: the text, its fonts, alignment and tables, not pages).
+// The word processor stand-in's main window and its print preview. The main window: the title of
+// the active document's window and the document itself, its RTF read into the simple view of
+// word_document.h and drawn on its sheets (text, fonts, alignment, tables as grids of cells,
+// fields), scrolled in the window. It follows the active document: a new document, a merge's
+// result, text typed into it.
 #include <QDir>
 #include <QFile>
 #include <QPaintEvent>
 #include <QProcess>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 
-#include "platform/editor/editor.h"
 #include "platform/presenter/internal.h"
 #include "platform/presenter/presenter.h"
+#include "platform/presenter/word_document.h"
 #include "platform/system/windows.h"
 #include "platform/word/control.h"
 
 namespace present {
 namespace {
 
-class WordView : public QWidget {
+const QColor kWorkspace(128, 128, 128);
+
+// The sheets of a document, painted on the window's grey.
+class SheetsView : public QWidget {
 public:
-    WordView() { resize(800, 600); }
+    explicit SheetsView(QWidget* parent = nullptr) : QWidget(parent) {}
+    void SetSheets(DocumentSheets sheets) {
+        sheets_ = std::move(sheets);
+        resize(sheets_.Size());
+        update();
+    }
+    const DocumentSheets& Sheets() const { return sheets_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), kWorkspace);
+        sheets_.Paint(p);
+    }
+
+private:
+    DocumentSheets sheets_;
+};
+
+class WordView : public QScrollArea {
+public:
+    WordView() {
+        resize(860, 600);
+        setBackgroundRole(QPalette::Dark);
+        setWidget(sheets_ = new SheetsView);
+    }
 
     // Shows the document; its RTF is read again only when it changed.
     void Show(const std::string& name, const std::string& rtf) {
         if (rtf == rtf_ && name == name_) return;
         name_ = name;
         rtf_ = rtf;
-        kit_ = std::make_unique<ter::Editor>();
-        if (!ter::ReadRtf(rtf, kit_->doc)) kit_->doc.Clear();
-        update();
+        sheets_->SetSheets(DocumentSheets(ReadSimpleDocument(rtf), 1.0, 8));
     }
-    const ter::Editor* Kit() const { return kit_.get(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(128, 128, 128));
-        if (!kit_) return;
-        // The text on a white sheet, set in by the margins as on paper.
-        const int left = kit_->margins.left / 15, top = kit_->margins.top / 15;
-        const QRect sheet(8, 8, width() - 16, height() - 8);
-        p.fillRect(sheet, Qt::white);
-        p.save();
-        p.translate(sheet.left() + left, sheet.top() + top);
-        PaintEditor(p, *kit_, false, QRect(0, 0, sheet.width() - 2 * left, sheet.height() - top));
-        p.restore();
-    }
+    const DocumentSheets& Sheets() const { return sheets_->Sheets(); }
 
 private:
     std::string name_, rtf_;
-    std::unique_ptr<ter::Editor> kit_;
+    SheetsView* sheets_ = nullptr;
 };
 
 std::unique_ptr<WordView> g_word;
 
-// The print preview: the document's pages as LibreOffice renders them (RTF to PDF, then each
-// page to a picture by pdftoppm), made beside the program's loop by Qt's processes; until
-// they are there, or without LibreOffice, the window says so.
+// The print preview: the document's pages as LibreOffice renders them (RTF to PDF in a private
+// profile, then each page to a picture by pdftoppm), made beside the program's loop by Qt's
+// processes. Until they are there, and without LibreOffice, it shows the simple view's sheets
+// at the same scale, with a line saying why.
 class PreviewView : public QWidget {
 public:
-    explicit PreviewView(const std::string& rtf) {
+    explicit PreviewView(const std::string& rtf) : simple_(ReadSimpleDocument(rtf), 0.5, 16) {
         resize(800, 600);
         setWindowTitle(QStringLiteral("Print Preview"));
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
@@ -121,10 +136,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor(128, 128, 128));
+        p.fillRect(rect(), kWorkspace);
+        if (pages_.empty()) simple_.Paint(p);
         if (!status_.isEmpty()) {
+            const QRect strip(0, height() - 24, width(), 24);
+            p.fillRect(strip, kWorkspace);
             p.setPen(Qt::white);
-            p.drawText(rect(), Qt::AlignCenter, status_);
+            p.drawText(strip, Qt::AlignCenter, status_);
         }
         int x = 16;
         for (const QImage& page : pages_) {
@@ -139,6 +157,7 @@ private:
         update();
     }
 
+    DocumentSheets simple_;
     QTemporaryDir dir_;
     QString status_;
     std::vector<QImage> pages_;
@@ -152,23 +171,32 @@ void SyncPreview() {
         g_preview.reset();
         return;
     }
-    if (g_preview) return;
-    g_preview = std::make_unique<PreviewView>(rtf);
-    g_preview->show();
+    if (!g_preview) {
+        g_preview = std::make_unique<PreviewView>(rtf);
+        g_preview->show();
+    }
+    const QString title = ToQString(sys::GetWindowInfo(word::PreviewWindow()).title);
+    if (!title.isEmpty() && g_preview->windowTitle() != title) g_preview->setWindowTitle(title);
 }
 
 }  // namespace
 
 void SyncWordWindow() {
     SyncPreview();
-    const sys::HWND main = word::WordMainWindow();
     std::string name, rtf;
-    if (main == 0 || !sys::GetWindowInfo(main).visible || !word::ShownDocument(name, rtf)) {
+    if (word::WordMainWindow() == 0 || !word::ShownDocument(name, rtf)) {
         DropWordWindow();
         return;
     }
+    // The active document's own window, or the main window that all documents share.
+    sys::HWND shown = word::DocumentWindow(name);
+    if (shown == 0 || !sys::IsWindow(shown)) shown = word::WordMainWindow();
+    if (!sys::GetWindowInfo(shown).visible) {
+        g_word.reset();
+        return;
+    }
     if (!g_word) g_word = std::make_unique<WordView>();
-    const QString title = ToQString(sys::GetWindowInfo(main).title);
+    const QString title = ToQString(sys::GetWindowInfo(shown).title);
     if (g_word->windowTitle() != title) g_word->setWindowTitle(title);
     g_word->Show(name, rtf);
     if (!g_word->isVisible()) g_word->show();
@@ -182,6 +210,8 @@ void DropWordWindow() {
 QWidget* WordWindow() { return g_word.get(); }
 
 QWidget* PreviewWindow() { return g_preview.get(); }
+
+const DocumentSheets* WordSheets() { return g_word ? &g_word->Sheets() : nullptr; }
 
 int PreviewPageCount() { return g_preview ? static_cast<int>(g_preview->Pages().size()) : 0; }
 

@@ -4,7 +4,11 @@
 // every control of the page is checked to be drawn at its place.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,7 +16,9 @@
 #include "platform/forms/form.h"
 #include "platform/forms/session.h"
 #include "platform/operator/script.h"
+#include "platform/presenter/interactive.h"
 #include "platform/presenter/presenter.h"
+#include "platform/presenter/word_document.h"
 #include "platform/runtime/text.h"
 #include "platform/system/regstore.h"
 #include "tests/app/walk_support.h"
@@ -101,6 +107,67 @@ TEST_F(WalkPictures, EveryPageOfTheIdenticalLabelsRoadIsDrawnWithEachControlAtIt
     }
     ASSERT_TRUE(runTo(script.steps.size(), false));
     EXPECT_EQ(KeptDocuments().size(), 1u);
+
+    // The word processor's window shows the label document the wizard made: the sheet's 30
+    // labels as cells of its table (gaps between the columns and rows as cells of their own),
+    // each with the text, 2-3/4" apart across and 1" down.
+    present::Sync();
+    const present::DocumentSheets* sheets = present::WordProcessorSheets();
+    ASSERT_NE(sheets, nullptr);
+    EXPECT_EQ(sheets->SheetCount(), 1);
+    std::vector<QRectF> labels;
+    for (const auto& cell : sheets->Cells()) {
+        if (cell.text.empty()) continue;
+        labels.push_back(cell.rect);
+        EXPECT_EQ(cell.text, "Kelto Pellaren\r\n12 Harbour Street");
+    }
+    ASSERT_EQ(labels.size(), 30u);
+    EXPECT_NEAR(labels[1].left() - labels[0].left(), 2.75 * 96, 0.5);
+    EXPECT_NEAR(labels[3].top() - labels[0].top(), 96, 0.5);
+    EXPECT_NEAR(labels[29].top() - labels[0].top(), 9 * 96, 0.5);
+}
+
+// The label editor's pop-up menu, through the window: a right click into the editor shows the
+// page's edit menu at the pointer, and the item chosen there runs its command on the editor.
+TEST_F(WalkPictures, TheLabelEditorsPopupMenuShowsAndItsItemsRunTheirCommands) {
+    const std::string text =
+        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/install/sessions/identical-labels.txt");
+    const op::ParsedScript script = op::ParseScript(rt::FromUtf8(text));
+    ASSERT_FALSE(script.error);
+    std::size_t leave = 0;  // the label's text typed, before Next
+    while (leave < script.steps.size() && script.steps[leave].source != "click frm06.cmdNext") ++leave;
+    ASSERT_LT(leave, script.steps.size());
+    op::QueueSteps(std::vector<op::Step>(script.steps.begin(), script.steps.begin() + leave));
+    const forms::SessionResult result = forms::RunSession(kelto::StartWizard);
+    ASSERT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+
+    forms::Form* page = forms::FindForm("frm06");
+    ASSERT_NE(page, nullptr);
+    auto* editor = dynamic_cast<ter::TerControl*>(page->FindControl("TER", 1));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->Kit().SelectedText(), "");
+    present::Sync();
+    QWidget* view = present::WidgetOf(*editor);
+    ASSERT_NE(view, nullptr);
+
+    present::UseInteractiveOperator();
+    QStringList items;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [&items, timer] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        timer->stop();
+        timer->deleteLater();
+        for (QAction* a : menu->actions()) items << (a->isSeparator() ? "-" : a->text());
+        menu->setActiveAction(menu->actions().last());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+    });
+    timer->start(5);
+    testsupport::QtClick(view, view->rect().center(), Qt::RightButton);
+    forms::SettleEvents();
+    EXPECT_EQ(items, QStringList({"Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All"}));
+    EXPECT_EQ(editor->Kit().SelectedText(), "Kelto Pellaren\r\n12 Harbour Street");
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include "platform/operator/operator.h"
 #include "platform/operator/script.h"
 #include "platform/presenter/presenter.h"
+#include "platform/presenter/word_document.h"
+#include "platform/system/clipboard.h"
+#include "platform/system/process.h"
+#include "platform/word/control.h"
 
 namespace testsupport {
 
@@ -108,6 +112,7 @@ void EveryControlForm::Form_Load() {
 
 void EveryControlForm::Form_QueryUnload(int& Cancel, int UnloadMode) {
     log.push_back("Form_QueryUnload " + std::to_string(UnloadMode));
+    if (refuseClose) Cancel = 1;
 }
 
 void EveryControlForm::Form_MouseDown(int Button, int Shift, float X, float Y) {
@@ -137,6 +142,66 @@ void PresenterTest::Settle() {
     forms::SettleEvents();
     present::Sync();
     present::ProcessQtEvents();
+}
+
+void WordWindowTest::SetUp() {
+    PresenterTest::SetUp();
+    const std::string folder = "C:\\Program Files\\Microsoft Office\\Office\\";
+    word::RegisterWordProgram();
+    WriteMachineFile(folder + "WINWORD.EXE", "");
+    sys::StartProcess(folder + "WINWORD.EXE", sys::vbMaximizedFocus);
+    app = word::GetActiveObject("Word.Application");
+}
+
+void WordWindowTest::TearDown() {
+    word::ResetWordState();
+    PresenterTest::TearDown();
+}
+
+std::string MergeFieldRtf(const std::string& name) {
+    return "{\\field{\\*\\fldinst { MERGEFIELD " + name + " }}{\\fldrslt {\\lang1024 \\'ab" + name +
+           "\\'bb}}}";
+}
+
+word::Document WordWindowTest::LabelMainDocument() {
+    word::Document main = app->MailingLabel().CreateNewDocument();
+    app->Selection().WholeStory();
+    app->Selection().Delete(word::wdCharacter, 1);
+    const std::string next = "{\\field{\\*\\fldinst { NEXT }}{\\fldrslt {\\lang1024 <Next Record>}}}";
+    sys::ClipboardClear();
+    sys::ClipboardSetText(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+        "\\paperw12240\\paperh15840\\margl720\\margr720\\margt720\\margb720 "
+        "\\sectd \\trowd \\trrh-1440\\cellx3000\\cellx6000\\pard\\intbl\\f0\\fs24 " +
+            MergeFieldRtf("Name") + "\\cell " + next + MergeFieldRtf("Name") + "\\cell \\row \\pard \\par }",
+        sys::CF_RTF);
+    app->Selection().Paste();
+    main.MailMerge().SetMainDocumentType(word::wdMailingLabels);
+    return main;
+}
+
+void WordWindowTest::MergeNames(word::Document& main, const std::string& csvNames) {
+    WriteMachineFile("C:\\Data\\names.csv", "Name\r\n" + csvNames);
+    word::OpenDataSourceArgs args;
+    args.Name = "C:\\Data\\names.csv";
+    main.MailMerge().OpenDataSource(args);
+    main.MailMerge().Execute();
+}
+
+void WordWindowTest::ClosePreview() {
+    op::Answer close;
+    close.kind = "WordPrintPreview";
+    close.result = 1;
+    op::QueueAnswer(close);
+    for (int i = 0; i < 3; ++i) forms::DoEvents();
+}
+
+std::string WordWindowTest::ShownCells() {
+    std::string out;
+    const present::DocumentSheets* sheets = present::WordProcessorSheets();
+    if (!sheets) return "(no window)";
+    for (const auto& c : sheets->Cells()) out += (out.empty() ? "" : "|") + c.text;
+    return out;
 }
 
 QImage PresenterTest::Grab(const forms::Form& f) { return GrabClient(f); }
@@ -197,6 +262,17 @@ int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page
         ++checked;
     }
     return checked;
+}
+
+QRect InkIn(const QImage& image, QRect place) {
+    QRect bounds;
+    place &= image.rect();
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 100) bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
 }
 
 void QtClick(QWidget* w, QPoint at, Qt::MouseButton button) {

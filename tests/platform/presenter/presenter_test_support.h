@@ -13,6 +13,7 @@
 #include "platform/editor/control.h"
 #include "platform/forms/forms.h"
 #include "platform/toolbar/toolbar.h"
+#include "platform/word/word.h"
 #include "tests/support/test_machine.h"
 
 namespace testsupport {
@@ -41,9 +42,11 @@ public:
     forms::Menu mnuFileOpen{this, "mnuFileOpen", &mnuFile};
 
     std::vector<std::string> log;
+    bool refuseClose = false;  // Form_QueryUnload cancels
 
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int&) override { log.push_back("Form_Unload"); }
     void Form_Click() override { log.push_back("Form_Click"); }
     void Form_MouseDown(int Button, int Shift, float X, float Y) override;
 };
@@ -65,6 +68,27 @@ protected:
     EveryControlForm form;
 };
 
+// The word processor stand-in started on the test's machine, for its window and print preview.
+class WordWindowTest : public PresenterTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A mailing-label main document, made the active document: a letter sheet with half-inch
+    // margins holding one row of two labels, 3000 twips wide and exactly an inch high, each
+    // with the Name merge field (the second after NEXT).
+    word::Document LabelMainDocument();
+    // Merges the names into a new document (two labels a sheet), which becomes the active one.
+    void MergeNames(word::Document& main, const std::string& csvNames);
+    // The person closes the print preview (its close button), and the loop runs on.
+    void ClosePreview();
+    // The cells' texts the word processor's window shows, "|" between them.
+    static std::string ShownCells();
+
+    std::shared_ptr<word::Application> app;
+};
+// The RTF of a merge field as the builder writes it (its result: the name in chevrons).
+std::string MergeFieldRtf(const std::string& name);
+
 // The client area of a shown form as it is drawn now (a null image when it has no window).
 QImage GrabClient(const forms::Form& form);
 QColor Rgb(forms::Color c);
@@ -80,6 +104,9 @@ int DrawnPixels(const QImage& page, const QRect& place, forms::Color face);
 int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page,
                                      const std::vector<std::string>& notDrawnYet = {},
                                      const std::vector<std::string>& cutAtTheBottom = {});
+
+// The bounds of the pixels darker than mid grey (text, lines) in a place of an image.
+QRect InkIn(const QImage& image, QRect place);
 
 // Input as Qt delivers it to a widget (points in the widget's pixels).
 void QtClick(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);

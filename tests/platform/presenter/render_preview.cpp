@@ -6,7 +6,6 @@
 
 #include "platform/operator/operator.h"
 #include "platform/presenter/presenter.h"
-#include "platform/system/process.h"
 #include "platform/word/control.h"
 #include "platform/word/word.h"
 #include "tests/platform/presenter/presenter_test_support.h"
@@ -15,16 +14,14 @@ using namespace testsupport;
 
 namespace {
 
-TEST_F(PresenterTest, ThePrintPreviewShowsThePagesLibreOfficeRenders) {
+// A merge of two names onto a sheet of two labels: the preview shows the page with each name
+// inside its label.
+TEST_F(WordWindowTest, ThePrintPreviewShowsTheLabelPageLibreOfficeRenders) {
     if (QStandardPaths::findExecutable("soffice").isEmpty() ||
         QStandardPaths::findExecutable("pdftoppm").isEmpty())
         GTEST_SKIP() << "LibreOffice (soffice) and pdftoppm are needed";
-    const std::string folder = "C:\\Program Files\\Microsoft Office\\Office\\";
-    word::RegisterWordProgram();
-    WriteMachineFile(folder + "WINWORD.EXE", "");
-    sys::StartProcess(folder + "WINWORD.EXE", sys::vbMaximizedFocus);
-    auto app = word::GetActiveObject("Word.Application");
-    app->Selection().TypeText("Dear Ann");
+    word::Document main = LabelMainDocument();
+    MergeNames(main, "Ann\r\nBob\r\n");
     forms::DoEvents();
     EXPECT_EQ(present::WordPreviewWindow(), nullptr);
 
@@ -38,24 +35,19 @@ TEST_F(PresenterTest, ThePrintPreviewShowsThePagesLibreOfficeRenders) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_NE(present::WordPreviewWindow(), nullptr);
-    EXPECT_EQ(present::WordPreviewPages(), 1);
-    // The page is drawn: white paper with the text's ink on it.
+    ASSERT_EQ(present::WordPreviewPages(), 1);
+    // The page at 48 pixels an inch, 16 pixels from the window's edges: a letter page is 408 x
+    // 528 pixels; each label (3000 twips wide, an inch high) starts half an inch in.
     const QImage shown = present::WordPreviewWindow()->grab().toImage();
-    EXPECT_EQ(shown.pixelColor(30, 30), QColor(Qt::white));
-    int ink = 0;
-    for (int y = 16; y < 200; ++y) {
-        for (int x = 16; x < 300; ++x) ink += qGray(shown.pixel(x, y)) < 100;
-    }
-    EXPECT_GT(ink, 0);
+    EXPECT_EQ(shown.pixelColor(20, 20), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(16 + 408 - 4, 16 + 528 - 4), QColor(Qt::white));
+    EXPECT_NE(shown.pixelColor(16 + 408 + 4, 20), QColor(Qt::white));
+    EXPECT_FALSE(InkIn(shown, QRect(16 + 24, 16 + 24, 100, 48)).isEmpty());        // Ann
+    EXPECT_FALSE(InkIn(shown, QRect(16 + 24 + 100, 16 + 24, 100, 48)).isEmpty());  // Bob
+    EXPECT_TRUE(InkIn(shown, QRect(16, 16 + 24 + 48 + 4, 408, 400)).isEmpty());    // nothing under the row
 
-    // The person closes the preview.
-    op::Answer close;
-    close.kind = "WordPrintPreview";
-    close.result = 1;
-    op::QueueAnswer(close);
-    for (int i = 0; i < 3; ++i) forms::DoEvents();
+    ClosePreview();
     EXPECT_EQ(present::WordPreviewWindow(), nullptr);
-    word::ResetWordState();
 }
 
 }  // namespace

@@ -4,14 +4,19 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 
 #include "platform/forms/filedialog.h"
 #include "platform/presenter/interactive.h"
@@ -37,6 +42,25 @@ void WhenShown(std::function<void(QWidget*)> act) {
         timer->stop();
         timer->deleteLater();
         act(w);
+    });
+    timer->start(5);
+}
+
+// Does what a person does to each of the dialogs that come up next, in turn (each once the one
+// before is gone).
+void WhenShownInTurn(std::vector<std::function<void(QWidget*)>> acts) {
+    auto* timer = new QTimer;
+    auto handled = std::make_shared<QPointer<QWidget>>();
+    auto next = std::make_shared<std::size_t>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, acts, handled, next] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !handled->isNull()) return;
+        *handled = w;
+        acts[(*next)++](w);
+        if (*next == acts.size()) {
+            timer->stop();
+            timer->deleteLater();
+        }
     });
     timer->start(5);
 }
@@ -126,6 +150,50 @@ TEST_F(InteractiveTest, FileDialogsStartWhereTheProgramAsksOverTheMachinesDrives
     EXPECT_EQ(forms::CommDlgExtendedError(), 0u);
 }
 
+// A name with its folder (here on Z:, outside the C: drive) starts the dialog in that folder; a
+// name the dialog refuses shows its warning before the dialog comes again.
+TEST_F(InteractiveTest, FileDialogsStartInTheNamesFolderAndWarnOfARefusedName) {
+    const std::filesystem::path outside =
+        std::filesystem::path(sys::ResolvePath("C:\\")).parent_path().parent_path();
+    std::ofstream(outside / "outside.csv") << "a,b\r\n";
+    const std::string folder = sys::ProgramPath(outside.string());
+    ASSERT_EQ(folder.substr(0, 3), "Z:\\");
+    QString directory, selected, warning;
+    WhenShownInTurn({
+        [&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            directory = d->directory().absolutePath();
+            selected = d->selectedFiles().value(0);
+            // Typed in, the dialog's own check passed over (as for a file deleted meanwhile).
+            d->findChild<QLineEdit*>("fileNameEdit")->setText("missing.csv");
+            static_cast<QDialog*>(d)->done(QDialog::Accepted);
+        },
+        [&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            warning = box->text();
+            box->accept();
+        },
+        [&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            d->findChild<QLineEdit*>("fileNameEdit")->setText("outside.csv");
+            QMetaObject::invokeMethod(d, "accept");
+        },
+    });
+    forms::OpenFileName ofn;
+    ofn.file = folder + "\\names.csv";
+    ofn.initialDir = "C:\\Lists";
+    ofn.flags = forms::OFN_FILEMUSTEXIST;
+    ASSERT_TRUE(forms::GetOpenFileName(ofn));
+    EXPECT_EQ(ofn.file.substr(0, ofn.file.find('\0')), folder + "\\outside.csv");
+    EXPECT_EQ(QDir::cleanPath(directory), QDir::cleanPath(QString::fromStdString(outside.string())));
+    EXPECT_EQ(QFileInfo(selected).fileName(), "names.csv");
+    EXPECT_TRUE(warning.contains("missing.csv")) << warning.toStdString();
+    EXPECT_TRUE(warning.contains("File not found.")) << warning.toStdString();
+}
+
 TEST_F(InteractiveTest, APopupMenuRaisesTheChosenItemsClick) {
     form.Show();
     Settle();
@@ -173,9 +241,9 @@ TEST_F(InteractiveTest, AModalFormWaitsForThePersonsClickInTheWindow) {
     form.Show(forms::vbModal);
     EXPECT_FALSE(form.Loaded());
     EXPECT_EQ(form.txtName.Text(), "zSmith");  // a click leaves the caret where it was
-    ASSERT_GE(form.log.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(form.log.end() - 2, form.log.end()),
-              std::vector<std::string>({"cmd_Click 3", "Form_QueryUnload 1"}));
+    ASSERT_GE(form.log.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(form.log.end() - 3, form.log.end()),
+              std::vector<std::string>({"cmd_Click 3", "Form_QueryUnload 1", "Form_Unload"}));
 }
 
 // The word processor's questions as the stand-in puts them, each shown as its own dialog; a

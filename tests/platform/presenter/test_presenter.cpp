@@ -177,6 +177,9 @@ TEST_F(PresenterTest, OnlyShownFormsOnTheScreenHaveAWindow) {
         {"moved off the screen", [&] { form.Left = -20000; }, false},
         {"back on the screen", [&] { form.Left = 600; }, true},
         {"partly off the screen", [&] { form.Left = -2000; }, true},
+        // The pages' way of leaving the screen while the word processor shows: below it.
+        {"moved below the screen", [&] { form.Top += forms::Screen.Height() + 1000; }, false},
+        {"back up on the screen", [&] { form.Top -= forms::Screen.Height() + 1000; }, true},
         {"hidden", [&] { form.Hide(); }, false},
         {"shown again", [&] { form.Show(); }, true},
         {"unloaded", [&] { form.Unload(); }, false},
@@ -280,12 +283,23 @@ TEST_F(PresenterTest, InputThroughTheWindowGivesTheEventsOfTheHeadlessInput) {
              QApplication::sendEvent(present::WindowOf(form), &close);
          },
          [&] { forms::UserClose(form); }},
+        {"the close box, refused",
+         [&] {
+             form.refuseClose = true;
+             QCloseEvent close;
+             QApplication::sendEvent(present::WindowOf(form), &close);
+         },
+         [&] {
+             form.refuseClose = true;
+             forms::UserClose(form);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::vector<std::string>> logs;
         std::vector<std::string> sketches;
         for (const auto& act : {c.qt, c.headless}) {
+            form.refuseClose = false;
             form.Unload();
             form.Show();
             Settle();
@@ -293,6 +307,8 @@ TEST_F(PresenterTest, InputThroughTheWindowGivesTheEventsOfTheHeadlessInput) {
             act();
             Settle();
             logs.push_back(form.log);
+            QWidget* window = present::WindowOf(form);
+            EXPECT_EQ(window != nullptr && window->isVisible(), form.Loaded());
             sketches.push_back(form.Loaded() ? form.TER.Kit().Sketch() + "|" + form.txtName.Text()
                                              : "unloaded");
         }

@@ -1,0 +1,202 @@
+// The word processor stand-in's window: its document read into the simple view (text, formats,
+// tables, fields, sheets), the window following the active document, and the print preview's
+// simple view where LibreOffice is not at hand.
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <cstdlib>
+
+#include "platform/operator/operator.h"
+#include "platform/presenter/presenter.h"
+#include "platform/presenter/word_document.h"
+#include "platform/system/clipboard.h"
+#include "platform/system/process.h"
+#include "platform/word/control.h"
+#include "platform/word/word.h"
+#include "tests/platform/presenter/presenter_test_support.h"
+
+using namespace testsupport;
+
+namespace {
+
+std::string Rtf(const std::string& body) {
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+           "{\\colortbl;\\red255\\green0\\blue0;}" +
+           body + "}";
+}
+
+// The blocks of a document in short: paragraphs by their text, rows as "[cell|cell]", a sheet
+// break as "//".
+std::string Outline(const present::SimpleDocument& doc) {
+    std::string out;
+    for (const present::DocBlock& b : doc.blocks) {
+        if (!out.empty()) out += " ";
+        if (b.newSheet) out += "// ";
+        if (!b.isRow) {
+            out += b.paragraph.Text();
+            continue;
+        }
+        out += "[";
+        for (std::size_t i = 0; i < b.row.cells.size(); ++i) {
+            if (i) out += "|";
+            for (std::size_t k = 0; k < b.row.cells[i].paragraphs.size(); ++k)
+                out += (k ? "/" : "") + b.row.cells[i].paragraphs[k].Text();
+        }
+        out += "]";
+    }
+    return out;
+}
+
+// Qt's application object (fonts are measured) on the tests' fresh machine.
+class WordDocumentView : public PresenterTest {};
+
+TEST_F(WordDocumentView, ReadsTheDocumentsParagraphsTablesFieldsAndSheets) {
+    struct Case {
+        const char* what;
+        std::string rtf;
+        std::string outline;
+    } cases[] = {
+        {"paragraphs and escapes", Rtf("One\\par Two \\{\\'e9\\}\\par \\u8364?x"), "One Two {\xE9} \x80x"},
+        {"a table of two rows",
+         Rtf("\\trowd \\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\par b\\cell \\row "
+             "\\trowd \\cellx2000\\cellx4000\\pard\\intbl \\cell C\\cell \\row \\pard After\\par "),
+         "[A|B/b] [|C] After"},
+        {"fields by their results, else their codes",
+         Rtf("Dear " + MergeFieldRtf("Name") + "\\par {\\field{\\*\\fldinst { BARCODE \"}" +
+             MergeFieldRtf("Zip") + "\\par \"\\\\u }}\\par "),
+         "Dear \xABName\xBB { BARCODE \"\xABZip\xBB \"\\u }"},
+        {"page and section breaks start sheets", Rtf("A\\page B\\par \\sect C\\par "), "A // B // C"},
+        {"skipped destinations",
+         Rtf("{\\info{\\title T}}{\\*\\unknown x}{\\header H}{\\pict\\picwgoal10 ab}Body\\par "), "Body"},
+        {"damaged: groups left open, text after the end", "{\\rtf1 A\\par {\\b B", "A B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Outline(present::ReadSimpleDocument(c.rtf)), c.outline);
+    }
+
+    const present::SimpleDocument doc = present::ReadSimpleDocument(
+        Rtf("\\paperw11906\\paperh16838\\margl567\\margt850 \\f0\\fs20 a{\\b b}{\\i\\fs32\\cf1 c}"
+            "{\\ul\\f1 d}\\par\\qc e\\par\\pard\\qr f\\par "
+            "\\trowd \\trleft100\\trgaph108\\trrh-1440\\clvertalc\\cellx3000\\cellx6000\\pard\\intbl x\\cell "
+            "y\\cell "
+            "\\row "));
+    EXPECT_EQ(doc.paperWidth, 11906);
+    EXPECT_EQ(doc.paperHeight, 16838);
+    EXPECT_EQ(doc.marginLeft, 567);
+    EXPECT_EQ(doc.marginTop, 850);
+    EXPECT_EQ(doc.marginRight, 1800);  // the default where none is given
+    ASSERT_EQ(doc.blocks.size(), 4u);
+    const std::vector<present::DocRun>& runs = doc.blocks[0].paragraph.runs;
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].face, "Arial");
+    EXPECT_EQ(runs[0].halfPoints, 20);
+    EXPECT_TRUE(runs[1].bold);
+    EXPECT_FALSE(runs[2].bold);
+    EXPECT_TRUE(runs[2].italic);
+    EXPECT_EQ(runs[2].halfPoints, 32);
+    EXPECT_EQ(runs[2].color, QColor(255, 0, 0));
+    EXPECT_TRUE(runs[3].underline);
+    EXPECT_EQ(runs[3].face, "Courier New");
+    EXPECT_EQ(doc.blocks[1].paragraph.align, 1);
+    EXPECT_EQ(doc.blocks[2].paragraph.align, 2);
+    const present::DocRow& row = doc.blocks[3].row;
+    EXPECT_EQ(row.left, 100);
+    EXPECT_EQ(row.gap, 108);
+    EXPECT_EQ(row.height, -1440);
+    ASSERT_EQ(row.cells.size(), 2u);
+    EXPECT_EQ(row.cells[0].right, 3000);
+    EXPECT_TRUE(row.cells[0].vcentre);
+    EXPECT_FALSE(row.cells[1].vcentre);
+}
+
+TEST_F(WordDocumentView, LaysRowsOutAsGridsOnSheetsOfThePapersSize) {
+    // Three rows of exactly 1 inch on a sheet 4 inches high with 1 inch margins: two fit.
+    std::string body = "\\paperw6000\\paperh5760\\margl720\\margr720\\margt1440\\margb1440 ";
+    for (const char* word : {"One", "Two", "Three"}) {
+        body += std::string("\\trowd \\trrh-1440\\clvertalc\\cellx1500\\cellx3000\\pard\\intbl ") + word +
+                "\\cell \\cell \\row ";
+    }
+    const present::DocumentSheets sheets(present::ReadSimpleDocument(Rtf(body)), 1.0, 8);
+    EXPECT_EQ(sheets.SheetCount(), 2);
+    EXPECT_EQ(sheets.SheetRect(0), QRectF(8, 8, 400, 384));
+    EXPECT_EQ(sheets.SheetRect(1).top(), 8 + 384 + 8);
+    ASSERT_EQ(sheets.Cells().size(), 6u);
+    const auto& first = sheets.Cells()[0];
+    EXPECT_EQ(first.text, "One");
+    EXPECT_EQ(first.rect, QRectF(8 + 48, 8 + 96, 100, 96));
+    EXPECT_EQ(sheets.Cells()[1].rect.left(), 8 + 48 + 100);
+    EXPECT_EQ(sheets.Cells()[2].rect.top(), 8 + 96 + 96);
+    EXPECT_EQ(sheets.Cells()[4].sheet, 1);
+    EXPECT_EQ(sheets.Cells()[4].rect.top(), sheets.SheetRect(1).top() + 96);
+
+    // The picture: the grid's lines in light grey, the vertically centred text inside its cell.
+    QImage image(sheets.Size(), QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QPainter p(&image);
+    sheets.Paint(p);
+    p.end();
+    EXPECT_EQ(image.pixelColor(8 + 48, 8 + 96 + 10), QColor(192, 192, 192));
+    EXPECT_EQ(image.pixelColor(8 + 48 + 100, 8 + 96 + 10), QColor(192, 192, 192));
+    const QRect ink = InkIn(image, QRect(8 + 50, 8 + 97, 96, 94));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.top(), 8 + 96 + 20);
+    EXPECT_LT(ink.bottom(), 8 + 96 + 76);
+}
+
+// The window follows the active document: a new label document pasted in, then the merge's
+// result, each with its own window's title and its cells.
+TEST_F(WordWindowTest, TheWindowFollowsTheActiveDocumentThroughAMerge) {
+    app->Selection().TypeText("Dear Ann");
+    forms::DoEvents();
+    ASSERT_NE(present::WordProcessorWindow(), nullptr);
+    EXPECT_EQ(present::WordProcessorWindow()->windowTitle(), "Microsoft Word - Document1");
+    EXPECT_EQ(ShownCells(), "");
+
+    word::Document main = LabelMainDocument();
+    forms::DoEvents();
+    EXPECT_EQ(present::WordProcessorWindow()->windowTitle(),
+              QString::fromStdString("Microsoft Word - " + main.Name()));
+    EXPECT_EQ(ShownCells(), "\xABName\xBB|<Next Record>\xABName\xBB");
+
+    MergeNames(main, "Ann\r\nBob\r\nCyd\r\n");
+    forms::DoEvents();
+    const std::string result = app->ActiveDocument().Name();
+    ASSERT_NE(result, main.Name());
+    EXPECT_EQ(present::WordProcessorWindow()->windowTitle(),
+              QString::fromStdString("Microsoft Word - " + result));
+    EXPECT_EQ(ShownCells(), "Ann|Bob|Cyd|");
+    EXPECT_EQ(present::WordProcessorSheets()->SheetCount(), 2);  // a sheet of two labels each
+
+    // The merge's result closed: the label document shows again.
+    app->ActiveDocument().Close(word::wdDoNotSaveChanges);
+    forms::DoEvents();
+    EXPECT_EQ(ShownCells(), "\xABName\xBB|<Next Record>\xABName\xBB");
+}
+
+// Without LibreOffice the preview shows the simple view's sheets, and says why.
+TEST_F(WordWindowTest, WithoutLibreOfficeThePreviewShowsTheSimpleView) {
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "/nonexistent", 1);
+    app->Selection().TypeText("Dear Ann");
+    app->ActiveDocument().PrintPreview();
+    present::Sync();
+    setenv("PATH", path.c_str(), 1);
+    QWidget* preview = present::WordPreviewWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), "Microsoft Word - Document1 (Preview)");
+    EXPECT_EQ(present::WordPreviewPages(), 0);
+    const QImage shown = preview->grab().toImage();
+    // A white sheet at half size (16 pixels in), its text inside the margins (1800 x 1440
+    // twips: 60 x 48 pixels at half size).
+    EXPECT_EQ(shown.pixelColor(20, 20), QColor(Qt::white));
+    const QRect ink = InkIn(shown, QRect(16, 16, 284, 184));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 16 + 60);
+    EXPECT_GE(ink.top(), 16 + 48);
+
+    ClosePreview();
+    EXPECT_EQ(present::WordPreviewWindow(), nullptr);
+}
+
+}  // namespace
