@@ -44,7 +44,7 @@ public:
     forms::CommandButton cmdFilter{this, "cmdFilter"};
     forms::CheckBox chkBarCode{this, "chkBarCode"};
     forms::Menu mnuEdit{this, "mnuEdit"};
-    forms::ControlArray<forms::Menu> mnuEditItem{this, "mnuEditItem", 8};
+    forms::ControlArray<forms::Menu> mnuEditItem{this, "mnuEditItem", 8, &mnuEdit};
     forms::CommandButton cmdNext{this, "cmdNext"};
     forms::CommandButton cmdCancel{this, "cmdCancel"};
 

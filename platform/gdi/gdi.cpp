@@ -201,7 +201,6 @@ void LinePixels(Surface& s, int x0, int y0, int x1, int y1, COLORREF colour) {
     }
 }
 
-
 // ---- Device contexts ----
 
 HDC CreateSurfaceDC(std::shared_ptr<Surface> surface) {

@@ -113,6 +113,19 @@ TEST_F(FieldPagesTest, DeleteFieldTakesTheFieldAtTheCaretElseOnlyTheSelection) {
     }
 }
 
+// The right button brings up the edit menu with its items; Delete after Select All empties the
+// layout.
+TEST_F(FieldPagesTest, TheEditMenuComesUpWithItsItems) {
+    WriteProgramSetting("Merge Fields", (F("Name") + " x").c_str());
+    ShowPage(PageId::frm05);
+    Walk("rclick frm05.TER 100 100\npopup \"Select All\"\n", false);
+    int size = 0;
+    const int selection = ter::TerGetTextSel(layoutPage().TER.hWnd(), size);
+    EXPECT_EQ(ter::HandleToStr(selection, size), F("Name") + " x");
+    Walk("rclick frm05.TER 100 100\npopup \"Delete\"\n", false);
+    EXPECT_EQ(EditorLayout(), "");
+}
+
 TEST_F(FieldPagesTest, ClearAllUnticksThePostnetBox) {
     WriteProgramSetting("Use Postnet", "1");
     WriteProgramSetting("Merge Fields", F("Name").c_str());
