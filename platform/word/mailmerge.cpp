@@ -160,6 +160,15 @@ std::string Substitute(std::string_view body, MergeRun& run) {
     return out;
 }
 
+// A sheet after a section break, its first paragraph also breaking the page: other readers
+// of RTF pass over a section break that a table follows at once and lay the sheets out on one
+// page.
+std::string OnANewPage(std::string sheet) {
+    const std::size_t pard = rtf::FindWord(sheet, "pard");
+    if (pard != rtf::npos) sheet.insert(pard + 5, "\\pagebb");
+    return sheet;
+}
+
 }  // namespace
 
 std::shared_ptr<DocState> RunMerge(DocState& main) {
@@ -182,8 +191,12 @@ std::shared_ptr<DocState> RunMerge(DocState& main) {
     std::string body;
     const std::string& mainBody = main.content.Body();
     while (run.record <= run.last) {
-        if (!body.empty()) body += "\\sect ";
-        body += Substitute(mainBody, run);
+        if (body.empty()) {
+            body = Substitute(mainBody, run);
+        } else {
+            body += "\\sect ";
+            body += OnANewPage(Substitute(mainBody, run));
+        }
         if (run.cancelled) return nullptr;
         ++run.record;
     }

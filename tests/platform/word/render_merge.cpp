@@ -1,5 +1,5 @@
-// LibreOffice shows the bars of a merged document's postal BARCODE fields: each record's page
-// holds one row of as many bars as its ZIP and check digit need.
+// Merged documents as LibreOffice shows them: the bars of postal BARCODE fields (each record's
+// page holds one row of as many bars as its ZIP and check digit need) and label sheets a page each.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,6 +72,42 @@ TEST_F(BarcodeFieldRender, EveryRecordsPageShowsItsBars) {
         ASSERT_FALSE(pgm.empty()) << "page " << page;
         EXPECT_EQ(MostBarsInARow(pgm), bars[page - 1]) << "page " << page;
     }
+}
+
+// A label sheet merged over more records than it has labels: each sheet on a page of its own,
+// although every sheet after a section break begins with its table.
+TEST_F(BarcodeFieldRender, EverySheetOfALabelMergeIsAPageOfItsOwn) {
+    if (std::system("command -v soffice >/dev/null && command -v pdftotext >/dev/null") != 0) {
+        GTEST_SKIP() << "LibreOffice (soffice) and poppler-utils (pdftotext) are needed";
+    }
+    auto app = Start();
+    app->Documents().Add();
+    testsupport::WriteMachineFile("C:\\Data\\n.txt", "Name\r\nAnnika\r\nBertil\r\nCecilia\r\n");
+    const std::string name = "{\\field{\\*\\fldinst { MERGEFIELD Name }}{\\fldrslt Name}}";
+    const std::string next = "{\\field{\\*\\fldinst { NEXT }}{\\fldrslt }}";
+    sys::ClipboardClear();
+    sys::ClipboardSetText(RtfDoc("\\sectd \\trowd \\trrh-1440\\cellx3000\\cellx6000\\pard\\intbl " + name +
+                                 "\\cell " + next + name + "\\cell \\row \\pard \\par "),
+                          sys::CF_RTF);
+    app->Selection().Paste();
+    word::OpenDataSourceArgs args;
+    args.Name = "C:\\Data\\n.txt";
+    app->ActiveDocument().MailMerge().OpenDataSource(args);
+    app->ActiveDocument().MailMerge().Execute();
+
+    TempDir dir;
+    testsupport::WriteHostFile(dir.file("merged.rtf"), app->ActiveDocument().Content());
+    const std::string convert =
+        "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" + dir.path() +
+        "/profile --headless --convert-to pdf merged.rtf >/dev/null 2>&1 && "
+        "pdftotext -f 1 -l 1 merged.pdf one.txt && pdftotext -f 2 -l 2 merged.pdf two.txt";
+    ASSERT_EQ(std::system(convert.c_str()), 0);
+    const std::string one = testsupport::ReadHostFile(dir.file("one.txt"));
+    const std::string two = testsupport::ReadHostFile(dir.file("two.txt"));
+    EXPECT_NE(one.find("Annika"), std::string::npos) << one;
+    EXPECT_NE(one.find("Bertil"), std::string::npos) << one;
+    EXPECT_EQ(one.find("Cecilia"), std::string::npos) << one;
+    EXPECT_NE(two.find("Cecilia"), std::string::npos) << two;
 }
 
 }  // namespace
