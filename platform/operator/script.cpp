@@ -16,6 +16,7 @@ std::deque<Step> g_steps;
 const Step* g_current = nullptr;
 bool g_session = false;
 int g_lastLine = 0;
+std::function<void(const Step&)> g_watcher;
 
 // ---- Parsing ----
 
@@ -456,10 +457,13 @@ std::optional<Step> NextAction() {
         FailAt(step.line,
                DescribeStep(step) + ": " + KindWords(step.answer.kind) + " was expected, but none was shown");
     }
+    if (g_watcher) g_watcher(step);
     return step;
 }
 
 void ClearSteps() { g_steps.clear(); }
+
+void WatchSteps(std::function<void(const Step&)> watcher) { g_watcher = std::move(watcher); }
 
 StepScope::StepScope(const Step& step) : previous_(g_current) { g_current = &step; }
 StepScope::~StepScope() { g_current = previous_; }
@@ -518,6 +522,7 @@ void ResetScriptState() {
     g_current = nullptr;
     g_session = false;
     g_lastLine = 0;
+    g_watcher = nullptr;
 }
 
 }  // namespace op

@@ -4,6 +4,7 @@
 // toolkit, which takes the action steps from here (platform/forms/session.h).
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ const Step* PeekStep();
 // is left. Raises the recorded failure first, when there is one.
 std::optional<Step> NextAction();
 void ClearSteps();
+// Calls watcher with each action or expectation as it is taken from the queue, before it is
+// performed, at the top level and in a modal form's loop alike: a test looks at the program as
+// the step finds it (the page it acts on, a dialog that waits for it). Empty: no watcher.
+void WatchSteps(std::function<void(const Step&)> watcher);
 
 // The step being performed; questions asked meanwhile fail at its line when nothing fits.
 class StepScope {

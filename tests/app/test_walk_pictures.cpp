@@ -1,7 +1,9 @@
-// The bundled walk of identical labels replayed with the live window on (Qt's offscreen
-// platform): each page of the road is grabbed as the person leaves it, written as a PNG into
-// the build's pictures/identical-labels folder (docs/pages holds the README's copies), and
-// every control of the page is checked to be drawn at its place.
+// Walks replayed with the live window on (Qt's offscreen platform): the bundled walk of
+// identical labels, and a table of the walks of tests/*/walks on their machines, between them
+// every page and dialog of the wizard. Each form is grabbed as the walk finds it before the
+// step that leaves it, written as a PNG into the build's pictures/<road> folder (docs/pages
+// holds the README's copies of the identical-labels road), and every control of the form is
+// checked to be drawn at its place.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,90 +24,123 @@
 #include "platform/runtime/text.h"
 #include "platform/system/regstore.h"
 #include "tests/app/walk_support.h"
+#include "tests/data/pages/walks_support.h"
+#include "tests/design/mergewalks_support.h"
 #include "tests/platform/presenter/presenter_test_support.h"
 
 namespace {
 
-// A page of the walk and where its picture is taken: before the step that leaves it (the
-// last action before the next page, or the script's last action).
-struct PageStop {
-    std::string page;
-    std::size_t before;
+// Where a form of the walk is grabbed: before the last action of a run of steps on it (or the
+// run's last expectation when it has no action), the state in which the person leaves it.
+// Each form once, at its last run.
+struct Stop {
+    std::string form;
+    int line;  // of the step before which it is grabbed
 };
 
-std::vector<PageStop> PageStops(const std::vector<op::Step>& steps) {
-    std::vector<PageStop> stops;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (steps[i].kind != op::StepKind::Expect || steps[i].what != "page") continue;
-        std::size_t leave = i;
-        for (std::size_t j = i + 1; j < steps.size(); ++j) {
-            if (steps[j].kind == op::StepKind::Expect && steps[j].what == "page") break;
-            if (steps[j].kind == op::StepKind::Action) leave = j;
+std::vector<Stop> Stops(const std::vector<op::Step>& steps) {
+    std::vector<Stop> stops;
+    for (std::size_t i = 0; i < steps.size();) {
+        const op::Step& first = steps[i];
+        if (first.form.empty() || first.kind == op::StepKind::Answer ||
+            (first.kind == op::StepKind::Expect && first.what != "page" && first.control.empty())) {
+            ++i;
+            continue;
         }
-        stops.push_back({steps[i].form, leave});
+        std::size_t grab = i, j = i;
+        bool action = first.kind == op::StepKind::Action;
+        for (; j < steps.size(); ++j) {
+            const op::Step& s = steps[j];
+            if (s.kind == op::StepKind::Answer) continue;
+            if (s.form != first.form) break;
+            if (s.kind == op::StepKind::Action) {
+                grab = j;
+                action = true;
+            } else if (!action) {
+                grab = j;
+            }
+        }
+        std::erase_if(stops, [&](const Stop& s) { return s.form == first.form; });
+        stops.push_back({first.form, steps[grab].line});
+        i = j;
     }
     return stops;
 }
 
-class WalkPictures : public walktest::WalkTest {
+struct Grabbed {
+    std::vector<std::string> forms;  // in the order grabbed
+    bool ok = false;                 // the walk ran to its end
+};
+
+// Replays the script (from the source tree's top) from the program's start, grabbing and
+// checking each form at its stop into pictures/<road>.
+Grabbed WalkAndGrab(const std::string& script, const std::string& road) {
+    Grabbed grabbed;
+    const std::string text = testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/" + script);
+    const op::ParsedScript parsed = op::ParseScript(rt::FromUtf8(text));
+    EXPECT_FALSE(parsed.error);
+    if (parsed.error) return grabbed;
+    const std::string folder = std::string(KELTO_BINARY_DIR) + "/pictures/" + road;
+    std::filesystem::create_directories(folder);
+    const std::vector<Stop> stops = Stops(parsed.steps);
+    op::WatchSteps([&](const op::Step& step) {
+        for (const Stop& stop : stops) {
+            if (stop.line != step.line) continue;
+            SCOPED_TRACE(road + ": " + stop.form);
+            forms::Form* form = forms::FindForm(stop.form);
+            ASSERT_NE(form, nullptr);
+            grabbed.forms.push_back(stop.form);
+            present::ProcessQtEvents();
+            const QImage picture = testsupport::GrabClient(*form);
+            ASSERT_FALSE(picture.isNull()) << "no window";
+            EXPECT_EQ(picture.size(), QSize(static_cast<int>(form->ClientWidthTwips() / 15 + 0.5),
+                                            static_cast<int>(form->ClientHeightTwips() / 15 + 0.5)));
+            EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/" + stop.form + ".png"), "PNG"));
+            // A page shows the side picture. It stands with its bottom 300 twips above the page's
+            // outer bottom edge, which lies 390 twips under the client area's: the window cuts its
+            // last 90 twips off.
+            std::vector<std::string> cut;
+            if (const auto* img = dynamic_cast<const forms::Image*>(form->FindControl("img"))) {
+                EXPECT_FALSE(img->Picture().Empty());
+                cut.push_back(stop.form + ".img");
+            }
+            EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*form, picture, {}, cut), 1);
+        }
+    });
+    op::QueueSteps(parsed.steps);
+    const forms::SessionResult result = forms::RunSession(kelto::StartWizard);
+    op::WatchSteps(nullptr);
+    EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+    grabbed.ok = result.ok;
+    return grabbed;
+}
+
+// The walks' fixtures with the live window on.
+template <class Walks>
+class Pictures : public Walks {
 protected:
     void SetUp() override {
-        walktest::WalkTest::SetUp();
-        if (IsSkipped()) return;
-        // A first run, as the bundled walk expects: the word processor's macro-security notice
-        // comes with the first Finish.
-        sys::RegDeleteValue(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security",
-                            "Level");
+        Walks::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) return;
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         present::Start();
     }
     void TearDown() override {
         present::Stop();
-        walktest::WalkTest::TearDown();
+        Walks::TearDown();
     }
 };
 
-TEST_F(WalkPictures, EveryPageOfTheIdenticalLabelsRoadIsDrawnWithEachControlAtItsPlace) {
-    const std::string text =
-        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/install/sessions/identical-labels.txt");
-    const op::ParsedScript script = op::ParseScript(rt::FromUtf8(text));
-    ASSERT_FALSE(script.error);
-    const std::vector<PageStop> stops = PageStops(script.steps);
-    std::vector<std::string> pages;
-    for (const PageStop& stop : stops) pages.push_back(stop.page);
-    ASSERT_EQ(pages, std::vector<std::string>({"frm01", "frm02", "frm03", "frm06", "frm07"}));
+class WalkPictures : public Pictures<walktest::WalkTest> {};
 
-    const std::string folder = std::string(KELTO_BINARY_DIR) + "/pictures/identical-labels";
-    std::filesystem::create_directories(folder);
-    std::size_t next = 0;
-    auto runTo = [&](std::size_t end, bool start) {
-        op::QueueSteps(std::vector<op::Step>(script.steps.begin() + next, script.steps.begin() + end));
-        next = end;
-        const forms::SessionResult result =
-            forms::RunSession(start ? std::function<void()>(kelto::StartWizard) : nullptr);
-        EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
-        return result.ok;
-    };
-    for (const PageStop& stop : stops) {
-        SCOPED_TRACE(stop.page);
-        ASSERT_TRUE(runTo(stop.before, next == 0));
-        forms::Form* page = forms::FindForm(stop.page);
-        ASSERT_NE(page, nullptr);
-        present::ProcessQtEvents();
-        const QImage picture = testsupport::GrabClient(*page);
-        ASSERT_FALSE(picture.isNull());
-        EXPECT_EQ(picture.size(), QSize(static_cast<int>(page->ClientWidthTwips() / 15 + 0.5),
-                                        static_cast<int>(page->ClientHeightTwips() / 15 + 0.5)));
-        EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/" + stop.page + ".png"), "PNG"));
-        // Every page shows the side picture. It stands with its bottom 300 twips above the page's
-        // outer bottom edge, which lies 390 twips under the client area's: the window cuts its
-        // last 90 twips off.
-        const auto* img = dynamic_cast<const forms::Image*>(page->FindControl("img"));
-        ASSERT_NE(img, nullptr);
-        EXPECT_FALSE(img->Picture().Empty());
-        EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*page, picture, {}, {stop.page + ".img"}), 4);
-    }
-    ASSERT_TRUE(runTo(script.steps.size(), false));
+TEST_F(WalkPictures, EveryPageOfTheIdenticalLabelsRoadIsDrawnWithEachControlAtItsPlace) {
+    // A first run, as the bundled walk expects: the word processor's macro-security notice
+    // comes with the first Finish.
+    sys::RegDeleteValue(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security",
+                        "Level");
+    const Grabbed grabbed = WalkAndGrab("install/sessions/identical-labels.txt", "identical-labels");
+    ASSERT_TRUE(grabbed.ok);
+    EXPECT_EQ(grabbed.forms, std::vector<std::string>({"frm01", "frm02", "frm03", "frm06", "frm07"}));
     EXPECT_EQ(KeptDocuments().size(), 1u);
 
     // The word processor's window shows the label document the wizard made: the sheet's 30
@@ -126,6 +161,62 @@ TEST_F(WalkPictures, EveryPageOfTheIdenticalLabelsRoadIsDrawnWithEachControlAtIt
     EXPECT_NEAR(labels[3].top() - labels[0].top(), 96, 0.5);
     EXPECT_NEAR(labels[29].top() - labels[0].top(), 9 * 96, 0.5);
 }
+
+// A road of the table: its walk (from the source tree's top) and the forms it must grab, besides
+// the welcome, product and finish pages that every road passes.
+struct Road {
+    const char* name;
+    const char* script;
+    std::vector<std::string> forms;
+};
+void PrintTo(const Road& r, std::ostream* out) { *out << r.name; }
+std::string RoadName(const testing::TestParamInfo<Road>& info) {
+    std::string name = info.param.name;
+    std::erase(name, '-');
+    return name;
+}
+
+template <class Walks>
+class RoadPictures : public Pictures<Walks>, public testing::WithParamInterface<Road> {
+protected:
+    void WalkTheRoad() {
+        const Road& road = GetParam();
+        const Grabbed grabbed = WalkAndGrab(road.script, road.name);
+        for (const std::string& form : road.forms)
+            EXPECT_NE(std::find(grabbed.forms.begin(), grabbed.forms.end(), form), grabbed.forms.end())
+                << form << " not grabbed";
+    }
+};
+
+// The roads on the installed machine alone.
+using PlainRoads = RoadPictures<walktest::WalkTest>;
+TEST_P(PlainRoads, EachFormIsDrawnWithEveryControlAtItsPlace) { WalkTheRoad(); }
+INSTANTIATE_TEST_SUITE_P(
+    Walks, PlainRoads,
+    testing::Values(Road{"questions", "tests/app/walks/questions.txt", {"frm18", "frm06"}},
+                    Road{"feed", "tests/app/walks/feed.txt", {"frm14"}},
+                    Road{"many-labels", "tests/design/walks/folder_labels.txt", {"frm10"}},
+                    Road{"many-entries", "tests/design/walks/sets_fit.txt", {"frm12", "frm13"}}),
+    RoadName);
+
+// The roads through the address data, over the files people bring in C:\Data.
+using DataRoads = RoadPictures<datawalks::DataWalkTest>;
+TEST_P(DataRoads, EachFormIsDrawnWithEveryControlAtItsPlace) { WalkTheRoad(); }
+INSTANTIATE_TEST_SUITE_P(
+    Walks, DataRoads,
+    testing::Values(Road{"back",
+                         "tests/data/pages/walks/back.txt",
+                         {"frm04", "frmUseAB", "frmSelTable", "frm16", "frmFind", "frm05", "frm08", "frm09"}},
+                    Road{"comma-preview", "tests/data/pages/walks/comma_preview.txt", {"frm05", "frmMsg"}}),
+    RoadName);
+
+// The roads that merge addresses with a POSTNET bar code.
+using MergeRoads = RoadPictures<mergewalks::MergeWalkTest>;
+TEST_P(MergeRoads, EachFormIsDrawnWithEveryControlAtItsPlace) { WalkTheRoad(); }
+INSTANTIATE_TEST_SUITE_P(Walks, MergeRoads,
+                         testing::Values(Road{"postnet", "tests/design/walks/merge_list_yes.txt",
+                                              {"frm04", "frm09", "frm15", "frm06"}}),
+                         RoadName);
 
 // The label editor's pop-up menu, through the window: a right click into the editor shows the
 // page's edit menu at the pointer, and the item chosen there runs its command on the editor.
