@@ -41,8 +41,10 @@ const std::vector<ControlPlace> kPlaces = {
     {"txtCntLbl", -1, 7290, 3840, 540, 315},
     {"cmdNextLbl", -1, 7830, 3840, 345, 315},
     {"cmdLastLbl", -1, 8175, 3840, 345, 315},
-    {"cmdNextLabel", -1, 6600, 4260, 1095, 375},
-    {"cmdClearAll", -1, 6600, 4680, 1095, 375},
+    // Under the label's picture: the counter row goes under the sheet's picture, as low as the
+    // sheet is tall, and takes the room below it.
+    {"cmdNextLabel", -1, 2640, 4710, 1095, 375},
+    {"cmdClearAll", -1, 3960, 4710, 1500, 375},
 };
 
 std::int16_t Centring(bool centred) { return centred ? -1 : 0; }

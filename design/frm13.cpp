@@ -46,6 +46,8 @@ frm13::frm13() : WizardPage("frm13") {
     PlaceControls(*this, kPlaces);
     txtSets.SetMaxLength(3);
     picSpin.BorderStyle = 0;
+    // The spin button lies over the right end of the box: in front of it.
+    picSpin.ZOrder(0);
     picSpin.AutoRedraw = true;
     tmrSpin.SetEnabled(false);
     cmdNext.Click = [this] { cmdNext_Click(); };

@@ -135,6 +135,9 @@ public:
 
     // ---- The kind of control (overridden by the concrete kinds) ----
     virtual bool IsWindowed() const { return true; }
+    // A component that shows nothing while the program runs (a timer, a component of another
+    // maker that only serves calls): it has a place on the form's design but no window.
+    virtual bool InvisibleAtRunTime() const { return false; }
     virtual bool CanTakeFocus() const { return false; }
     // Takes Tab (and Shift+Tab) itself instead of moving the focus on.
     virtual bool WantsTab() const { return false; }

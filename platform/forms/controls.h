@@ -441,6 +441,7 @@ public:
     void SetInterval(int ms);  // RtError 380 below 0 or above 65535
 
     bool IsWindowed() const override { return false; }
+    bool InvisibleAtRunTime() const override { return true; }
     void AssignProps(const Control& from) override;
 
 protected:

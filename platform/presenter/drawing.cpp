@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/metafile.h"
 #include "platform/presenter/internal.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
@@ -136,22 +137,42 @@ void PaintDisplayList(QPainter& p, const std::vector<forms::DrawOp>& ops) {
     p.restore();
 }
 
-QImage PictureImage(const forms::Picture& picture) {
-    if (picture.pixels) {
-        // A picture that carries its pixels (a design's or a drawing's): they are its own, so
-        // they are not kept by name.
-        const gdi::Surface& s = *picture.pixels;
-        QImage image(s.Width(), s.Height(), QImage::Format_RGB32);
-        for (int y = 0; y < s.Height(); ++y) {
-            for (int x = 0; x < s.Width(); ++x) {
-                const gdi::COLORREF c = s.At(x, y);
-                image.setPixel(x, y,
-                               qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                                    static_cast<int>((c >> 16) & 0xFF)));
-            }
+namespace {
+
+QImage SurfaceImage(const gdi::Surface& s) {
+    QImage image(s.Width(), s.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < s.Height(); ++y) {
+        for (int x = 0; x < s.Width(); ++x) {
+            const gdi::COLORREF c = s.At(x, y);
+            image.setPixel(x, y,
+                           qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                                static_cast<int>((c >> 16) & 0xFF)));
         }
-        return image;
     }
+    return image;
+}
+
+}  // namespace
+
+QImage MetafileImage(const std::string& bytes) {
+    const gdi::HENHMETAFILE metafile = gdi::SetEnhMetaFileBits(bytes);
+    gdi::RECT bounds;
+    QImage image;
+    if (metafile != 0 && gdi::GetEnhMetaFileBounds(metafile, bounds) && bounds.right >= 0 && bounds.bottom >= 0) {
+        auto surface = std::make_shared<gdi::Surface>(bounds.right + 1, bounds.bottom + 1);
+        const gdi::HDC dc = gdi::CreateSurfaceDC(surface);
+        gdi::PlayEnhMetaFile(dc, metafile, gdi::RECT{0, 0, bounds.right + 1, bounds.bottom + 1});
+        gdi::DeleteDC(dc);
+        image = SurfaceImage(*surface);
+    }
+    gdi::DeleteEnhMetaFile(metafile);
+    return image;
+}
+
+QImage PictureImage(const forms::Picture& picture) {
+    // A picture that carries its pixels (a design's or a drawing's): they are its own, so they
+    // are not kept by name.
+    if (picture.pixels) return SurfaceImage(*picture.pixels);
     static std::map<std::string, QImage> cache;
     auto it = cache.find(picture.source);
     if (it != cache.end()) return it->second;

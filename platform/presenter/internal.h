@@ -66,6 +66,9 @@ void PaintDisplayList(QPainter& p, const std::vector<forms::DrawOp>& ops);
 // The pixels of a picture: its own when it carries them, its file when it names a readable
 // bitmap or icon of the machine, else a plain placeholder of its size.
 QImage PictureImage(const forms::Picture& picture);
+// The drawing of an enhanced metafile's bytes (gdi/metafile.h), played back onto white in a
+// picture as big as what it covers (from its (0, 0)); a null image when the bytes are none.
+QImage MetafileImage(const std::string& bytes);
 void PaintPicture(QPainter& p, const forms::Picture& picture, const QRectF& where);
 
 // Views of the kinds above the toolkit (editor_view.cpp): nullptr when the control is of

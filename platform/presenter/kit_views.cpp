@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/editor/control.h"
+#include "platform/editor/ter.h"
 #include "platform/forms/input.h"
 #include "platform/presenter/internal.h"
 #include "platform/toolbar/toolbar.h"
@@ -80,6 +81,24 @@ void PaintCells(QPainter& p, const ter::Model& doc, const std::vector<ter::LineB
     p.restore();
 }
 
+// A picture of the text standing on the line's bottom in its place: a metafile drawn at its
+// size, anything else (or a metafile that cannot be read) as a grey frame.
+void PaintKitPicture(QPainter& p, const ter::Picture* picture, const QRectF& place, double scale) {
+    const QImage image =
+        picture && picture->format == ter::kPictureEnhMetafile ? MetafileImage(picture->data) : QImage();
+    if (image.isNull()) {
+        p.setPen(Qt::gray);
+        p.drawRect(place.adjusted(0, 0, -1, -1));
+        return;
+    }
+    const QRectF where(place.left(), place.bottom() - picture->height * scale, picture->width * scale,
+                       picture->height * scale);
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(where, image);
+    p.restore();
+}
+
 }  // namespace
 
 void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& area) {
@@ -123,8 +142,7 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
             if (ch.c == ter::kPictureChar) {
                 const QRectF cell(x * scale, b.y * scale, kit.AdvanceAt(i) * scale, b.height * scale);
                 if (selected) p.fillRect(cell, ToQColor(forms::vbHighlight));
-                p.setPen(Qt::gray);
-                p.drawRect(cell.adjusted(0, 0, -1, -1));
+                PaintKitPicture(p, doc.PictureOf(doc.Font(ch.font).picture), cell, scale);
                 x += kit.AdvanceAt(i++);
                 continue;
             }

@@ -36,6 +36,26 @@ namespace {
 
 int Px(float twips) { return static_cast<int>(std::lround(twips / kTwips)); }
 
+// A place on the screen in whole pixels: the pixel that holds it, as the toolkit counts a
+// control's screen rectangle (forms: Control::ScreenRect). Widgets are placed by the pixels of
+// their edges on the screen, so that rounding does not add up through nested containers.
+int ScreenPx(double twips) { return static_cast<int>(std::floor(twips / kTwips)); }
+
+// The top-left corner of a control on the screen, in twips (its containers' places and
+// borders added); for nullptr, the form's client area.
+QPointF ScreenTwips(const forms::Form& f, const forms::Control* c) {
+    double x = f.ClientScreenLeft(), y = f.ClientScreenTop();
+    if (c) {
+        x += c->Left;
+        y += c->Top;
+        for (const forms::Control* k = c->Container(); k != nullptr; k = k->Container()) {
+            x += k->Left + k->ClientOffset();
+            y += k->Top + k->ClientOffset();
+        }
+    }
+    return {x, y};
+}
+
 // ---- Views painted from the model ----
 
 // A view that paints a control (or a form's client area) from the model at every paint.
@@ -245,7 +265,7 @@ using CheckView = WrappingButton<QCheckBox, QStyle::CE_CheckBox, QStyle::SE_Chec
 struct ControlView {
     QPointer<QWidget> widget;  // gone with its container's widget: made again
     std::string kind;
-    bool viewless = false;  // timers and menu items have no widget
+    bool viewless = false;  // components invisible at run time and menu items have no widget
 };
 
 struct FormView {
@@ -303,7 +323,7 @@ QWidget* MakeView(forms::Control& c, QWidget* parent) {
     if (dynamic_cast<forms::ComboBox*>(&c)) return new QComboBox(parent);
     if (dynamic_cast<forms::HScrollBar*>(&c)) return new QScrollBar(Qt::Horizontal, parent);
     if (dynamic_cast<forms::VScrollBar*>(&c)) return new QScrollBar(Qt::Vertical, parent);
-    if (dynamic_cast<forms::Timer*>(&c) || dynamic_cast<forms::Menu*>(&c)) return nullptr;
+    if (c.InvisibleAtRunTime() || dynamic_cast<forms::Menu*>(&c)) return nullptr;
     return new PaintedView(parent, t);
 }
 
@@ -514,9 +534,10 @@ void SyncControls(FormView& view, forms::Form& f) {
             if (!cv.widget) continue;
             QWidget* parent = ParentWidget(view, c->Container());
             if (cv.widget->parentWidget() != parent) cv.widget->setParent(parent);
-            const float offset = c->Container() ? c->Container()->ClientOffset() : 0;
-            const QRect geometry(Px(c->Left + offset), Px(c->Top + offset), std::max(0, Px(c->Width)),
-                                 std::max(0, Px(c->Height)));
+            const QPointF at = ScreenTwips(f, c), origin = ScreenTwips(f, c->Container());
+            const QRect geometry(ScreenPx(at.x()) - ScreenPx(origin.x()), ScreenPx(at.y()) - ScreenPx(origin.y()),
+                                 std::max(0, ScreenPx(at.x() + c->Width) - ScreenPx(at.x())),
+                                 std::max(0, ScreenPx(at.y() + c->Height) - ScreenPx(at.y())));
             if (cv.widget->geometry() != geometry) cv.widget->setGeometry(geometry);
             cv.widget->setEnabled(c->Enabled());
             if (const QString tip = ToQString(c->ToolTipText); cv.widget->toolTip() != tip)
@@ -563,7 +584,7 @@ void SyncForm(FormView& view, forms::Form& f) {
     const int w = std::max(1, Px(f.ClientWidthTwips())), h = std::max(1, Px(f.ClientHeightTwips()));
     if (view.menuBar) view.menuBar->setGeometry(0, 0, w, menu);
     view.client->setGeometry(0, menu, w, h);
-    const QRect geometry(Px(f.ClientScreenLeft()), Px(f.ClientScreenTop()) - menu, w, h + menu);
+    const QRect geometry(ScreenPx(f.ClientScreenLeft()), ScreenPx(f.ClientScreenTop()) - menu, w, h + menu);
     if (view.window->geometry() != geometry) view.window->setGeometry(geometry);
     if (const QFont font = ToQFont(f.Font); view.window->font() != font) view.window->setFont(font);
     view.window->setEnabled(f.Enabled());

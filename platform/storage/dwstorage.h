@@ -73,6 +73,7 @@ public:
         : ControlOf(form, name, container, index) {}
     const char* TypeName() const override { return "DwStorage"; }
     bool IsWindowed() const override { return false; }
+    bool InvisibleAtRunTime() const override { return true; }
 
     bool Invoke(int dispId, const std::string& file) const;
     std::unique_ptr<DwStorageObject> InvokeOpen(int dispId, const std::string& file, int mode) const;

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QUrl>
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,6 +24,7 @@
 #include "platform/presenter/presenter.h"
 #include "platform/presenter/word_document.h"
 #include "platform/runtime/text.h"
+#include "platform/system/drives.h"
 #include "platform/system/regstore.h"
 #include "tests/app/walk_support.h"
 #include "tests/data/pages/walks_support.h"
@@ -67,6 +70,59 @@ std::vector<Stop> Stops(const std::vector<op::Step>& steps) {
     return stops;
 }
 
+// What the pages' design allows of their controls' places.
+testsupport::DesignedPlaces Design(const forms::Form& form) {
+    testsupport::DesignedPlaces design;
+    const std::string name = form.Name();
+    if (name == "frm12") {
+        // The entries' label outlines stand at the label's real size in columns: large labels
+        // reach past the page.
+        for (const forms::Control* c : form.Controls()) {
+            if (c->Name() == "lbl" || c->Name() == "shp" || c->Name() == "TER")
+                design.pastThePage.push_back(c->FullName());
+        }
+    } else if (name == "frm13") {
+        // The spin button lies in the number's box, beside the option that the box completes.
+        design.overlapping = {{"frm13.picSpin", "frm13.txtSets"},
+                              {"frm13.opt(0)", "frm13.txtSets"},
+                              {"frm13.opt(0)", "frm13.picSpin"}};
+    } else if (name == "frm02") {
+        design.overlapping = {{"frm02.img", "frm02.picView"}};  // the sheet's sketch on the side
+    } else if (name == "frm10") {
+        // The label's picture keeps its middle and is as wide as the zoomed label, up to 5295
+        // twips: a wide label reaches over the side picture and the sheet's picture.
+        design.overlapping = {{"frm10.picLblFrame", "frm10.img"}, {"frm10.picLblFrame", "frm10.picView"}};
+    }
+    return design;
+}
+
+// The pictures in the editors' text (the bar-code line of the label) are drawn: each line that
+// holds one shows bars, dark pixels inside the line (its edges, where cell outlines run, aside).
+void ExpectTextPicturesDrawn(const forms::Form& form, const QImage& page) {
+    for (forms::Control* c : form.Controls()) {
+        auto* editor = dynamic_cast<ter::TerControl*>(c);
+        QWidget* view = editor && editor->Visible() ? present::WidgetOf(*editor) : nullptr;
+        if (!view) continue;
+        const ter::Editor& kit = editor->Kit();
+        const double scale = (kit.zoom > 0 ? kit.zoom : 100) / 100.0 / 15;
+        const std::vector<ter::LineBox> boxes = kit.Layout();
+        const QPoint origin = view->mapTo(present::ClientOf(form), QPoint(1, 1));  // inside the border
+        for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
+            bool picture = false;
+            for (int i = kit.doc.LineStart(l); i < kit.doc.LineEnd(l); ++i) picture |= kit.doc.At(i).c == ter::kPictureChar;
+            if (!picture) continue;
+            const ter::LineBox& b = boxes[static_cast<std::size_t>(l)];
+            const QRect line(origin.x(), origin.y() + static_cast<int>(b.y * scale) + 2, view->width() - 2,
+                             static_cast<int>(b.height * scale) - 4);
+            int dark = 0;
+            for (int y = line.top(); y <= line.bottom(); ++y) {
+                for (int x = line.left(); x <= line.right(); ++x) dark += page.rect().contains(x, y) && qGray(page.pixel(x, y)) < 100;
+            }
+            EXPECT_GT(dark, 20) << c->FullName() << ": the picture of line " << l << " is not drawn";
+        }
+    }
+}
+
 struct Grabbed {
     std::vector<std::string> forms;  // in the order grabbed
     bool ok = false;                 // the walk ran to its end
@@ -99,12 +155,13 @@ Grabbed WalkAndGrab(const std::string& script, const std::string& road) {
             // A page shows the side picture. It stands with its bottom 300 twips above the page's
             // outer bottom edge, which lies 390 twips under the client area's: the window cuts its
             // last 90 twips off.
-            std::vector<std::string> cut;
+            testsupport::DesignedPlaces design = Design(*form);
             if (const auto* img = dynamic_cast<const forms::Image*>(form->FindControl("img"))) {
                 EXPECT_FALSE(img->Picture().Empty());
-                cut.push_back(stop.form + ".img");
+                design.cutAtTheBottom.push_back(stop.form + ".img");
             }
-            EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*form, picture, {}, cut), 1);
+            EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*form, picture, design), 1);
+            ExpectTextPicturesDrawn(*form, picture);
         }
     });
     op::QueueSteps(parsed.steps);
@@ -176,6 +233,44 @@ std::string RoadName(const testing::TestParamInfo<Road>& info) {
     return name;
 }
 
+// The file dialogs of the walk, asked again of the person through the live window: each is
+// grabbed as it comes up (pictures/<road>/<kind>-<n>.png) and closed. It shows the machine's
+// drives and the program's filters, and starts in a folder that is there.
+void GrabFileDialogs(const std::string& road) {
+    int n = 0;
+    const std::vector<op::Shown> history = op::History();
+    for (const op::Shown& question : history) {
+        if (question.kind != "FileOpen" && question.kind != "FileSave") continue;
+        SCOPED_TRACE(road + ": " + question.kind + " " + question.title);
+        QImage picture;
+        QStringList drives, filters;
+        QString folder;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            timer.stop();
+            picture = dialog->grab().toImage();
+            for (const QUrl& url : dialog->sidebarUrls()) drives << url.toLocalFile();
+            filters = dialog->nameFilters();
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        timer.start(5);
+        const op::Answer answer = present::AskPerson(question);
+        EXPECT_EQ(answer.result, forms::vbCancel);
+        ASSERT_FALSE(picture.isNull()) << "no dialog came up";
+        EXPECT_TRUE(picture.save(QString::fromStdString(std::string(KELTO_BINARY_DIR) + "/pictures/" + road + "/" +
+                                                        question.kind + "-" + std::to_string(++n) + ".png"),
+                                 "PNG"));
+        auto host = [](const char* path) { return QDir(QString::fromStdString(sys::ResolvePath(path))).absolutePath(); };
+        EXPECT_EQ(drives, QStringList({host("C:\\"), host("Z:\\")}));
+        EXPECT_FALSE(filters.isEmpty());
+        EXPECT_TRUE(!folder.isEmpty() && QDir(folder).exists()) << folder.toStdString();
+    }
+    EXPECT_GT(n, 0);
+}
+
 template <class Walks>
 class RoadPictures : public Pictures<Walks>, public testing::WithParamInterface<Road> {
 protected:
@@ -201,7 +296,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The roads through the address data, over the files people bring in C:\Data.
 using DataRoads = RoadPictures<datawalks::DataWalkTest>;
-TEST_P(DataRoads, EachFormIsDrawnWithEveryControlAtItsPlace) { WalkTheRoad(); }
+TEST_P(DataRoads, EachFormIsDrawnWithEveryControlAtItsPlace) {
+    WalkTheRoad();
+    GrabFileDialogs(GetParam().name);
+}
 INSTANTIATE_TEST_SUITE_P(
     Walks, DataRoads,
     testing::Values(Road{"back",

@@ -11,6 +11,7 @@
 #include "platform/operator/operator.h"
 #include "platform/operator/script.h"
 #include "platform/presenter/presenter.h"
+#include "platform/runtime/text.h"
 #include "platform/presenter/word_document.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/process.h"
@@ -225,23 +226,89 @@ int DrawnPixels(const QImage& page, const QRect& place, forms::Color face) {
     return n;
 }
 
-int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page,
-                                     const std::vector<std::string>& notDrawnYet,
-                                     const std::vector<std::string>& cutAtTheBottom) {
-    auto named = [](const std::vector<std::string>& names, const forms::Control* c) {
-        return std::find(names.begin(), names.end(), c->FullName()) != names.end();
+namespace {
+
+bool Named(const std::vector<std::string>& names, const forms::Control* c) {
+    return std::find(names.begin(), names.end(), c->FullName()) != names.end();
+}
+
+// Whether the control is drawn: visible, with something to show.
+bool Shows(const forms::Control* c) {
+    if (dynamic_cast<const forms::Menu*>(c) || c->InvisibleAtRunTime() || !c->Visible()) return false;
+    const auto* image = dynamic_cast<const forms::Image*>(c);
+    return !image || !image->Picture().Empty();
+}
+
+// Controls of one container standing over each other by more than a pixel each way.
+void ExpectNoOverlaps(const forms::Form& form, const DesignedPlaces& design) {
+    auto allowed = [&](const forms::Control* a, const forms::Control* b) {
+        for (const auto& [x, y] : design.overlapping) {
+            if ((x == a->FullName() && y == b->FullName()) || (x == b->FullName() && y == a->FullName())) return true;
+        }
+        return false;
     };
+    std::vector<const forms::Control*> drawn;
+    // Windowed controls paint over the rest: two of them, or one over a picture. (The boxes of
+    // labels and shapes often reach under others; a label's cut caption is checked apart.)
+    for (const forms::Control* c : form.Controls()) {
+        if (Shows(c) && (c->IsWindowed() || dynamic_cast<const forms::Image*>(c)) && !Named(design.pastThePage, c))
+            drawn.push_back(c);
+    }
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+            const forms::Control *a = drawn[i], *b = drawn[j];
+            if (a->Container() != b->Container() || (!a->IsWindowed() && !b->IsWindowed()) || allowed(a, b))
+                continue;
+            const forms::Control::Rect r = a->ScreenRect(), q = b->ScreenRect();
+            const int across = std::min(r.right, q.right) - std::max(r.left, q.left);
+            const int down = std::min(r.bottom, q.bottom) - std::max(r.top, q.top);
+            EXPECT_FALSE(across > 1 && down > 1)
+                << a->FullName() << " and " << b->FullName() << " stand over each other by " << across << " x "
+                << down << " pixels";
+        }
+    }
+}
+
+// A caption as the window shows it: its accelerator marks taken out ("&&" stays one "&").
+QString DisplayText(const std::string& caption, bool mnemonics) {
+    std::string shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (mnemonics && caption[i] == '&' && ++i == caption.size()) break;
+        shown += caption[i];
+    }
+    return QString::fromStdString(rt::ToUtf8(shown));
+}
+
+// A label's caption as its widget wraps it fits the label's height; a button's caption its width.
+void ExpectCaptionFits(const forms::Control& c, const QWidget& w) {
+    const QFontMetrics metrics(w.font());
+    if (const auto* label = dynamic_cast<const forms::Label*>(&c); label && !label->AutoSize()) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, w.width(), 100000), Qt::TextWordWrap,
+                                                  DisplayText(label->Caption(), label->UseMnemonic));
+        EXPECT_LE(needed.height(), w.height() + 1) << "the caption \"" << label->Caption() << "\" is cut";
+    } else if (const auto* button = dynamic_cast<const forms::CommandButton*>(&c)) {
+        const int needed = metrics.horizontalAdvance(DisplayText(button->Caption(), true));
+        EXPECT_LE(needed, w.width() - 4) << "the caption \"" << button->Caption() << "\" is cut";
+    }
+}
+
+}  // namespace
+
+int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page, const DesignedPlaces& design) {
     int checked = 0;
     for (forms::Control* c : form.Controls()) {
-        if (dynamic_cast<forms::Timer*>(c) || dynamic_cast<forms::Menu*>(c) || !c->Visible()) continue;
-        if (auto* image = dynamic_cast<forms::Image*>(c); image && image->Picture().Empty()) continue;
-        if (named(notDrawnYet, c)) continue;
         SCOPED_TRACE(c->FullName());
+        if (c->InvisibleAtRunTime()) {
+            EXPECT_EQ(present::WidgetOf(*c), nullptr) << "shown while the program runs";
+        }
+        if (!Shows(c)) continue;
         QWidget* w = present::WidgetOf(*c);
         if (!w) {
             ADD_FAILURE() << "no widget";
             continue;
         }
+        const QRect place(w->mapTo(present::ClientOf(form), QPoint(0, 0)), w->size());
+        if (Named(design.pastThePage, c) && !page.rect().intersects(place)) continue;
         EXPECT_TRUE(w->isVisible());
         const forms::Control::Rect r = c->ScreenRect();
         const QPoint corner = w->mapToGlobal(QPoint(0, 0));
@@ -249,18 +316,19 @@ int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page
         EXPECT_NEAR(corner.y(), r.top, 1);
         EXPECT_NEAR(w->width(), r.right - r.left, 1);
         EXPECT_NEAR(w->height(), r.bottom - r.top, 1);
-        const QRect place(w->mapTo(present::ClientOf(form), QPoint(0, 0)), w->size());
         EXPECT_GT(DrawnPixels(page, place, form.BackColor()), 0);
-        if (c->Container() == nullptr) {
+        if (c->Container() == nullptr && !Named(design.pastThePage, c)) {
             const QRect all = page.rect();
             EXPECT_TRUE(place.left() >= all.left() && place.top() >= all.top() &&
                         place.right() <= all.right() &&
-                        (place.bottom() <= all.bottom() || named(cutAtTheBottom, c)))
+                        (place.bottom() <= all.bottom() || Named(design.cutAtTheBottom, c)))
                 << "at " << place.x() << "," << place.y() << " " << place.width() << "x" << place.height()
                 << " off the page of " << page.width() << "x" << page.height();
         }
+        ExpectCaptionFits(*c, *w);
         ++checked;
     }
+    ExpectNoOverlaps(form, design);
     return checked;
 }
 

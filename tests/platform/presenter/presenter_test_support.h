@@ -95,15 +95,24 @@ QColor Rgb(forms::Color c);
 // Pixels of a place on a grabbed page that differ from the page's face colour: something is
 // drawn there.
 int DrawnPixels(const QImage& page, const QRect& place, forms::Color face);
-// Checks every visible control of a shown form that has something to show (not timers, menus or
-// images without a picture): its widget is shown at the control's place on the screen and in
-// its size, and something of it is drawn there on the grabbed page; a control that stands on
-// the form itself (not in a container, which clips it) lies wholly on the page, except that
-// those named in cutAtTheBottom may reach past its bottom edge. Controls named in notDrawnYet
-// are left out (full names in both lists). Returns how many controls it checked.
+// What a form's design allows of its controls (full names).
+struct DesignedPlaces {
+    std::vector<std::string> cutAtTheBottom;  // reach past the page's bottom edge
+    // Laid out by their size, so that they reach past the page's edges or lie beyond them: of
+    // these only those on the page are checked, and not for lying wholly on it.
+    std::vector<std::string> pastThePage;
+    // Pairs that stand over each other (one lies inside the other).
+    std::vector<std::pair<std::string, std::string>> overlapping;
+};
+// Checks every visible control of a shown form that has something to show (not menus, images
+// without a picture or components invisible at run time, which have no widget): its widget is
+// shown at the control's place on the screen and in its size, and something of it is drawn
+// there on the grabbed page; a control that stands on the form itself (not in a container,
+// which clips it) lies wholly on the page; no windowed control of a container stands over
+// another or over a picture; a label's caption, wrapped in its box, fits its height, and a
+// button's caption its width. Returns how many controls it checked.
 int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page,
-                                     const std::vector<std::string>& notDrawnYet = {},
-                                     const std::vector<std::string>& cutAtTheBottom = {});
+                                     const DesignedPlaces& design = {});
 
 // The bounds of the pixels darker than mid grey (text, lines) in a place of an image.
 QRect InkIn(const QImage& image, QRect place);
