@@ -187,6 +187,11 @@ protected:
     virtual void OnEnabledChanged() {}
     // The window class of a windowed control.
     virtual std::string WindowClass() const { return std::string("Kelto") + TypeName(); }
+    // The colours of the kinds that show a window's face (text boxes, lists): white, black text.
+    void UseWindowColors() {
+        backColor_ = vbWindowBackground;
+        foreColor_ = vbWindowText;
+    }
 
 private:
     friend class Form;

@@ -152,7 +152,12 @@ struct EditState {
 
 class TextBox : public ControlOf<TextBox> {
 public:
-    KELTO_CONTROL_CONSTRUCTORS(TextBox)
+    // A text box takes the window colours (white, black text), not the button face.
+    TextBox() { UseWindowColors(); }
+    TextBox(Form* form, const std::string& name, Control* container = nullptr, int index = -1)
+        : ControlOf(form, name, container, index) {
+        UseWindowColors();
+    }
     const char* TypeName() const override { return "TextBox"; }
 
     const std::string& Text() const { return edit_.text; }
@@ -223,7 +228,12 @@ public:
     void AssignProps(const Control& from) override;
 
 protected:
-    using Control::Control;
+    // Lists take the window colours, as text boxes do.
+    ListControl() { UseWindowColors(); }
+    ListControl(Form* form, const std::string& name, Control* container = nullptr, int index = -1)
+        : Control(form, name, container, index) {
+        UseWindowColors();
+    }
     // A person selects an item: Click even when it was selected already.
     void UserSelect(int index);
     // The selection changed (combo boxes show the item as their text).

@@ -326,6 +326,13 @@ int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page
                 << " off the page of " << page.width() << "x" << page.height();
         }
         ExpectCaptionFits(*c, *w);
+        // A text box shows the window's face, white, at its right end (its text starts at the
+        // left); none of these forms colours one otherwise.
+        const QPoint end(w->width() - 4, w->height() / 2);
+        const auto* box = dynamic_cast<const forms::TextBox*>(c);
+        if (box && box->EffectivelyEnabled() && w->visibleRegion().contains(end)) {
+            EXPECT_EQ(page.pixelColor(place.topLeft() + end), QColor(Qt::white));
+        }
         ++checked;
     }
     ExpectNoOverlaps(form, design);

@@ -110,7 +110,8 @@ struct DesignedPlaces {
 // there on the grabbed page; a control that stands on the form itself (not in a container,
 // which clips it) lies wholly on the page; no windowed control of a container stands over
 // another or over a picture; a label's caption, wrapped in its box, fits its height, and a
-// button's caption its width. Returns how many controls it checked.
+// button's caption its width; an enabled text box shows white. Returns how many controls it
+// checked.
 int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page,
                                      const DesignedPlaces& design = {});
 
