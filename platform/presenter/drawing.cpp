@@ -158,7 +158,8 @@ QImage MetafileImage(const std::string& bytes) {
     const gdi::HENHMETAFILE metafile = gdi::SetEnhMetaFileBits(bytes);
     gdi::RECT bounds;
     QImage image;
-    if (metafile != 0 && gdi::GetEnhMetaFileBounds(metafile, bounds) && bounds.right >= 0 && bounds.bottom >= 0) {
+    if (metafile != 0 && gdi::GetEnhMetaFileBounds(metafile, bounds) && bounds.right >= 0 &&
+        bounds.bottom >= 0) {
         auto surface = std::make_shared<gdi::Surface>(bounds.right + 1, bounds.bottom + 1);
         const gdi::HDC dc = gdi::CreateSurfaceDC(surface);
         gdi::PlayEnhMetaFile(dc, metafile, gdi::RECT{0, 0, bounds.right + 1, bounds.bottom + 1});

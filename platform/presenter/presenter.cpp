@@ -535,7 +535,8 @@ void SyncControls(FormView& view, forms::Form& f) {
             QWidget* parent = ParentWidget(view, c->Container());
             if (cv.widget->parentWidget() != parent) cv.widget->setParent(parent);
             const QPointF at = ScreenTwips(f, c), origin = ScreenTwips(f, c->Container());
-            const QRect geometry(ScreenPx(at.x()) - ScreenPx(origin.x()), ScreenPx(at.y()) - ScreenPx(origin.y()),
+            const QRect geometry(ScreenPx(at.x()) - ScreenPx(origin.x()),
+                                 ScreenPx(at.y()) - ScreenPx(origin.y()),
                                  std::max(0, ScreenPx(at.x() + c->Width) - ScreenPx(at.x())),
                                  std::max(0, ScreenPx(at.y() + c->Height) - ScreenPx(at.y())));
             if (cv.widget->geometry() != geometry) cv.widget->setGeometry(geometry);

@@ -109,14 +109,16 @@ void ExpectTextPicturesDrawn(const forms::Form& form, const QImage& page) {
         const QPoint origin = view->mapTo(present::ClientOf(form), QPoint(1, 1));  // inside the border
         for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
             bool picture = false;
-            for (int i = kit.doc.LineStart(l); i < kit.doc.LineEnd(l); ++i) picture |= kit.doc.At(i).c == ter::kPictureChar;
+            for (int i = kit.doc.LineStart(l); i < kit.doc.LineEnd(l); ++i)
+                picture |= kit.doc.At(i).c == ter::kPictureChar;
             if (!picture) continue;
             const ter::LineBox& b = boxes[static_cast<std::size_t>(l)];
             const QRect line(origin.x(), origin.y() + static_cast<int>(b.y * scale) + 2, view->width() - 2,
                              static_cast<int>(b.height * scale) - 4);
             int dark = 0;
             for (int y = line.top(); y <= line.bottom(); ++y) {
-                for (int x = line.left(); x <= line.right(); ++x) dark += page.rect().contains(x, y) && qGray(page.pixel(x, y)) < 100;
+                for (int x = line.left(); x <= line.right(); ++x)
+                    dark += page.rect().contains(x, y) && qGray(page.pixel(x, y)) < 100;
             }
             EXPECT_GT(dark, 20) << c->FullName() << ": the picture of line " << l << " is not drawn";
         }
@@ -193,8 +195,7 @@ class WalkPictures : public Pictures<walktest::WalkTest> {};
 TEST_F(WalkPictures, EveryPageOfTheIdenticalLabelsRoadIsDrawnWithEachControlAtItsPlace) {
     // A first run, as the bundled walk expects: the word processor's macro-security notice
     // comes with the first Finish.
-    sys::RegDeleteValue(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security",
-                        "Level");
+    sys::RegDeleteValue(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security", "Level");
     const Grabbed grabbed = WalkAndGrab("install/sessions/identical-labels.txt", "identical-labels");
     ASSERT_TRUE(grabbed.ok);
     EXPECT_EQ(grabbed.forms, std::vector<std::string>({"frm01", "frm02", "frm03", "frm06", "frm07"}));
@@ -260,10 +261,13 @@ void GrabFileDialogs(const std::string& road) {
         const op::Answer answer = present::AskPerson(question);
         EXPECT_EQ(answer.result, forms::vbCancel);
         ASSERT_FALSE(picture.isNull()) << "no dialog came up";
-        EXPECT_TRUE(picture.save(QString::fromStdString(std::string(KELTO_BINARY_DIR) + "/pictures/" + road + "/" +
-                                                        question.kind + "-" + std::to_string(++n) + ".png"),
-                                 "PNG"));
-        auto host = [](const char* path) { return QDir(QString::fromStdString(sys::ResolvePath(path))).absolutePath(); };
+        EXPECT_TRUE(
+            picture.save(QString::fromStdString(std::string(KELTO_BINARY_DIR) + "/pictures/" + road + "/" +
+                                                question.kind + "-" + std::to_string(++n) + ".png"),
+                         "PNG"));
+        auto host = [](const char* path) {
+            return QDir(QString::fromStdString(sys::ResolvePath(path))).absolutePath();
+        };
         EXPECT_EQ(drives, QStringList({host("C:\\"), host("Z:\\")}));
         EXPECT_FALSE(filters.isEmpty());
         EXPECT_TRUE(!folder.isEmpty() && QDir(folder).exists()) << folder.toStdString();
@@ -312,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
 using MergeRoads = RoadPictures<mergewalks::MergeWalkTest>;
 TEST_P(MergeRoads, EachFormIsDrawnWithEveryControlAtItsPlace) { WalkTheRoad(); }
 INSTANTIATE_TEST_SUITE_P(Walks, MergeRoads,
-                         testing::Values(Road{"postnet", "tests/design/walks/merge_list_yes.txt",
+                         testing::Values(Road{"postnet",
+                                              "tests/design/walks/merge_list_yes.txt",
                                               {"frm04", "frm09", "frm15", "frm06"}}),
                          RoadName);
 

@@ -11,8 +11,8 @@
 #include "platform/operator/operator.h"
 #include "platform/operator/script.h"
 #include "platform/presenter/presenter.h"
-#include "platform/runtime/text.h"
 #include "platform/presenter/word_document.h"
+#include "platform/runtime/text.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/process.h"
 #include "platform/word/control.h"
@@ -243,7 +243,8 @@ bool Shows(const forms::Control* c) {
 void ExpectNoOverlaps(const forms::Form& form, const DesignedPlaces& design) {
     auto allowed = [&](const forms::Control* a, const forms::Control* b) {
         for (const auto& [x, y] : design.overlapping) {
-            if ((x == a->FullName() && y == b->FullName()) || (x == b->FullName() && y == a->FullName())) return true;
+            if ((x == a->FullName() && y == b->FullName()) || (x == b->FullName() && y == a->FullName()))
+                return true;
         }
         return false;
     };
@@ -251,7 +252,8 @@ void ExpectNoOverlaps(const forms::Form& form, const DesignedPlaces& design) {
     // Windowed controls paint over the rest: two of them, or one over a picture. (The boxes of
     // labels and shapes often reach under others; a label's cut caption is checked apart.)
     for (const forms::Control* c : form.Controls()) {
-        if (Shows(c) && (c->IsWindowed() || dynamic_cast<const forms::Image*>(c)) && !Named(design.pastThePage, c))
+        if (Shows(c) && (c->IsWindowed() || dynamic_cast<const forms::Image*>(c)) &&
+            !Named(design.pastThePage, c))
             drawn.push_back(c);
     }
     for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -263,8 +265,8 @@ void ExpectNoOverlaps(const forms::Form& form, const DesignedPlaces& design) {
             const int across = std::min(r.right, q.right) - std::max(r.left, q.left);
             const int down = std::min(r.bottom, q.bottom) - std::max(r.top, q.top);
             EXPECT_FALSE(across > 1 && down > 1)
-                << a->FullName() << " and " << b->FullName() << " stand over each other by " << across << " x "
-                << down << " pixels";
+                << a->FullName() << " and " << b->FullName() << " stand over each other by " << across
+                << " x " << down << " pixels";
         }
     }
 }
@@ -294,7 +296,8 @@ void ExpectCaptionFits(const forms::Control& c, const QWidget& w) {
 
 }  // namespace
 
-int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page, const DesignedPlaces& design) {
+int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page,
+                                     const DesignedPlaces& design) {
     int checked = 0;
     for (forms::Control* c : form.Controls()) {
         SCOPED_TRACE(c->FullName());
