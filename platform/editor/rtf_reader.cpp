@@ -10,7 +10,6 @@
 // ignored, unbalanced braces end or close what they can, and the text read so far is kept.
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "platform/editor/editor.h"
 #include "platform/rtf/token.h"
@@ -31,53 +30,8 @@ struct State {
     int uc = 1;
 };
 
-bool SkippedDestination(std::string_view w) {
-    static const std::set<std::string_view> skipped = {"info",
-                                                       "stylesheet",
-                                                       "header",
-                                                       "headerl",
-                                                       "headerr",
-                                                       "headerf",
-                                                       "footer",
-                                                       "footerl",
-                                                       "footerr",
-                                                       "footerf",
-                                                       "footnote",
-                                                       "fldinst",
-                                                       "listtable",
-                                                       "listoverridetable",
-                                                       "rsidtbl",
-                                                       "generator",
-                                                       "xmlnstbl",
-                                                       "themedata",
-                                                       "colorschememapping",
-                                                       "latentstyles",
-                                                       "datastore",
-                                                       "pgdsctbl",
-                                                       "nonshppict",
-                                                       "revtbl",
-                                                       "filetbl",
-                                                       "annotation",
-                                                       "atnid",
-                                                       "atnauthor",
-                                                       "object",
-                                                       "objdata",
-                                                       "bkmkstart",
-                                                       "bkmkend",
-                                                       "private",
-                                                       "pntext",
-                                                       "pntxta",
-                                                       "pntxtb",
-                                                       "txe",
-                                                       "xe",
-                                                       "tc",
-                                                       "template",
-                                                       "operator",
-                                                       "title",
-                                                       "author",
-                                                       "company"};
-    return skipped.count(w) != 0;
-}
+// Field codes are skipped too: the editor shows a field by its result.
+bool SkippedDestination(std::string_view w) { return w == "fldinst" || rtf::HoldsNoBodyText(w); }
 
 class Reader {
 public:

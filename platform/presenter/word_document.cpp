@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <string_view>
 
 #include "platform/presenter/internal.h"
@@ -41,52 +40,9 @@ struct Field {
     bool hasResult = false;
 };
 
+// Pictures are skipped too: the simple view draws none.
 bool SkippedDestination(std::string_view w) {
-    static const std::set<std::string_view> skipped = {"info",
-                                                       "stylesheet",
-                                                       "header",
-                                                       "headerl",
-                                                       "headerr",
-                                                       "headerf",
-                                                       "footer",
-                                                       "footerl",
-                                                       "footerr",
-                                                       "footerf",
-                                                       "footnote",
-                                                       "pict",
-                                                       "shppict",
-                                                       "nonshppict",
-                                                       "object",
-                                                       "listtable",
-                                                       "listoverridetable",
-                                                       "themedata",
-                                                       "datastore",
-                                                       "latentstyles",
-                                                       "rsidtbl",
-                                                       "generator",
-                                                       "xmlnstbl",
-                                                       "pgdsctbl",
-                                                       "revtbl",
-                                                       "filetbl",
-                                                       "annotation",
-                                                       "atnid",
-                                                       "atnauthor",
-                                                       "bkmkstart",
-                                                       "bkmkend",
-                                                       "pntext",
-                                                       "pntxta",
-                                                       "pntxtb",
-                                                       "template",
-                                                       "title",
-                                                       "author",
-                                                       "company",
-                                                       "operator",
-                                                       "xe",
-                                                       "tc",
-                                                       "txe",
-                                                       "private",
-                                                       "colorschememapping"};
-    return skipped.count(w) != 0;
+    return w == "pict" || w == "shppict" || rtf::HoldsNoBodyText(w);
 }
 
 // The control words that stand for a character of their own.

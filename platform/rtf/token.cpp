@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <set>
 
 namespace rtf {
 
@@ -218,6 +219,53 @@ std::size_t FindWord(std::string_view text, std::string_view name, std::size_t f
         i = t.end;
     }
     return npos;
+}
+
+bool HoldsNoBodyText(std::string_view name) {
+    static const std::set<std::string_view> kDestinations = {"info",
+                                                             "stylesheet",
+                                                             "header",
+                                                             "headerl",
+                                                             "headerr",
+                                                             "headerf",
+                                                             "footer",
+                                                             "footerl",
+                                                             "footerr",
+                                                             "footerf",
+                                                             "footnote",
+                                                             "listtable",
+                                                             "listoverridetable",
+                                                             "rsidtbl",
+                                                             "generator",
+                                                             "xmlnstbl",
+                                                             "themedata",
+                                                             "colorschememapping",
+                                                             "latentstyles",
+                                                             "datastore",
+                                                             "pgdsctbl",
+                                                             "nonshppict",
+                                                             "revtbl",
+                                                             "filetbl",
+                                                             "annotation",
+                                                             "atnid",
+                                                             "atnauthor",
+                                                             "object",
+                                                             "bkmkstart",
+                                                             "bkmkend",
+                                                             "private",
+                                                             "pntext",
+                                                             "pntxta",
+                                                             "pntxtb",
+                                                             "txe",
+                                                             "xe",
+                                                             "tc",
+                                                             "template",
+                                                             "operator",
+                                                             "title",
+                                                             "author",
+                                                             "company",
+                                                             "objdata"};
+    return kDestinations.count(name) != 0;
 }
 
 }  // namespace rtf

@@ -70,6 +70,12 @@ struct Token {
 // there.
 Token TokenAt(std::string_view text, std::size_t pos, const Options& options = {});
 
+// Whether a group that starts with the control word name holds no text of the document's body
+// (document information, style and list tables, headers and footers, footnotes, annotations,
+// bookmarks, embedded objects, list numbering text, index entries): readers of the text skip it.
+// Font and colour tables, field codes and pictures are not in it: each reader decides on them.
+bool HoldsNoBodyText(std::string_view name);
+
 // Reads the tokens of one text in order. Keeps no copy: the text must outlive the tokenizer
 // and the tokens' names.
 class Tokenizer {
