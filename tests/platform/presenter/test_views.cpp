@@ -29,18 +29,6 @@ QRect BoundsOf(const QImage& image, QColor color) {
     return bounds;
 }
 
-// Pixels darker than mid grey: text and lines.
-QRect InkOf(const QImage& image, QRect within) {
-    QRect bounds;
-    within &= image.rect();
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        for (int x = within.left(); x <= within.right(); ++x) {
-            if (qGray(image.pixel(x, y)) < 100) bounds |= QRect(x, y, 1, 1);
-        }
-    }
-    return bounds;
-}
-
 class EditorViewTest : public PresenterTest {
 protected:
     QImage Editor() {
@@ -90,7 +78,7 @@ std::vector<int> GapsBetweenInk(const QImage& image, QRect line) {
     std::vector<int> gaps;
     int last = -1;
     for (int x = line.left(); x <= line.right(); ++x) {
-        if (InkOf(image, QRect(x, line.top(), 1, line.height())).isEmpty()) continue;
+        if (InkIn(image, QRect(x, line.top(), 1, line.height())).isEmpty()) continue;
         if (last >= 0 && x > last + 1) gaps.push_back(x - last - 1);
         last = x;
     }
@@ -123,7 +111,7 @@ TEST_F(EditorViewTest, WordsStayWholeAndInsideTheCell) {
                 EXPECT_LE(2 * gap, blank) << "a word torn apart";
             }
         }
-        const QRect ink = InkOf(image, row);
+        const QRect ink = InkIn(image, row);
         EXPECT_NEAR(ink.right(), kBorder + (line.x + line.width) / 15.0, 3.0);
         // The outline, then at least a pixel of white, then the first letter.
         EXPECT_EQ(image.pixelColor(0, row.center().y()), QColor(128, 128, 128));
@@ -136,10 +124,10 @@ TEST_F(EditorViewTest, SelectionCaretAndZoomShowAsTheKitHoldsThem) {
     form.Show();
     kit().Clear();
     kit().InsertText("WWWW");
-    const QRect text100 = InkOf(Editor(), QRect(2, 2, 150, 40));
+    const QRect text100 = InkIn(Editor(), QRect(2, 2, 150, 40));
 
     kit().zoom = 200;
-    const QRect text200 = InkOf(Editor(), QRect(2, 2, 300, 80));
+    const QRect text200 = InkIn(Editor(), QRect(2, 2, 300, 80));
     EXPECT_NEAR(text200.right() - 2.0, 2.0 * (text100.right() - 2), 6.0);
     EXPECT_NEAR(text200.bottom(), 2.0 * text100.bottom(), 6.0);
     kit().zoom = 100;
@@ -226,7 +214,7 @@ TEST_F(PresenterTest, TheWordProcessorsWindowShowsItsActiveDocument) {
     EXPECT_EQ(window->windowTitle(), "Microsoft Word - Document1");
     const QImage shown = window->grab().toImage();
     // The text stands at the top-left of the sheet, inside its margins.
-    const QRect ink = InkOf(shown, QRect(8, 8, 400, 200));
+    const QRect ink = InkIn(shown, QRect(8, 8, 400, 200));
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_GE(ink.left(), 8 + 96);
     EXPECT_GE(ink.top(), 8 + 96);

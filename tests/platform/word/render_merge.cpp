@@ -38,33 +38,40 @@ int MostBarsInARow(const std::string& pgm) {
     return most;
 }
 
-class BarcodeFieldRender : public WordTest {};
+class MergeRender : public WordTest {
+protected:
+    // Merges the main document body over the data file (written at C:\Data\data.txt) and
+    // has LibreOffice make merged.pdf of the result in dir; then runs then in dir.
+    void MergeAndRender(const std::string& data, const std::string& mainBody, const TempDir& dir,
+                        const std::string& then) {
+        auto app = Start();
+        app->Documents().Add();
+        testsupport::WriteMachineFile("C:\\Data\\data.txt", data);
+        sys::ClipboardClear();
+        sys::ClipboardSetText(RtfDoc(mainBody), sys::CF_RTF);
+        app->Selection().Paste();
+        word::OpenDataSourceArgs args;
+        args.Name = "C:\\Data\\data.txt";
+        app->ActiveDocument().MailMerge().OpenDataSource(args);
+        app->ActiveDocument().MailMerge().Execute();
+        testsupport::WriteHostFile(dir.file("merged.rtf"), app->ActiveDocument().Content());
+        const std::string convert =
+            "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" + dir.path() +
+            "/profile --headless --convert-to pdf merged.rtf >/dev/null 2>&1 && " + then;
+        ASSERT_EQ(std::system(convert.c_str()), 0);
+    }
+};
 
-TEST_F(BarcodeFieldRender, EveryRecordsPageShowsItsBars) {
+TEST_F(MergeRender, EveryRecordsPageShowsItsBars) {
     if (std::system("command -v soffice >/dev/null && command -v pdftoppm >/dev/null") != 0) {
         GTEST_SKIP() << "LibreOffice (soffice) and poppler-utils (pdftoppm) are needed";
     }
-    auto app = Start();
-    app->Documents().Add();
-    testsupport::WriteMachineFile("C:\\Data\\a.txt", "Zip\r\n12345\r\n02134-1234\r\nnone\r\n");
-    sys::ClipboardClear();
-    sys::ClipboardSetText(
-        RtfDoc("\\sectd {\\field{\\*\\fldinst { BARCODE \"}{\\field{\\*\\fldinst { MERGEFIELD "
-               "Zip }}{\\fldrslt Zip}}\\par \"\\\\u  }}\\par "),
-        sys::CF_RTF);
-    app->Selection().Paste();
-    word::OpenDataSourceArgs args;
-    args.Name = "C:\\Data\\a.txt";
-    app->ActiveDocument().MailMerge().OpenDataSource(args);
-    app->ActiveDocument().MailMerge().Execute();
-
     TempDir dir;
-    testsupport::WriteHostFile(dir.file("merged.rtf"), app->ActiveDocument().Content());
-    const std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" +
-                                dir.path() +
-                                "/profile --headless --convert-to pdf merged.rtf >/dev/null 2>&1 && "
-                                "pdftoppm -r 300 -gray merged.pdf page >/dev/null 2>&1";
-    ASSERT_EQ(std::system(convert.c_str()), 0);
+    MergeAndRender("Zip\r\n12345\r\n02134-1234\r\nnone\r\n",
+                   "\\sectd {\\field{\\*\\fldinst { BARCODE \"}{\\field{\\*\\fldinst { MERGEFIELD "
+                   "Zip }}{\\fldrslt Zip}}\\par \"\\\\u  }}\\par ",
+                   dir, "pdftoppm -r 300 -gray merged.pdf page >/dev/null 2>&1");
+    if (HasFatalFailure()) return;
     // Frame bars and five a digit: 5 digits and the check digit make 32, 9 digits make 52.
     const int bars[] = {32, 52, 0};
     for (int page = 1; page <= 3; ++page) {
@@ -76,32 +83,18 @@ TEST_F(BarcodeFieldRender, EveryRecordsPageShowsItsBars) {
 
 // A label sheet merged over more records than it has labels: each sheet on a page of its own,
 // although every sheet after a section break begins with its table.
-TEST_F(BarcodeFieldRender, EverySheetOfALabelMergeIsAPageOfItsOwn) {
+TEST_F(MergeRender, EverySheetOfALabelMergeIsAPageOfItsOwn) {
     if (std::system("command -v soffice >/dev/null && command -v pdftotext >/dev/null") != 0) {
         GTEST_SKIP() << "LibreOffice (soffice) and poppler-utils (pdftotext) are needed";
     }
-    auto app = Start();
-    app->Documents().Add();
-    testsupport::WriteMachineFile("C:\\Data\\n.txt", "Name\r\nAnnika\r\nBertil\r\nCecilia\r\n");
     const std::string name = "{\\field{\\*\\fldinst { MERGEFIELD Name }}{\\fldrslt Name}}";
     const std::string next = "{\\field{\\*\\fldinst { NEXT }}{\\fldrslt }}";
-    sys::ClipboardClear();
-    sys::ClipboardSetText(RtfDoc("\\sectd \\trowd \\trrh-1440\\cellx3000\\cellx6000\\pard\\intbl " + name +
-                                 "\\cell " + next + name + "\\cell \\row \\pard \\par "),
-                          sys::CF_RTF);
-    app->Selection().Paste();
-    word::OpenDataSourceArgs args;
-    args.Name = "C:\\Data\\n.txt";
-    app->ActiveDocument().MailMerge().OpenDataSource(args);
-    app->ActiveDocument().MailMerge().Execute();
-
     TempDir dir;
-    testsupport::WriteHostFile(dir.file("merged.rtf"), app->ActiveDocument().Content());
-    const std::string convert =
-        "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" + dir.path() +
-        "/profile --headless --convert-to pdf merged.rtf >/dev/null 2>&1 && "
-        "pdftotext -f 1 -l 1 merged.pdf one.txt && pdftotext -f 2 -l 2 merged.pdf two.txt";
-    ASSERT_EQ(std::system(convert.c_str()), 0);
+    MergeAndRender("Name\r\nAnnika\r\nBertil\r\nCecilia\r\n",
+                   "\\sectd \\trowd \\trrh-1440\\cellx3000\\cellx6000\\pard\\intbl " + name + "\\cell " +
+                       next + name + "\\cell \\row \\pard \\par ",
+                   dir, "pdftotext -f 1 -l 1 merged.pdf one.txt && pdftotext -f 2 -l 2 merged.pdf two.txt");
+    if (HasFatalFailure()) return;
     const std::string one = testsupport::ReadHostFile(dir.file("one.txt"));
     const std::string two = testsupport::ReadHostFile(dir.file("two.txt"));
     EXPECT_NE(one.find("Annika"), std::string::npos) << one;
