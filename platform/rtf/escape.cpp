@@ -67,6 +67,23 @@ void AppendReplacement(std::string& out, const std::optional<std::string_view>& 
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text, const EscapeOptions& options) {
+    if (options.fieldText) {
+        std::string quoted;
+        quoted.reserve(text.size() + 8);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (IsLeadByte(options.codePage, static_cast<unsigned char>(c)) && i + 1 < text.size()) {
+                quoted.append(text.substr(i++, 2));  // a trail byte "\" is no backslash
+                continue;
+            }
+            if (c == '\\' || c == '"') quoted += '\\';
+            quoted += c;
+        }
+        EscapeOptions rest = options;
+        rest.fieldText = false;
+        AppendEscaped(out, quoted, rest);
+        return;
+    }
     const std::size_t n = text.size();
     out.reserve(out.size() + n + n / 8);
     std::size_t i = 0;

@@ -26,6 +26,9 @@ struct EscapeOptions {
     std::optional<std::string_view> tab = "\\tab ";
     bool dropNulAndSoh = false;  // drop characters 0 and 1 instead of writing "\'00" / "\'01"
     int codePage = 0;            // double-byte code page: trail bytes written as "\'hh" too
+    // The text goes into a field's instruction: first each "\" and '"' gets the backslash
+    // that field syntax requires ("\\", "\""), so that a quoted argument holds the whole text.
+    bool fieldText = false;
 };
 
 // Appends the escaped text to out.

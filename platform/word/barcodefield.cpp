@@ -92,9 +92,13 @@ BarcodeInstruction ReadBarcode(const std::string& instruction) {
     if (rest == std::string::npos) return b;
     const std::size_t quote = instruction.find('"', rest);
     if (quote != std::string::npos) {
-        const std::size_t end = instruction.find('"', quote + 1);
-        b.address = instruction.substr(quote + 1, end == std::string::npos ? end : end - quote - 1);
-        rest = end == std::string::npos ? instruction.size() : end + 1;
+        // Up to the closing quote; a backslash takes the character after it as it is ("\"", "\\").
+        std::size_t at = quote + 1;
+        for (; at < instruction.size() && instruction[at] != '"'; ++at) {
+            if (instruction[at] == '\\' && at + 1 < instruction.size()) ++at;
+            b.address += instruction[at];
+        }
+        rest = std::min(at + 1, instruction.size());
     }
     for (std::size_t at = instruction.find('\\', rest); at != std::string::npos;
          at = instruction.find('\\', at + 1)) {

@@ -88,6 +88,7 @@ struct MergeRun {
     const MergeTable& table;
     int record;  // 1-based row of the table
     int last;
+    bool suppressBlankLines = false;
     bool cancelled = false;
 };
 
@@ -106,11 +107,53 @@ bool StandsForText(const rtf::Token& t) {
     }
 }
 
-// The body with MERGEFIELD and NEXT fields carried out for the current record.
+// The line being merged, for leaving out blank lines: a line whose merge fields all came out
+// empty and which holds nothing else (no text, no other field) is no line of the label. One
+// that ends in a paragraph mark loses that mark (what follows joins it); the last line of a
+// cell loses the mark of the line before it, when the cell has one.
+class BlankLines {
+public:
+    explicit BlankLines(bool on) : on_(on) {}
+    void Content() { content_ = true; }
+    void MergeField() { field_ = true; }
+    bool Blank() const { return on_ && field_ && !content_; }
+    // A paragraph mark ends the line at out's end; false when the mark is to be left out.
+    bool KeepMark(const std::string& out) {
+        const bool keep = !Blank();
+        if (keep) lastMark_ = out.size();
+        NewLine();
+        return keep;
+    }
+    // The mark appended last (of size n), when kept: the cell's line before the blank one.
+    void MarkSize(std::size_t n) { lastMarkSize_ = n; }
+    // A cell ends the line: a blank last line drops the mark before it.
+    void EndCell(std::string& out) {
+        if (Blank() && lastMark_ != std::string::npos) out.erase(lastMark_, lastMarkSize_);
+        EndRow();
+    }
+    void EndRow() {
+        lastMark_ = std::string::npos;
+        NewLine();
+    }
+
+private:
+    void NewLine() { content_ = field_ = false; }
+    bool on_;
+    bool content_ = false, field_ = false;
+    std::size_t lastMark_ = std::string::npos, lastMarkSize_ = 0;
+};
+
+// The body with MERGEFIELD and NEXT fields carried out for the current record. A value that
+// goes into another field's instruction (the address of a BARCODE field) is written in field
+// syntax, so that a quote in it does not end the field's quoted argument.
 std::string Substitute(std::string_view body, MergeRun& run) {
     std::string out;
+    BlankLines lines(run.suppressBlankLines && run.record <= run.last);
+    std::size_t fieldEnd = rtf::npos;  // the end of the field whose instruction is being read
+    std::size_t lastAppend = 0;        // where the token appended last starts in out
     rtf::Tokenizer tok(body);
     for (rtf::Token t = tok.Next(); t.kind != rtf::TokenKind::End; t = tok.Next()) {
+        if (fieldEnd != rtf::npos && t.begin > fieldEnd) fieldEnd = rtf::npos;
         if (t.kind == rtf::TokenKind::GroupOpen) {
             rtf::Token next = tok.Peek();
             if (next.IsWord("field")) {
@@ -142,19 +185,41 @@ std::string Substitute(std::string_view body, MergeRun& run) {
                         }
                         const std::string value =
                             run.record <= run.last ? run.table.Value(run.record, name) : std::string();
+                        lines.MergeField();
+                        if (!value.empty()) lines.Content();
                         out += "{";
                         rtf::EscapeOptions options;
                         options.lineBreak = "\\line ";
                         options.dropNulAndSoh = true;
+                        options.fieldText = fieldEnd != rtf::npos;
                         rtf::AppendEscaped(out, value, options);
                         out += "}";
                         tok.Seek(close + 1);
                         continue;
                     }
+                    lines.Content();
+                    if (fieldEnd == rtf::npos) fieldEnd = close;
                 }
             }
         }
         if (run.record > run.last && StandsForText(t)) continue;
+        if (fieldEnd == rtf::npos) {
+            if (StandsForText(t)) {
+                lines.Content();
+            } else if (t.IsWord("par")) {
+                if (!lines.KeepMark(out)) {
+                    // Left out; a word before it keeps its blank, so what follows cannot join it.
+                    if (rtf::EndsInOpenWord(std::string_view(out).substr(lastAppend))) out += ' ';
+                    continue;
+                }
+                lines.MarkSize(t.size());
+            } else if (t.IsWord("cell")) {
+                lines.EndCell(out);
+            } else if (t.IsWord("row") || t.IsWord("sect")) {
+                lines.EndRow();
+            }
+        }
+        lastAppend = out.size();
         out.append(body.substr(t.begin, t.size()));
     }
     return out;
@@ -187,7 +252,7 @@ std::shared_ptr<DocState> RunMerge(DocState& main) {
         op::Ask(shown);
         return nullptr;
     }
-    MergeRun run{table, first, last, false};
+    MergeRun run{table, first, last, main.merge.suppressBlankLines};
     std::string body;
     const std::string& mainBody = main.content.Body();
     while (run.record <= run.last) {

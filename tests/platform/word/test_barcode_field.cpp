@@ -59,6 +59,14 @@ protected:
         sys::ClipboardSetText(RtfDoc(body), sys::CF_RTF);
         app->Selection().Paste();
     }
+    // The active document merged with the data file: the merged document's RTF.
+    std::string Merge(const std::string& dataFile) {
+        word::OpenDataSourceArgs args;
+        args.Name = dataFile;
+        app->ActiveDocument().MailMerge().OpenDataSource(args);
+        app->ActiveDocument().MailMerge().Execute();
+        return app->ActiveDocument().Content();
+    }
     std::shared_ptr<word::Application> app;
 };
 
@@ -72,6 +80,7 @@ TEST_F(BarcodeFieldTest, ThePostalCodeOfTheLastLineAndItsCheckDigit) {
         {"1 Main St\\par Boston MA 021341234", "0213412340"},
         {"1 Main St\\par Boston MA 02134-1234\\par ", "0213412340"},
         {"PO Box 9\\line 12345", "123455"},
+        {"\\\\\"Rose Cottage\\\\\", 3 Hill \\\\\\\\ St\\par Austin TX 73301", "733016"},  // \" and \\ in it
         {"1 Main St\\par Springfield", ""},
         {"1 Main St\\par Springfield 12A45", ""},
         {"1 Main St\\par 123456", ""},
@@ -104,23 +113,36 @@ TEST_F(BarcodeFieldTest, AnInsertedFileShowsItsBars) {
     EXPECT_EQ(BarcodeResults(app->ActiveDocument().Content()), std::vector<std::string>{"733016"});
 }
 
+// A merge field, and the builder's form of the bar code for the word processor's merge: no
+// result group of its own.
+std::string MergeField(const std::string& name) {
+    return "{\\field{\\*\\fldinst { MERGEFIELD " + name + " }}{\\fldrslt {\\lang1024 \\'ab" + name +
+           "\\'bb}}}";
+}
+std::string MergedBarcode() {
+    return "{\\field{\\*\\fldinst { BARCODE \"}" + MergeField("Street") + "\\par " + MergeField("Zip") +
+           "\\par \"\\\\u  }}\\par ";
+}
+
 TEST_F(BarcodeFieldTest, EveryMergedRecordShowsItsOwnZip) {
     testsupport::WriteMachineFile(
         "C:\\Data\\a.txt", "Street\tZip\r\n1 Main St\t12345\r\n2 Elm St\t02134-1234\r\n3 Oak St\tnone\r\n");
-    auto field = [](const std::string& name) {
-        return "{\\field{\\*\\fldinst { MERGEFIELD " + name + " }}{\\fldrslt {\\lang1024 \\'ab" + name +
-               "\\'bb}}}";
-    };
-    // The builder's form for the word processor's merge: no result group of its own.
-    Paste("\\sectd {\\field{\\*\\fldinst { BARCODE \"}" + field("Street") + "\\par " + field("Zip") +
-          "\\par \"\\\\u  }}\\par ");
-    word::Document doc = app->ActiveDocument();
-    word::OpenDataSourceArgs args;
-    args.Name = "C:\\Data\\a.txt";
-    doc.MailMerge().OpenDataSource(args);
-    doc.MailMerge().Execute();
-    const std::string text = app->ActiveDocument().Content();
+    Paste("\\sectd " + MergedBarcode());
+    const std::string text = Merge("C:\\Data\\a.txt");
     EXPECT_EQ(BarcodeResults(text), (std::vector<std::string>{"123455", "0213412340", ""})) << text;
+}
+
+// A quote (or a backslash) in a merged address is written as field syntax wants it inside the
+// quoted address, so the field gets the whole address and its bars; outside the field the
+// value stands as it is.
+TEST_F(BarcodeFieldTest, AQuoteInAMergedAddressStaysInsideTheField) {
+    testsupport::WriteMachineFile("C:\\Data\\a.csv",
+                                  "Street,Zip\r\n\"\"\"Rose Cottage\"\", 3 Hill \\ Street\",12345\r\n");
+    Paste("\\sectd " + MergedBarcode() + MergeField("Street"));
+    const std::string text = Merge("C:\\Data\\a.csv");
+    EXPECT_EQ(BarcodeResults(text), std::vector<std::string>{"123455"}) << text;
+    EXPECT_NE(text.find("{\\\\\"Rose Cottage\\\\\", 3 Hill \\\\\\\\ Street}"), std::string::npos) << text;
+    EXPECT_NE(text.find("\\par {\"Rose Cottage\", 3 Hill \\\\ Street}"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -229,6 +229,51 @@ TEST_F(MergeTest, TheBarcodeFieldStaysWithItsAddressFilled) {
         << text;
 }
 
+// The text of a merged document: "/" for a paragraph mark, "|" between cells.
+std::string TextOfCells(const std::string& rtfText) {
+    std::string out;
+    const std::size_t body = rtfText.find("\\sectd");
+    rtf::Tokenizer tok(std::string_view(rtfText).substr(body == std::string::npos ? 0 : body));
+    for (rtf::Token t = tok.Next(); t.kind != rtf::TokenKind::End; t = tok.Next()) {
+        if (t.kind == rtf::TokenKind::Text) out += tok.Text().substr(t.begin, t.size());
+        if (t.IsWord("par")) out += "/";
+        if (t.IsWord("cell")) out += "|";
+    }
+    return out;
+}
+
+// A line whose merge fields all came out empty, with nothing else on it, is left out of the
+// label, whether a paragraph mark or the cell's end ends it; lines with text of their own, and
+// lines without fields, stay.
+TEST_F(MergeTest, BlankLinesAreLeftOut) {
+    testsupport::WriteMachineFile("C:\\Data\\a.txt",
+                                  "Name\tCompany\tCity\r\nAnn\t\tBoston\r\nBob\tAcme\tAustin\r\nCy\t\t\r\n");
+    const std::string label = "\\pard\\intbl\\plain\\f0 " + Field("Name") + "\\par \\plain\\f0 " +
+                              Field("Company") + Field("Company") + "\\i\\par in " + Field("City") +
+                              "\\par Attn: " + Field("Company") + "\\par \\par \\plain\\f0 " + Field("City");
+    const std::string sheet = "\\sectd \\trowd \\cellx3000\\cellx6000\\cellx9000" + label + "\\cell " +
+                              kNext + label + "\\cell " + kNext + label + "\\cell \\row \\pard \\par ";
+    const std::string text = MergeOf("C:\\Data\\a.txt", sheet);
+    EXPECT_EQ(TextOfCells(text),
+              "Ann/in Boston/Attn: //Boston|Bob/AcmeAcme/in Austin/Attn: Acme//Austin|Cy/in /Attn: /|/")
+        << text;
+    EXPECT_EQ(rtf::GroupEnd(text, 0), text.size() - 1);
+    // Left out, a mark does not let the word before it join the next line's text.
+    EXPECT_NE(text.find("\\i in {Boston}"), std::string::npos) << text;
+
+    word::Document doc = app->Documents().Add();
+    sys::ClipboardClear();
+    sys::ClipboardSetText(RtfDoc(sheet), sys::CF_RTF);
+    app->Selection().Paste();
+    word::OpenDataSourceArgs args;
+    args.Name = "C:\\Data\\a.txt";
+    doc.MailMerge().OpenDataSource(args);
+    doc.MailMerge().SetSuppressBlankLines(false);
+    doc.MailMerge().Execute();
+    EXPECT_EQ(TextOfCells(app->ActiveDocument().Content()),
+              "Ann//in Boston/Attn: //Boston|Bob/AcmeAcme/in Austin/Attn: Acme//Austin|Cy//in /Attn: //|/");
+}
+
 // Unused labels of the last sheet print nothing: neither the label's own text nor its fields.
 TEST_F(MergeTest, LabelsPastTheLastRecordAreLeftEmpty) {
     testsupport::WriteMachineFile("C:\\Data\\a.txt", "Name\tZip\r\nAnn\t12345\r\n");
