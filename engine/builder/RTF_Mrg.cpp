@@ -58,6 +58,7 @@ struct BlockPiece {
     std::size_t begin = 0, size = 0;  // the run, or the placeholder's name, in the block
     bool endsInOpenWord = false;      // Rtf: ends in a control word without its blank
     std::size_t placeholder = 0;      // Placeholder: its number in the column map (from 0)
+    bool inFieldCode = false;         // Placeholder: inside a field's instruction (the bar code's)
 };
 
 struct CompiledBlock {
@@ -88,6 +89,14 @@ void Compile(const std::string& block, int codePage) {
         run.endsInOpenWord = rtf::EndsInOpenWord(std::string_view(block).substr(begin, run.size), syntax);
         gCompiled.pieces.push_back(run);
     };
+    // The field instructions of the block, as [open, close] of their groups.
+    std::vector<std::pair<std::size_t, std::size_t>> fieldCodes;
+    for (std::size_t at = rtf::FindWord(block, "fldinst", 0, syntax); at != rtf::npos;
+         at = rtf::FindWord(block, "fldinst", at + 1, syntax)) {
+        const std::size_t open = block.rfind('{', at);
+        const std::size_t close = open == std::string::npos ? rtf::npos : rtf::GroupEnd(block, open, syntax);
+        if (close != rtf::npos) fieldCodes.emplace_back(open, close);
+    }
     std::size_t placeholder = 0;
     std::size_t k = 0;
     while (k < block.size()) {
@@ -113,6 +122,9 @@ void Compile(const std::string& block, int codePage) {
         piece.begin = at + 1;
         piece.size = end - at - 1;
         piece.placeholder = placeholder++;
+        piece.inFieldCode = std::any_of(fieldCodes.begin(), fieldCodes.end(), [at](const auto& code) {
+            return code.first < at && at < code.second;
+        });
         gCompiled.pieces.push_back(piece);
         k = end + 1;
     }
@@ -288,6 +300,8 @@ std::string RTF_MrgEscapeValue(const std::string& value) {
 std::string RTF_MrgSubstitute(const std::string& sBlock) {
     if (!gMrgReady) return "";
     const rtf::EscapeOptions valueOptions = rtfTextOptions("\\line ");
+    rtf::EscapeOptions fieldOptions = valueOptions;
+    fieldOptions.fieldText = true;
     if (valueOptions.codePage != gCompiled.codePage || sBlock != gCompiled.source)
         Compile(sBlock, valueOptions.codePage);
     std::string out;
@@ -308,7 +322,7 @@ std::string RTF_MrgSubstitute(const std::string& sBlock) {
                 if (column > 0 && static_cast<std::size_t>(column) <= gMrgFields.size()) {
                     const std::size_t mark = out.size();
                     rtf::AppendEscaped(out, gMrgFields[static_cast<std::size_t>(column) - 1].Value,
-                                       valueOptions);
+                                       piece.inFieldCode ? fieldOptions : valueOptions);
                     if (out.size() == mark) break;  // an empty value: the word stays open
                     if (openWord && rtf::JoinsWord(out[mark])) out.insert(mark, 1, ' ');
                     openWord = false;  // escaped text never ends in an open word

@@ -44,8 +44,9 @@ int RTF_MrgHandle();
 std::string RTF_TextCvtToMrgBlock(const std::string& sRTF, int bPostnet);
 // Loads the next record: its field count, 0 when none (the label stays empty).
 int RTF_MrgReadNext();
-// The block filled with the current record's values, escaped for RTF; "" when no record
-// is ready. One left-to-right pass: a value put in is never searched again. A control word
+// The block filled with the current record's values, escaped for RTF (inside a field's
+// instruction, the bar code's address, also for field syntax: a quote as "\""); "" when no
+// record is ready. One left-to-right pass: a value put in is never searched again. A control word
 // right before a placeholder keeps its blank delimiter whenever what follows it (the value,
 // or the block's text after an empty one) would join it. The block is cut into its pieces
 // once and kept for the next labels.

@@ -341,6 +341,19 @@ TEST_F(OwnMerge, PostnetBlockStandsInFront) {
               "\"\\\\u  }}{\\fldrslt }}\\par Ann");
 }
 
+// In the bar code's instruction a quote or backslash of the value is written in field syntax
+// (the quoted address holds the whole street); in the label's text it stands as it is.
+TEST_F(OwnMerge, AQuoteInTheBarcodesAddressIsWrittenInFieldSyntax) {
+    std::string fields = std::string("Street") + '\0' + "Zip";
+    WriteProgramSetting("Postnet Fields", fields);
+    ASSERT_NE(RTF_MrgOpen(Put("p.csv", "Street,Zip\r\n\"\"\"Rose Cottage\"\", 3 Hill \\ St\",12345\r\n")), 0);
+    std::string out = RTF_MrgSubstitute(RTF_TextCvtToMrgBlock("\\'abStreet\\'bb", 1));
+    EXPECT_EQ(out,
+              "\\f0\\fs24\\cgrid {\\field{\\*\\fldinst { BARCODE \"}{\\\\\"Rose Cottage\\\\\", 3 Hill "
+              "\\\\\\\\ St\\par "
+              "}{12345\\par \"\\\\u  }}{\\fldrslt }}\\par \"Rose Cottage\", 3 Hill \\\\ St");
+}
+
 TEST_F(OwnMerge, DecodeNameInOnePass) {
     EXPECT_EQ(RTF_MrgDecodeName("M\\'fcller"), "M\xfcller");
     EXPECT_EQ(RTF_MrgDecodeName("\\'5c'fc"), "\\'fc");
