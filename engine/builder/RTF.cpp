@@ -41,6 +41,9 @@ const std::string kFixedColorTable =
 
 std::string N(long v) { return std::to_string(v); }
 
+// The smallest spacing of the label style that is written as a multiple of a line (10 points).
+constexpr long kLeastSpacingMultiple = 200;
+
 // Program text inside RTF: "\", "{" and "}" escaped, bytes above 0x7F and control characters
 // (line breaks and tabs too) as "\'hh".
 std::string EscapeText(std::string_view text) {
@@ -568,8 +571,13 @@ std::string RTF_Header(int iPaperCode, bool bLandscape, float sngMargL, float sn
     s += kFixedColorTable;
     s += "{\\stylesheet{\\nowidctlpar\\widctlpar\\adjustright \\f0\\fs20\\cgrid \\snext0 Normal;}"
          "{\\*\\cs10 \\additive Default Paragraph Font;}";
-    s += "{\\s1\\sl" + N(FloorClamped(sngFontSize * 20)) +
-         "\\slmult1\\nowidctlpar\\widctlpar\\adjustright \\fs" + N(FloorClamped(sngFontSize * 2)) +
+    // The label style's spacing: FontSize x 20 as a multiple of a line (240 is single). Below
+    // 10 points that is too tight a line for the text: a reader shrinks the line and draws
+    // its first line above the label's text area, so there the same number is written as an
+    // at-least spacing in twips (the font's size), which never cuts the line.
+    const long spacing = FloorClamped(sngFontSize * 20);
+    s += "{\\s1\\sl" + N(spacing) + (spacing < kLeastSpacingMultiple ? "\\slmult0" : "\\slmult1") +
+         "\\nowidctlpar\\widctlpar\\adjustright \\fs" + N(FloorClamped(sngFontSize * 2)) +
          "\\cgrid \\sbasedon0 \\snext1 " + styleName + ";}}";
     s += "\\psz" + N(iPaperCode);
     const long paperW = iPaperCode == 9 ? 11909 : 12240;

@@ -56,19 +56,27 @@ bool HaveTool(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// Every product of an installed product file, in the file's order.
+std::vector<LabelLayout> InstalledProducts(const std::string& file) {
+    std::string bytes =
+        testsupport::ReadHostFile(std::string(KELTO_BINARY_DIR) + "/install/products/" + file);
+    std::vector<LabelLayout> products;
+    for (std::size_t at = 310; at + 310 <= bytes.size(); at += 310)
+        products.push_back(UnpackLayout(std::string_view(bytes).substr(at, 310)));
+    return products;
+}
+
 LabelLayout InstalledProduct(const std::string& file, const std::string& code) {
-    std::string path = std::string(KELTO_BINARY_DIR) + "/install/products/" + file;
-    std::string bytes = testsupport::ReadHostFile(path);
-    for (std::size_t at = 310; at + 310 <= bytes.size(); at += 310) {
-        LabelLayout l = UnpackLayout(std::string_view(bytes).substr(at, 310));
+    for (const LabelLayout& l : InstalledProducts(file)) {
         if (TrimFixed(l.Code) == code) return l;
     }
-    ADD_FAILURE() << code << " is not in " << path;
+    ADD_FAILURE() << code << " is not in " << file;
     return {};
 }
 
-std::string LabelText(const std::string& word) {
-    return rtftest::EditorText("\\plain\\f0\\fs16 " + word + "\\par");
+// One paragraph of text in Arial of the size (half-points).
+std::string LabelText(const std::string& word, int halfPoints = 16) {
+    return rtftest::EditorText("\\plain\\f0\\fs" + std::to_string(halfPoints) + " " + word + "\\par");
 }
 
 std::string Word3(const char* prefix, int n) {
@@ -132,6 +140,12 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         rtftest::LoadTexts();
+        if (!HaveTool("soffice") || !HaveTool("pdftotext"))
+            GTEST_SKIP()
+                << "LibreOffice (soffice) and pdftotext are needed: apt-get install libreoffice-writer-nogui "
+                   "poppler-utils fonts-liberation2";
+        if (!std::filesystem::exists(std::string(KELTO_BINARY_DIR) + "/install/products/KTUSENG.DAT"))
+            GTEST_SKIP() << "the product data files are not built";
     }
 
     // Chooses the product as the pages do and sets the paper and feed values.
@@ -153,7 +167,7 @@ protected:
 
     // A table of labels: one word per label, rows of every grid top to bottom.
     Case Table(const std::string& name, const LabelLayout& l, double dx, double dy, int grids = 1,
-               double gridStep = 0) {
+               double gridStep = 0, int halfPoints = 16) {
         Case c{name, "", {}};
         std::string texts;
         int n = 0;
@@ -161,10 +175,48 @@ protected:
             for (int r = 1; r <= l.Down; ++r) {
                 for (int col = 1; col <= l.Across; ++col) {
                     std::string word = Word3("Q", ++n);
-                    texts += LabelText(word) + std::string(1, '\0');
+                    texts += LabelText(word, halfPoints) + std::string(1, '\0');
                     c.expects.push_back({word, 1, {TextArea(l, r, col, dx, dy + g * gridStep)}});
                 }
             }
+        }
+        c.document = RTF_MakeLabel(l, "", texts, "", "", false);
+        return c;
+    }
+
+    // Return-address labels (gRALabel set): a return address and an address in every label.
+    Case ReturnAddress(const std::string& name, const LabelLayout& l, int halfPoints = 16) {
+        Case c{name, "", {}};
+        std::string from, to;
+        int n = 0;
+        for (int r = 1; r <= l.Down; ++r) {
+            for (int col = 1; col <= l.Across; ++col) {
+                ++n;
+                from += LabelText(Word3("R", n), halfPoints) + std::string(1, '\0');
+                to += LabelText(Word3("A", n), halfPoints) + std::string(1, '\0');
+                // The return address in the upper part of the text area, the address in the
+                // lower part, the part gap between them.
+                Rect area = TextArea(l, r, col);
+                double part = (area.bottom - area.top - l.PartGap) / 2;
+                c.expects.push_back({Word3("R", n), 1, {{area.left, area.top, area.right, area.top + part}}});
+                c.expects.push_back(
+                    {Word3("A", n), 1, {{area.left, area.bottom - part, area.right, area.bottom}}});
+            }
+        }
+        c.document = RTF_MakeLabel(l, from, to, "", "", false);
+        return c;
+    }
+
+    // A tab page (gTabMode set): one tab title a page, each where its tab lies.
+    Case Tabs(const std::string& name, const LabelLayout& l, int halfPoints = 16) {
+        Case c{name, "", {}, l.Down};
+        std::string texts;
+        for (int i = 1; i <= l.Down; ++i) {
+            texts += LabelText(Word3("Tab", i), halfPoints) + std::string(1, '\0');
+            // The box reaches 0.02 inch past the tab's text area at both ends.
+            Rect area = TextArea(l, i, 1);
+            area.top -= 0.02, area.bottom += 0.02;
+            c.expects.push_back({Word3("Tab", i), i, {area}, false});
         }
         c.document = RTF_MakeLabel(l, "", texts, "", "", false);
         return c;
@@ -206,16 +258,56 @@ protected:
         if (gRALabel) c.expects.push_back(sender);
         return c;
     }
+
+    // Renders every case's document (one conversion for all) and checks where its words lie.
+    static void RenderAndCheck(const std::vector<Case>& cases) {
+        testsupport::TempDir dir;
+        std::string files;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            std::string path = dir.file("doc" + std::to_string(i) + ".rtf");
+            testsupport::WriteHostFile(path, cases[i].document);
+            files += " '" + path + "'";
+        }
+        std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" +
+                              dir.path() + "/profile --headless --convert-to pdf --outdir '" + dir.path() +
+                              "'" + files + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(convert.c_str()), 0);
+
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.name);
+            std::string pdf = dir.file("doc" + std::to_string(i) + ".pdf");
+            std::string html = dir.file("doc" + std::to_string(i) + ".html");
+            ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + html + "'").c_str()), 0);
+            std::string bbox = testsupport::ReadHostFile(html);
+            EXPECT_EQ(CountPages(bbox), c.pages);
+            auto words = ReadWords(bbox);
+            for (const auto& e : c.expects) {
+                std::vector<const Word*> found;
+                for (const auto& w : words) {
+                    if (w.text == e.word) found.push_back(&w);
+                }
+                ASSERT_EQ(found.size(), e.rects.size()) << e.word;
+                // Each printed copy lies in a rectangle of its own.
+                std::vector<bool> used(e.rects.size(), false);
+                for (const Word* w : found) {
+                    bool placed = false;
+                    for (std::size_t k = 0; k < e.rects.size() && !placed; ++k) {
+                        if (used[k] || w->page != e.PageOf(k) || !Inside(*w, e.rects[k]) ||
+                            (e.anchored && !AtTopLeft(*w, e.rects[k])))
+                            continue;
+                        used[k] = placed = true;
+                    }
+                    EXPECT_TRUE(placed) << e.word << " is on " << Describe(*w) << ", expected on page "
+                                        << e.PageOf(0) << " at (" << e.rects[0].left << ", " << e.rects[0].top
+                                        << ")-(" << e.rects[0].right << ", " << e.rects[0].bottom << ")";
+                }
+            }
+        }
+    }
 };
 
 TEST_F(Render, EveryLabelLandsInItsRectangle) {
-    if (!HaveTool("soffice") || !HaveTool("pdftotext"))
-        GTEST_SKIP()
-            << "LibreOffice (soffice) and pdftotext are needed: apt-get install libreoffice-writer-nogui "
-               "poppler-utils fonts-liberation2";
-    if (!std::filesystem::exists(std::string(KELTO_BINARY_DIR) + "/install/products/KTUSENG.DAT"))
-        GTEST_SKIP() << "the product data files are not built";
-
     std::vector<Case> cases;
 
     {  // The label table: 3 x 10 address labels.
@@ -256,25 +348,7 @@ TEST_F(Render, EveryLabelLandsInItsRectangle) {
         LabelLayout l = Choose("KTUSENG.DAT", "KP-1040");
         ASSERT_NE(l.InnerTop, l.InnerBottom);
         gRALabel = true;
-        Case c{"return address", "", {}};
-        std::string from, to;
-        int n = 0;
-        for (int r = 1; r <= l.Down; ++r) {
-            for (int col = 1; col <= l.Across; ++col) {
-                ++n;
-                from += LabelText(Word3("R", n)) + std::string(1, '\0');
-                to += LabelText(Word3("A", n)) + std::string(1, '\0');
-                // The return address in the upper part of the text area, the address in the
-                // lower part, the part gap between them.
-                Rect area = TextArea(l, r, col);
-                double part = (area.bottom - area.top - l.PartGap) / 2;
-                c.expects.push_back({Word3("R", n), 1, {{area.left, area.top, area.right, area.top + part}}});
-                c.expects.push_back(
-                    {Word3("A", n), 1, {{area.left, area.bottom - part, area.right, area.bottom}}});
-            }
-        }
-        c.document = RTF_MakeLabel(l, from, to, "", "", false);
-        cases.push_back(c);
+        cases.push_back(ReturnAddress("return address", l));
     }
     {  // Tent cards: each card's text twice, one in each panel, turned each way.
         ResetChoices();
@@ -299,17 +373,7 @@ TEST_F(Render, EveryLabelLandsInItsRectangle) {
         LabelLayout l = Choose("KTUSENG.DAT", "KP-7105");
         gTabMode = true;
         gWizPath = 4;
-        Case c{"tabs", "", {}, l.Down};
-        std::string texts;
-        for (int i = 1; i <= l.Down; ++i) {
-            texts += LabelText(Word3("Tab", i)) + std::string(1, '\0');
-            // The box reaches 0.02 inch past the tab's text area at both ends.
-            Rect area = TextArea(l, i, 1);
-            area.top -= 0.02, area.bottom += 0.02;
-            c.expects.push_back({Word3("Tab", i), i, {area}, false});
-        }
-        c.document = RTF_MakeLabel(l, "", texts, "", "", false);
-        cases.push_back(c);
+        cases.push_back(Tabs("tabs", l));
     }
 
     // The own merge: three sheets, the last one part filled, each on a page of its own.
@@ -334,50 +398,51 @@ TEST_F(Render, EveryLabelLandsInItsRectangle) {
         cases.push_back(Merged("merge, return address", l, 2 * 10 + 3));
     }
 
-    // One conversion for all documents.
-    testsupport::TempDir dir;
-    std::string files;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        std::string path = dir.file("doc" + std::to_string(i) + ".rtf");
-        testsupport::WriteHostFile(path, cases[i].document);
-        files += " '" + path + "'";
-    }
-    std::string convert = "cd '" + dir.path() + "' && soffice -env:UserInstallation=file://" + dir.path() +
-                          "/profile --headless --convert-to pdf --outdir '" + dir.path() + "'" + files +
-                          " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(convert.c_str()), 0);
+    RenderAndCheck(cases);
+}
 
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.name);
-        std::string pdf = dir.file("doc" + std::to_string(i) + ".pdf");
-        std::string html = dir.file("doc" + std::to_string(i) + ".html");
-        ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + html + "'").c_str()), 0);
-        std::string bbox = testsupport::ReadHostFile(html);
-        EXPECT_EQ(CountPages(bbox), c.pages);
-        auto words = ReadWords(bbox);
-        for (const auto& e : c.expects) {
-            std::vector<const Word*> found;
-            for (const auto& w : words) {
-                if (w.text == e.word) found.push_back(&w);
+// Every product of both product files, chosen as the pages choose it, its text in the
+// product's font size: the plain sheet (the tab page for tab dividers), both grids of mini
+// sheets, and the return-address part: every label's text lies inside its label's text area.
+TEST_F(Render, EveryProductsTextStaysInsideItsLabels) {
+    std::vector<Case> cases;
+    for (const char* file : {"KTUSENG.DAT", "KTA4ENG.DAT"}) {
+        for (const LabelLayout& product : InstalledProducts(file)) {
+            const std::string code = TrimFixed(product.Code);
+            ResetChoices();
+            LabelLayout l = Choose(file, code);
+            const int size = static_cast<int>(l.FontSize * 2);
+            Case c;
+            if (l.LabelKind == 6) {  // tab dividers
+                gTabMode = true;
+                gWizPath = 4;
+                c = Tabs(code + " tab page", l, size);
+            } else {
+                // LibreOffice lays a frame layout's table out at the page margins, not in its
+                // frame (see the frames case above): frame products are checked as the plain
+                // sheet, where the table stands where the labels are.
+                gFrameLayout = false;
+                const double dx = gLandscape ? gFeedWidthDiff : gFeedOffset,
+                             dy = gLandscape ? gFeedOffset : 0;
+                c = Table(code, l, dx, dy, 1, 0, size);
             }
-            ASSERT_EQ(found.size(), e.rects.size()) << e.word;
-            // Each printed copy lies in a rectangle of its own.
-            std::vector<bool> used(e.rects.size(), false);
-            for (const Word* w : found) {
-                bool placed = false;
-                for (std::size_t k = 0; k < e.rects.size() && !placed; ++k) {
-                    if (used[k] || w->page != e.PageOf(k) || !Inside(*w, e.rects[k]) ||
-                        (e.anchored && !AtTopLeft(*w, e.rects[k])))
-                        continue;
-                    used[k] = placed = true;
-                }
-                EXPECT_TRUE(placed) << e.word << " is on " << Describe(*w) << ", expected on page "
-                                    << e.PageOf(0) << " at (" << e.rects[0].left << ", " << e.rects[0].top
-                                    << ")-(" << e.rects[0].right << ", " << e.rects[0].bottom << ")";
+            cases.push_back(c);
+            if (l.QuestionBits & kAskMiniSheets) {
+                gMiniSheets = true;
+                cases.push_back(Table(code + " mini sheets", l, 0, 0, 2, l.SheetHeight / 2, size));
+                gMiniSheets = false;
+            }
+            if (l.QuestionBits & kAskReturnAddress) {
+                gRALabel = true;
+                cases.push_back(ReturnAddress(code + " return address", l, size));
+                gRALabel = false;
             }
         }
     }
+    for (auto& c : cases) {
+        for (auto& e : c.expects) e.anchored = false;
+    }
+    RenderAndCheck(cases);
 }
 
 }  // namespace

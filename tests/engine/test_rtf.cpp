@@ -111,6 +111,18 @@ TEST_F(Rtf, PaperCodeAndOrientation) {
               std::string::npos);
 }
 
+// The label style's spacing: a multiple of a line from 10 points up, an at-least spacing of
+// the font's size below, where the multiple would shrink the line.
+TEST_F(Rtf, TheLabelStylesLineSpacing) {
+    gSheetFontTable = "{\\fonttbl{\\f0\\fswiss Arial;}}";
+    const std::pair<float, const char*> cases[] = {{7, "{\\s1\\sl140\\slmult0\\nowidctlpar"},
+                                                   {9.5f, "{\\s1\\sl190\\slmult0\\nowidctlpar"},
+                                                   {10, "{\\s1\\sl200\\slmult1\\nowidctlpar"},
+                                                   {36, "{\\s1\\sl720\\slmult1\\nowidctlpar"}};
+    for (const auto& [size, words] : cases)
+        EXPECT_NE(RTF_Header(1, false, 0, 0, 0, 0, 0, size).find(words), std::string::npos) << size;
+}
+
 TEST_F(Rtf, HeaderTextsAndLocaleAreWrittenSafely) {
     gSheetFontTable = "{\\fonttbl{\\f0\\fswiss Arial;}}";
     std::string header = RTF_Header(1, false, 1, 0, 1, 0, 0, 10.5f);
