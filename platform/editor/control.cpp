@@ -252,7 +252,7 @@ void TerControl::DefaultChar(int keyAscii) {
     } else if (keyAscii == 13) {
         kit_.InsertText("\r");
     } else if (keyAscii == 9 || keyAscii >= 32) {
-        kit_.InsertText(std::string(1, static_cast<char>(keyAscii)));
+        kit_.TypeText(std::string(1, static_cast<char>(keyAscii)));
     }
 }
 

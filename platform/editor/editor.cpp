@@ -125,11 +125,20 @@ bool Editor::DeleteSelection() {
     return true;
 }
 
-bool Editor::InsertText(const std::string& text) {
+bool Editor::InsertText(const std::string& text) { return Insert(text, -1); }
+
+bool Editor::TypeText(const std::string& text) { return Insert(text, charset); }
+
+bool Editor::Insert(const std::string& text, int withCharset) {
     if (text.empty()) return false;
     if (HasSelection() && doc.RangeProtected(SelStart(), SelEnd())) return false;
     if (!typing_) Snapshot();
-    const int font = InsertionFont();
+    int font = InsertionFont();
+    if (withCharset >= 0 && doc.Font(font).charset != withCharset) {
+        CharFormat f = doc.Font(font);
+        f.charset = withCharset;
+        font = doc.AddFont(f);
+    }
     if (HasSelection()) DeleteSelection();
     if (doc.InsideProtected(caret_)) return false;
     const int before = doc.Size();

@@ -106,6 +106,9 @@ public:
     // ---- Editing ----
     // Types text at the caret (replacing the selection) in the insertion format.
     bool InsertText(const std::string& text);
+    // Text from the keyboard: its bytes are in the keyboard's code page, so it takes the
+    // keyboard's character set (charset, set by TerSetCharSet; 0 the ANSI one) in its format.
+    bool TypeText(const std::string& text);
     // Inserts a model's text at the caret (replacing the selection); its last paragraph end
     // is kept, as a pasted or inserted RTF text keeps it.
     bool InsertModel(const Model& from);
@@ -168,7 +171,7 @@ public:
     Paper paper;
     Margins margins;
     int defCellMargin = 0;
-    int charset = 0;
+    int charset = 0;  // the keyboard's character set, for TypeText
     int accelHandle = 0;
     bool refresh = true;
     int repaints = 0;
@@ -180,6 +183,8 @@ private:
         Model doc;
         int caret = 0, anchor = 0;
     };
+    // InsertText with the font's character set replaced (-1: kept).
+    bool Insert(const std::string& text, int withCharset);
     void Keep(int& pos) const;
     void ClampCaret();
     int MoveLine(int delta) const;

@@ -5,7 +5,9 @@
 //   \pard\plain\qc\f0\fs20\b Dear \'abName\'bb\par CR LF
 //   \ql\plain\f1\fs24\cf1 Street\par}
 //
-// Fonts numbered from 0 in the order of first use, one entry a face, with a family word; the
+// Fonts numbered from 0 in the order of first use, one entry a face and character set, with a
+// family word and, for a character set other than the ANSI one, "\fcharset" (so that readers
+// take the text's bytes in that set's code page: "{\f1\fswiss\fcharset161 Arial;}"); the
 // colour table right after, black first, each entry ending " ;"; "\pard" once; each paragraph
 // its alignment word, then its runs, each restated from "\plain" (the first run of the text
 // takes the "\plain" after "\pard"), no "\b0" and no groups; "\par" after each paragraph, CR
@@ -65,10 +67,12 @@ public:
             rtf::Writer::Group table(w_);
             w_.Word("fonttbl");
             for (std::size_t n = 0; n < faceOrder_.size(); ++n) {
+                const auto& [face, charset] = faceOrder_[n];
                 rtf::Writer::Group entry(w_);
                 w_.Word("f", static_cast<std::int32_t>(n));
-                w_.Word(Family(faceOrder_[n]));
-                w_.Text(faceOrder_[n] + ";");
+                w_.Word(Family(face));
+                if (charset != 0) w_.Word("fcharset", charset);
+                w_.Text(face + ";");
             }
         }
         {
@@ -119,7 +123,8 @@ public:
 private:
     void Note(int font) {
         const CharFormat& f = doc_.Font(font);
-        if (faces_.emplace(f.face, static_cast<int>(faceOrder_.size())).second) faceOrder_.push_back(f.face);
+        const FontKey key{f.face, f.charset};
+        if (faces_.emplace(key, static_cast<int>(faceOrder_.size())).second) faceOrder_.push_back(key);
         if (std::find(colors_.begin(), colors_.end(), f.color) == colors_.end()) colors_.push_back(f.color);
     }
 
@@ -127,7 +132,7 @@ private:
         const CharFormat& f = doc_.Font(font);
         if (!plain_) w_.Word("plain");
         plain_ = false;
-        auto face = faces_.find(f.face);
+        auto face = faces_.find(FontKey{f.face, f.charset});
         w_.Word("f", face == faces_.end() ? 0 : face->second);
         w_.Word("fs", f.points * 2);
         if (f.style & kStyleBold) w_.Word("b");
@@ -158,8 +163,9 @@ private:
 
     const Model& doc_;
     rtf::Writer w_;
-    std::map<std::string, int> faces_;
-    std::vector<std::string> faceOrder_;
+    using FontKey = std::pair<std::string, int>;  // face, character set
+    std::map<FontKey, int> faces_;
+    std::vector<FontKey> faceOrder_;
     std::vector<Rgb> colors_;
     bool plain_ = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/Products.h"
 #include "engine/builder/RTF.h"
 #include "engine/builder/RTF_Mrg.h"
+#include "platform/editor/editor.h"
 #include "tests/engine/test_rtf_support.h"
 
 using namespace kelto;
@@ -443,6 +444,34 @@ TEST_F(Render, EveryProductsTextStaysInsideItsLabels) {
         for (auto& e : c.expects) e.anchored = false;
     }
     RenderAndCheck(cases);
+}
+
+// Text typed in an editor under a keyboard's character set (Greek 161, Cyrillic 204; the
+// bytes are that code page's) prints as the letters typed; text typed under the ANSI set
+// stays as it was.
+TEST_F(Render, TypedGreekAndCyrillicPrintAsTyped) {
+    ResetChoices();
+    LabelLayout l = Choose("KTUSENG.DAT", "KP-1030");
+    struct Typed {
+        int charset;
+        std::string bytes, printed;  // printed: UTF-8
+    };
+    const Typed typed[] = {{161, "\xE1\xE2\xE3\xE4", "\u03B1\u03B2\u03B3\u03B4"},
+                           {204, "\xC6\xF3\xEA", "\u0416\u0443\u043A"},
+                           {0, "Caf\xE9", "Caf\u00E9"}};
+    Case c{"typed under character sets", "", {}};
+    std::string texts;
+    int n = 0;
+    for (const Typed& t : typed) {
+        ter::Editor e;
+        e.charset = t.charset;
+        e.TypeText(t.bytes);
+        texts += e.WholeRtf() + std::string(1, '\0');
+        ++n;
+        c.expects.push_back({t.printed, 1, {TextArea(l, 1, n)}, false});
+    }
+    c.document = RTF_MakeLabel(l, "", texts, "", "", false);
+    RenderAndCheck({c});
 }
 
 }  // namespace

@@ -135,6 +135,33 @@ TEST_F(EditorTest, ACellKeepsTheCaretAndCentresItsLinesVertically) {
     EXPECT_EQ(OpenBlocks(), 0);
 }
 
+// Keys deliver bytes of the keyboard's code page: what is typed under a character set is
+// written in a font of that set, so the RTF names the letters typed; text typed before keeps
+// the ANSI set, and the set survives the way back into an editor.
+TEST_F(EditorTest, TypedTextTakesTheKeyboardsCharacterSet) {
+    auto& f = Form();
+    const HWND w = W(0);
+    forms::UserType(f.TER[0], "A ");
+    ASSERT_TRUE(TerSetCharSet(w, 161));
+    forms::UserType(f.TER[0], "\xE1\xE2\xE3");
+    ASSERT_TRUE(TerSetCharSet(w, 204));
+    forms::UserType(f.TER[0], "\xC6");
+    const std::string fonts =
+        "{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fswiss\\fcharset161 Arial;}{\\f2\\fswiss\\fcharset204 "
+        "Arial;}}";
+    const std::string text = "\\f0\\fs20 A \\plain\\f1\\fs20\\'e1\\'e2\\'e3\\plain\\f2\\fs20\\'c6}";
+    int size = 0;
+    const int handle = GetTerBuffer(w, size);
+    const std::string rtf = Take(handle, size);
+    EXPECT_NE(rtf.find(fonts), std::string::npos) << rtf;
+    EXPECT_NE(rtf.find(text), std::string::npos) << rtf;
+    ASSERT_TRUE(InsertRtfBuf(W(1), rtf, -1, -1, -1, true));
+    const int handle1 = GetTerBuffer(W(1), size);
+    const std::string again = Take(handle1, size);
+    EXPECT_NE(again.find(fonts), std::string::npos) << again;
+    EXPECT_NE(again.find(text), std::string::npos) << again;
+}
+
 TEST_F(EditorTest, PlainTextOfTheContent) {
     struct Case {
         const char* typed;
