@@ -5,7 +5,9 @@
 //   KELTO_SHOW=1 the live window shows the replay.
 // - Without a script, on a desktop (DISPLAY or WAYLAND_DISPLAY set) and with the live window
 //   built in (Qt 6 Widgets), the wizard opens its window for the person at the screen, on the
-//   real clock, and runs until its last form is gone.
+//   real clock, and runs until its last form is gone; the word processor's window then stays
+//   with the documents until the person closes it (it asks to save each changed one).
+// Each document saved on the way out is named, with its full path, in the last lines.
 // - Otherwise it says how to run it and exits.
 // A display that cannot be reached is found before Qt is started (Qt would end the program):
 // the program then says so and how to run a script, and exits with 3; a watched replay
@@ -105,6 +107,12 @@ bool OpenMachine() {
     return true;
 }
 
+// A line for each document the word processor saved on the way out, with its full path.
+void TellSavedDocuments() {
+    for (const std::string& path : word::SavedDocuments())
+        std::cout << "keltowiz: saved " << rt::ToUtf8(sys::ResolvePath(path)) << "\n";
+}
+
 int RunSession(const char* session) {
     if (const std::string why = UnreadableScript(session); !why.empty()) {
         std::cerr << "keltowiz: cannot read the session script " << session << ": " << why << "\n";
@@ -149,6 +157,7 @@ int RunSession(const char* session) {
 #endif
     std::cout << "keltowiz: the word processor keeps its documents in "
               << rt::ToUtf8(sys::ResolvePath(word::DocumentsFolder())) << "\n";
+    TellSavedDocuments();
     sys::MachineClose();
     return code;
 }
@@ -168,6 +177,7 @@ int main() {
         }
         if (!OpenMachine()) return 2;
         const int code = present::RunWindowed(kelto::StartWizard);
+        TellSavedDocuments();
         sys::MachineClose();
         return code;
     }

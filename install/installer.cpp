@@ -190,6 +190,7 @@ const std::vector<InstalledFile>& InstalledFiles() {
     static const std::vector<InstalledFile> files = {
         {"KtW32ENG.DLL", kProgramFolder},  // language library
         {"KeltoWiz.reg", kProgramFolder},  // registry defaults script
+        {"KeltoWiz.HLP", kProgramFolder},  // help file
         {"Kelto.dot", kProgramFolder},     // master template
         {"SADUSENG.doc", kProgramFolder},  // blank address list, US address layout
         {"SLNENG.doc", kProgramFolder},    // blank list of names

@@ -8,7 +8,9 @@
 #include "platform/forms/internal.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
+#include "platform/system/app.h"
 #include "platform/system/eventloop.h"
+#include "platform/system/helpviewer.h"
 
 namespace forms {
 namespace {
@@ -185,6 +187,16 @@ Control* FocusOn(Form* f) {
 
 bool Usable(CommandButton* b) { return b && b->Visible() && b->EffectivelyEnabled(); }
 
+// F1: the help topic of the focused control, else of its containers, else of the form.
+void ContextHelp(Form& f, const Control* c) {
+    int context = 0;
+    for (const Control* k = c; k != nullptr && context == 0; k = k->Container()) context = k->HelpContextID;
+    if (context == 0) context = f.HelpContextID;
+    const std::string helpFile = sys::AppHelpFile();
+    if (context == 0 || helpFile.empty()) return;
+    sys::WinHelp(f.hWnd(), helpFile, sys::HELP_CONTEXT, static_cast<std::uint32_t>(context));
+}
+
 }  // namespace
 
 std::vector<KeyStroke> ParseKeys(const std::string& keys) {
@@ -262,6 +274,7 @@ void PressKey(const KeyStroke& key) {
         if (f->KeyPreview) f->Form_KeyDown(code, key.shift);
         if (code != 0 && c) c->RaiseKeyDown(code, key.shift);
         if (code != 0 && c && f->Loaded()) c->DefaultKeyDown(code, key.shift);
+        if (code == vbKeyF1 && key.shift == 0 && f->Loaded()) ContextHelp(*f, FocusOn(f));
     }
     if (key.ch != 0 && f->Loaded()) {
         int ascii = key.ch;

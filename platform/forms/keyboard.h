@@ -15,6 +15,10 @@
 // 2. KeyDown, to the form first when it has KeyPreview, then to the control; a handler may
 //    change the key code or set it to 0, which skips the rest of the key-down handling and
 //    the control's own action on the key (arrows, Delete, Space on buttons and boxes).
+//    F1 (no Shift, Ctrl or Alt) whose key code is left standing then opens help: the topic of
+//    the help context id of the focused control, else of its containers, else of the form,
+//    from the application's help file (sys::AppHelpFile) in the help viewer; nothing when the
+//    id is 0 or no help file is set.
 // 3. When the key makes a character: KeyPress, form first with KeyPreview, then the control;
 //    0 swallows it, another value replaces it; then the control takes the character (a text
 //    box inserts it, Backspace deletes, Ctrl+C/X/V copy, cut and paste).

@@ -19,6 +19,7 @@
 #include "platform/runtime/text.h"
 #include "platform/system/drives.h"
 #include "platform/system/eventloop.h"
+#include "platform/word/control.h"
 
 namespace present {
 namespace {
@@ -213,6 +214,7 @@ void UseInteractiveOperator() { op::SetUnexpectedHandler(AskPerson); }
 
 int RunWindowed(const std::function<void()>& start) {
     UseInteractiveOperator();
+    word::OutliveTheProcess(true);
     Start();
     int code = 0;
     try {
@@ -225,6 +227,7 @@ int RunWindowed(const std::function<void()>& start) {
     } catch (const rt::ProcessEnded& e) {
         code = e.code;
     }
+    OutlastTheProgram();
     Stop();
     return code;
 }

@@ -29,7 +29,8 @@ void UseInteractiveOperator();
 op::Answer AskPerson(const op::Shown& question);
 
 // Runs a program with the live window: start, then the toolkit's event loop until no form
-// is loaded or the process ends. Returns the exit code.
+// is loaded or the process ends; the word processor outlives it, its window staying until the
+// person closes it (OutlastTheProgram). Returns the program's exit code.
 int RunWindowed(const std::function<void()>& start);
 
 }  // namespace present

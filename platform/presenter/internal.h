@@ -88,6 +88,18 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
 bool IsWordDialog(const op::Shown& question);
 op::Answer AskWordDialog(const op::Shown& question);
 
+// Work that a person's action on the word processor's or the help viewer's windows gives the
+// model: queued into the toolkit's event loop while the program runs; once it has ended (the
+// word processor outlives it, OutlastTheProgram) run at Qt's next turn, so that none of the
+// program's timers runs again.
+void RunWordWork(std::function<void()> work);
+
+// The help viewer's window while help is open, showing its topic, and its pop-ups
+// (help_view.cpp).
+void SyncHelpWindow();
+void DropHelpWindow();
+QWidget* HelpView();
+
 // The word processor stand-in's main window, while it runs and its window is visible: its
 // title and its active document's text (word_view.cpp).
 void SyncWordWindow();

@@ -14,6 +14,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -30,6 +31,8 @@
 #include "platform/presenter/internal.h"
 #include "platform/runtime/text.h"
 #include "platform/system/eventloop.h"
+#include "platform/system/windows.h"
+#include "platform/word/control.h"
 
 namespace present {
 namespace {
@@ -278,7 +281,9 @@ struct FormView {
 
 std::map<const forms::Form*, FormView> g_views;
 bool g_running = false;
+bool g_programEnded = false;               // the word processor outlives the program
 const forms::Form* g_activated = nullptr;  // the active form whose window was last activated
+sys::HWND g_front = 0;                     // the machine's foreground window at the last Sync
 
 void SetTextIfChanged(QAbstractButton* b, const QString& text) {
     if (b->text() != text) b->setText(text);
@@ -601,6 +606,11 @@ void SyncForm(FormView& view, forms::Form& f) {
     }
 }
 
+// The word processor's window beside the help after the program's end: its least width and the
+// gap between the windows and from the screen's edge, in pixels.
+constexpr int kLeastWordWidth = 480;
+constexpr int kSideBySideGap = 8;
+
 int g_paceMs = 0;
 std::size_t g_stepsLeft = 0;
 
@@ -655,8 +665,51 @@ void Stop() {
     sys::SetEventPump(nullptr);
     g_views.clear();
     g_activated = nullptr;
+    g_front = 0;
+    g_programEnded = false;
     DropWordWindow();
+    DropHelpWindow();
     g_running = false;
+}
+
+void RunWordWork(std::function<void()> work) {
+    if (!g_programEnded) {
+        sys::PostWork(std::move(work));
+        return;
+    }
+    QTimer::singleShot(0, QApplication::instance(), [work = std::move(work)] {
+        try {
+            work();
+        } catch (...) {
+            // the person's question went unanswered (a test's harness): the window stays
+        }
+    });
+}
+
+void OutlastTheProgram() {
+    if (!g_running) return;
+    g_programEnded = true;
+    Sync();
+    // The word processor in front, the help beside it: the help keeps its place on the right
+    // of the screen, the word processor's window takes the room left of it.
+    QWidget* word = WordWindow();
+    QWidget* help = HelpView();
+    if (word && help && word->geometry().intersects(help->geometry())) {
+        const QRect screen = QApplication::primaryScreen()->availableGeometry();
+        const int left = screen.left() + kSideBySideGap;
+        word->setGeometry(left, word->geometry().top(),
+                          std::max(kLeastWordWidth, help->geometry().left() - kSideBySideGap - left),
+                          word->geometry().height());
+    }
+    if (word) {
+        word->raise();
+        word->activateWindow();
+    }
+    if (help) help->raise();
+    while (word::WordRunning() && WordWindow() != nullptr) {
+        WaitInQt(100, false);
+        Sync();
+    }
 }
 
 bool Running() { return g_running; }
@@ -674,9 +727,17 @@ void Sync() {
     if (!g_running) return;
     std::set<const forms::Form*> shown;
     for (forms::Form* f : forms::Forms()) {
-        if (f->Loaded() && f->Visible() && f->OnScreen()) shown.insert(f);
+        if (!g_programEnded && f->Loaded() && f->Visible() && f->OnScreen()) shown.insert(f);
     }
     if (!shown.count(g_activated)) g_activated = nullptr;
+    // The machine's foreground moved to a form's window (the program brought its page back over
+    // another program's window): that window is raised again.
+    if (const sys::HWND front = sys::GetForegroundWindow(); front != g_front) {
+        g_front = front;
+        for (const forms::Form* f : shown) {
+            if (f->hWnd() == front) g_activated = nullptr;
+        }
+    }
     for (auto it = g_views.begin(); it != g_views.end();) {
         if (!shown.count(it->first)) {
             it = g_views.erase(it);
@@ -688,6 +749,7 @@ void Sync() {
         if (shown.count(f)) SyncForm(g_views[f], *f);
     }
     SyncWordWindow();
+    SyncHelpWindow();
 }
 
 QWidget* WindowOf(const forms::Form& form) {
@@ -705,6 +767,8 @@ QWidget* WordProcessorWindow() { return WordWindow(); }
 const DocumentSheets* WordProcessorSheets() { return WordSheets(); }
 
 QWidget* WordPreviewWindow() { return PreviewWindow(); }
+
+QWidget* HelpViewerWindow() { return HelpView(); }
 
 int WordPreviewPages() { return PreviewPageCount(); }
 

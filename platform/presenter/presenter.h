@@ -62,5 +62,15 @@ const DocumentSheets* WordProcessorSheets();
 // shows: rendered by LibreOffice beside the loop, 0 until they are made or without LibreOffice.
 QWidget* WordPreviewWindow();
 int WordPreviewPages();
+// The help viewer's window while help is open (nullptr otherwise): the help's title, the
+// topic's title and text; on top of the other windows when the topic was asked for in the
+// help window "W95TOP". Its close box closes help.
+QWidget* HelpViewerWindow();
+
+// After the program has ended (rt::ProcessEnded): its forms' windows go, and the word processor,
+// which outlives it (word::OutliveTheProcess), keeps its window with its documents, the help
+// window beside it, until the person closes it and answers its questions to save the changed
+// documents. Returns when the word processor has ended, at once when it shows no window.
+void OutlastTheProgram();
 
 }  // namespace present

@@ -2,7 +2,8 @@
 // the active document's window and the document itself, its RTF read into the simple view of
 // word_document.h and drawn on its sheets (text, fonts, alignment, tables as grids of cells,
 // fields), scrolled in the window. It follows the active document: a new document, a merge's
-// result, text typed into it.
+// result, text typed into it. Its close box closes the word processor, unless it is locked.
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QPaintEvent>
@@ -45,6 +46,11 @@ private:
     DocumentSheets sheets_;
 };
 
+// The word processor's main window. While a page of the program is up it is locked (its window
+// disabled): its close box does nothing then, and bringing it to the front makes it the
+// foreground window of the machine, which the program's watch answers by bringing its page
+// back. Unlocked, its close box closes the word processor as it does: asking to save each
+// changed document.
 class WordView : public QScrollArea {
 public:
     WordView() {
@@ -52,6 +58,8 @@ public:
         setBackgroundRole(QPalette::Dark);
         setWidget(sheets_ = new SheetsView);
     }
+
+    void SetWindow(sys::HWND window) { window_ = window; }
 
     // Shows the document; its RTF is read again only when it changed.
     void Show(const std::string& name, const std::string& rtf) {
@@ -62,9 +70,33 @@ public:
     }
     const DocumentSheets& Sheets() const { return sheets_->Sheets(); }
 
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (!isEnabled()) {
+            BringToFront();
+            return;
+        }
+        RunWordWork([] {
+            if (!word::CloseAskingToSave()) Sync();
+        });
+    }
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) BringToFront();
+        QScrollArea::changeEvent(event);
+    }
+
 private:
+    void BringToFront() {
+        const sys::HWND window = window_;
+        RunWordWork([window] {
+            if (sys::IsWindow(window)) sys::SetForegroundWindow(window);
+        });
+    }
+
     std::string name_, rtf_;
     SheetsView* sheets_ = nullptr;
+    sys::HWND window_ = 0;
 };
 
 std::unique_ptr<WordView> g_word;
@@ -198,6 +230,11 @@ void SyncWordWindow() {
     if (!g_word) g_word = std::make_unique<WordView>();
     const QString title = ToQString(sys::GetWindowInfo(shown).title);
     if (g_word->windowTitle() != title) g_word->setWindowTitle(title);
+    // Locked while the program keeps it behind its page: the main window (or the shown one)
+    // disabled.
+    const sys::HWND main = word::WordMainWindow();
+    g_word->setEnabled(sys::IsWindowEnabled(shown) && (main == 0 || sys::IsWindowEnabled(main)));
+    g_word->SetWindow(main != 0 ? main : shown);
     g_word->Show(name, rtf);
     if (!g_word->isVisible()) g_word->show();
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/forms/filedialog.h"
+#include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
@@ -172,7 +174,7 @@ void StartWord(const sys::ProcessStart& start) {
     if (s.exitHook == 0)
         s.exitHook = rt::AddExitHook([] {
             try {
-                KeepOpenDocuments();
+                if (!State().outlivesProcess) KeepOpenDocuments();
             } catch (...) {
                 // the process ends whatever happens here
             }
@@ -369,18 +371,34 @@ std::string AddressBookPath() {
     return folder + "Contacts.csv";
 }
 
+namespace {
+
+// The documents folder, made when it is missing: it is there for whoever is told of it, as on a
+// desktop.
+std::string MadeDocumentsFolder() {
+    const std::string folder = DocumentsFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(sys::ResolvePath(folder), ec);
+    return folder;
+}
+
+// The name a document's file takes: the document's name without its extension.
+std::string FileBaseName(const std::string& documentName) {
+    const auto dot = documentName.rfind('.');
+    return dot != std::string::npos && dot > 0 ? documentName.substr(0, dot) : documentName;
+}
+
+}  // namespace
+
 std::vector<std::string> KeepOpenDocuments() {
     WordState& s = State();
     std::vector<std::string> written;
     if (!s.running || s.docs.empty()) return written;
-    std::string folder = DocumentsFolder();
-    std::error_code ec;
-    std::filesystem::create_directories(sys::ResolvePath(folder), ec);
+    std::string folder = MadeDocumentsFolder();
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     for (const auto& d : s.docs) {
         if (!d->changed) continue;  // nothing a user would keep
-        std::string base = d->name;
-        if (auto dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
+        const std::string base = FileBaseName(d->name);
         // Never replace a file the user has: the next free name.
         std::string path = folder + base + ".rtf";
         for (int n = 2; sys::ProgramFileExists(path); ++n)
@@ -388,12 +406,66 @@ std::vector<std::string> KeepOpenDocuments() {
         try {
             WriteDocumentFile(path, d->content.ToRtf(d->variables));
             written.push_back(path);
+            s.saved.push_back(path);
         } catch (const std::exception&) {
             // a document that cannot be written is lost with the program, as it would be
         }
     }
     return written;
 }
+
+void OutliveTheProcess(bool on) { State().outlivesProcess = on; }
+bool OutlivesTheProcess() { return State().outlivesProcess; }
+
+namespace {
+
+constexpr std::uint32_t kSaveAsFlags =
+    forms::OFN_OVERWRITEPROMPT | forms::OFN_PATHMUSTEXIST | forms::OFN_HIDEREADONLY | forms::OFN_NOCHANGEDIR;
+
+// Asks whether to save one changed document, and where: false when the person cancels (or the
+// file cannot be written), which stops the closing.
+bool AskToSave(DocState& doc) {
+    const int answer = forms::MsgBox("Do you want to save the changes you made to " + doc.name + "?",
+                                     forms::vbYesNoCancel | forms::vbExclamation, kAppTitle);
+    if (answer == forms::vbNo) return true;
+    if (answer != forms::vbYes) return false;
+    forms::OpenFileName ofn;
+    ofn.title = "Save As";
+    const std::string nul(1, '\0');
+    ofn.filter =
+        "Rich Text Format (*.rtf)" + nul + "*.rtf" + nul + "All Files (*.*)" + nul + "*.*" + nul + nul;
+    ofn.filterIndex = 1;
+    ofn.initialDir = MadeDocumentsFolder();
+    ofn.file = FileBaseName(doc.name) + ".rtf";
+    ofn.defExt = "rtf";
+    ofn.flags = kSaveAsFlags;
+    if (!forms::GetSaveFileName(ofn)) return false;
+    try {
+        WriteDocumentFile(ofn.file, doc.content.ToRtf(doc.variables));
+    } catch (const AutomationError& e) {
+        forms::MsgBox(e.description, forms::vbExclamation, kAppTitle);
+        return false;
+    }
+    doc.fullName = ofn.file;
+    doc.changed = false;
+    State().saved.push_back(ofn.file);
+    return true;
+}
+
+}  // namespace
+
+bool CloseAskingToSave() {
+    WordState& s = State();
+    if (!s.running) return false;
+    const std::vector<std::shared_ptr<DocState>> docs = s.docs;
+    for (const auto& d : docs) {
+        if (d->open && d->changed && !AskToSave(*d)) return false;
+    }
+    Stop();
+    return true;
+}
+
+const std::vector<std::string>& SavedDocuments() { return State().saved; }
 
 void ResetWordState() {
     WordState& s = State();
@@ -468,13 +540,7 @@ void Application::Quit(std::optional<int> SaveChanges) {
 
 std::string Options::DefaultFilePath(int index) const {
     Enter("Options.DefaultFilePath", {Arg("Path", index)});
-    if (index == 0) {
-        // The documents folder is there for whoever is told of it, as on a desktop.
-        const std::string folder = DocumentsFolder();
-        std::error_code ec;
-        std::filesystem::create_directories(sys::ResolvePath(folder), ec);
-        return folder;
-    }
+    if (index == 0) return MadeDocumentsFolder();
     for (const auto& [i, path] : State().filePaths) {
         if (i == index) return path;
     }

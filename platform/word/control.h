@@ -74,9 +74,27 @@ std::string DocumentsFolder();
 // Contacts.csv in DocumentsFolder().
 std::string AddressBookPath();
 // Writes every open document changed since it was made, opened or saved to DocumentsFolder()
-// as RTF; the process's exit hook calls it.
+// as RTF, each under its name with ".rtf" (the next free name "<name> (2).rtf", ... when a file
+// has it); the process's exit hook calls it.
 // Returns the program paths written.
 std::vector<std::string> KeepOpenDocuments();
+// While on, the end of the process keeps nothing: the stand-in goes on running with its
+// documents open and unsaved, as the word processor outlives the program that drove it, until
+// the person closes it (CloseAskingToSave). Off by default; kept until ResetWordState.
+void OutliveTheProcess(bool on);
+bool OutlivesTheProcess();
+// The person closes the word processor's window. For each open document changed since it was
+// made, opened or saved, oldest first, it asks as the word processor does whether to save the
+// changes (a message box titled "Microsoft Word" with Yes, No and Cancel). Yes asks for the
+// file in the Save As dialog (kind "FileSave", in DocumentsFolder() with the document's name
+// and ".rtf"; it asks before it replaces a file) and writes the document there as RTF; No
+// drops the changes. Cancel in either, or a file that cannot be written (its message shown),
+// keeps the program running with the documents not yet closed: false. Otherwise the program
+// ends, its windows go: true. False at once when it does not run.
+bool CloseAskingToSave();
+// The documents written by KeepOpenDocuments and CloseAskingToSave, as program paths, in the
+// order written.
+const std::vector<std::string>& SavedDocuments();
 
 // Forgets the running stand-in, its documents, the log, failures and start options.
 void ResetWordState();

@@ -72,6 +72,8 @@ struct WordState {
     };
     std::vector<Failure> failures;
     int exitHook = 0;
+    bool outlivesProcess = false;
+    std::vector<std::string> saved;  // program paths written on the way out
 };
 
 WordState& State();

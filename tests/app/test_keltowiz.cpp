@@ -108,7 +108,7 @@ TEST(Keltowiz, ReplaysTheSessionScriptAndReportsTheFailingLine) {
 
 // The bundled walk: identical address labels to Finish on a first run; the one label document
 // is kept in the documents folder, with both lines of the label: the first bold at 14 points,
-// the second plain at the label's own size.
+// the second plain at the label's own size, and the run says where.
 TEST(Keltowiz, TheBundledWalkLeavesTheLabelDocumentInTheDocumentsFolder) {
     testsupport::TempDir dir;
     const std::string prefix = dir.path() + "/machine";
@@ -121,6 +121,8 @@ TEST(Keltowiz, TheBundledWalkLeavesTheLabelDocumentInTheDocumentsFolder) {
     std::vector<std::string> kept;
     for (const auto& entry : std::filesystem::directory_iterator(documents)) kept.push_back(entry.path());
     ASSERT_EQ(kept.size(), 1u);
+    // The last line names the document with its full path.
+    EXPECT_TRUE(run.output.ends_with("keltowiz: saved " + kept[0] + "\n")) << run.output;
     const std::string rtf = testsupport::ReadHostFile(kept[0]);
     EXPECT_NE(rtf.find("\\fs28\\b Kelto Pellaren"), std::string::npos);
     EXPECT_NE(rtf.find("\\plain\\f0\\fs20 12 Harbour Street"), std::string::npos);

@@ -3,7 +3,8 @@
 // every page and dialog of the wizard. Each form is grabbed as the walk finds it before the
 // step that leaves it, written as a PNG into the build's pictures/<road> folder (docs/pages
 // holds the README's copies of the identical-labels road), and every control of the form is
-// checked to be drawn at its place.
+// checked to be drawn at its place. Besides: the help window of a page, and the word
+// processor's window that the wizard leaves after Finish, with the printing tips beside it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,10 +12,14 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "app/StartWizard.h"
 #include "platform/forms/form.h"
@@ -26,6 +31,7 @@
 #include "platform/runtime/text.h"
 #include "platform/system/drives.h"
 #include "platform/system/regstore.h"
+#include "platform/word/control.h"
 #include "tests/app/walk_support.h"
 #include "tests/data/pages/walks_support.h"
 #include "tests/design/mergewalks_support.h"
@@ -218,6 +224,136 @@ TEST_F(WalkPictures, EveryPageOfTheIdenticalLabelsRoadIsDrawnWithEachControlAtIt
     EXPECT_NEAR(labels[1].left() - labels[0].left(), 2.75 * 96, 0.5);
     EXPECT_NEAR(labels[3].top() - labels[0].top(), 96, 0.5);
     EXPECT_NEAR(labels[29].top() - labels[0].top(), 9 * 96, 0.5);
+}
+
+// The steps of the bundled walk, the lines that the keep function refuses left out.
+std::vector<op::Step> BundledWalk(const std::function<bool(const op::Step&)>& keep) {
+    const std::string text =
+        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/install/sessions/identical-labels.txt");
+    const op::ParsedScript script = op::ParseScript(rt::FromUtf8(text));
+    EXPECT_FALSE(script.error);
+    std::vector<op::Step> steps;
+    for (const op::Step& step : script.steps) {
+        if (keep(step)) steps.push_back(step);
+    }
+    return steps;
+}
+
+void SavePicture(const QImage& picture, const std::string& road, const std::string& name) {
+    const std::string folder = std::string(KELTO_BINARY_DIR) + "/pictures/" + road;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(picture.save(QString::fromStdString(folder + "/" + name + ".png"), "PNG")) << name;
+}
+
+// The help window's text, "" without it.
+QString HelpText() {
+    QWidget* help = present::HelpViewerWindow();
+    auto* text = help ? help->findChild<QTextBrowser*>() : nullptr;
+    return text ? text->toPlainText() : QString();
+}
+
+// Help and F1 on the creation method page open its topic in the help window, which is grabbed
+// (pictures/identical-labels/help-frm03.png).
+TEST_F(WalkPictures, HelpAndF1OpenThePagesTopicInTheHelpWindow) {
+    bool reached = false;
+    std::vector<op::Step> steps = BundledWalk([&reached](const op::Step& step) {
+        reached = reached || step.source.rfind("click frm03.cmdNext", 0) == 0;
+        return !reached;
+    });
+    const op::ParsedScript help = op::ParseScript("click frm03.cmdHelp\n");
+    ASSERT_FALSE(help.error);
+    steps.insert(steps.end(), help.steps.begin(), help.steps.end());
+    op::QueueSteps(steps);
+    const forms::SessionResult result = forms::RunSession(kelto::StartWizard);
+    ASSERT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+    present::Sync();
+    QWidget* window = present::HelpViewerWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Kelto Wizard Help");
+    EXPECT_TRUE(HelpText().startsWith("How to make your labels")) << HelpText().toStdString();
+    present::ProcessQtEvents();
+    SavePicture(window->grab().toImage(), "identical-labels", "help-frm03");
+
+    // The person closes help; F1 opens the page's topic again.
+    window->close();
+    forms::SettleEvents();
+    present::Sync();
+    ASSERT_EQ(present::HelpViewerWindow(), nullptr);
+    forms::UserType("{F1}");
+    present::Sync();
+    ASSERT_NE(present::HelpViewerWindow(), nullptr);
+    EXPECT_TRUE(HelpText().startsWith("How to make your labels"));
+}
+
+// After Finish in the live window the word processor outlives the wizard: its window keeps the
+// label document, the product's printing tips beside it, until the person closes it; it then
+// asks to save the document, and Yes opens the Save As dialog in the documents folder with the
+// document's name. The word processor's window, the tips, the question and the dialog are
+// grabbed (pictures/identical-labels/after-finish-*.png).
+TEST_F(WalkPictures, AfterFinishTheWordProcessorKeepsTheSheetUntilThePersonClosesIt) {
+    sys::RegDeleteValue(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security", "Level");
+    op::QueueSteps(
+        BundledWalk([](const op::Step& step) { return step.source != "untick frm07.chkShowHelp"; }));
+    word::OutliveTheProcess(true);
+    const forms::SessionResult result = forms::RunSession(kelto::StartWizard);
+    ASSERT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+    ASSERT_TRUE(result.ended);
+    EXPECT_TRUE(KeptDocuments().empty());  // nothing saved behind the person's back
+    ASSERT_TRUE(word::WordRunning());
+
+    const std::string road = "identical-labels";
+    const QString documents =
+        QDir(QString::fromStdString(sys::ResolvePath(word::DocumentsFolder()))).absolutePath();
+    present::UseInteractiveOperator();
+    int stage = 0;
+    QString documentName, question, offered;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        if (stage == 0) {
+            QWidget* word = present::WordProcessorWindow();
+            if (!word || !word->isVisible()) return;
+            ++stage;
+            documentName = word->windowTitle();
+            // The sheet of 30 labels, the product's printing tips beside it.
+            const present::DocumentSheets* sheets = present::WordProcessorSheets();
+            EXPECT_TRUE(sheets && sheets->Cells().size() >= 30u);
+            EXPECT_TRUE(HelpText().startsWith("Printing tips: address labels, 30 per sheet"))
+                << HelpText().toStdString();
+            QWidget* help = present::HelpViewerWindow();
+            EXPECT_TRUE(help && help->isVisible() && (help->windowFlags() & Qt::WindowStaysOnTopHint));
+            EXPECT_TRUE(help && !help->geometry().contains(word->geometry().center()));
+            SavePicture(word->grab().toImage(), road, "after-finish-word");
+            if (help) SavePicture(help->grab().toImage(), road, "after-finish-tips");
+            word->close();
+        } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                   box && stage == 1) {
+            ++stage;
+            question = box->text();
+            SavePicture(box->grab().toImage(), road, "after-finish-question");
+            box->button(QMessageBox::Yes)->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                   dialog && dialog->isVisible() && stage == 2) {
+            ++stage;
+            offered = dialog->selectedFiles().value(0);
+            SavePicture(dialog->grab().toImage(), road, "after-finish-save-as");
+            static_cast<QDialog*>(dialog)->accept();  // its Save button
+        }
+    });
+    timer.start(5);
+    present::OutlastTheProgram();
+    timer.stop();
+
+    EXPECT_EQ(stage, 3);
+    EXPECT_FALSE(word::WordRunning());
+    EXPECT_TRUE(documentName.startsWith("Microsoft Word - ")) << documentName.toStdString();
+    const QString name = documentName.mid(QString("Microsoft Word - ").size());
+    EXPECT_EQ(question, "Do you want to save the changes you made to " + name + "?");
+    EXPECT_EQ(offered, documents + "/" + name + ".rtf");
+    const std::vector<std::string> kept = KeptDocuments();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(kept[0]), offered);
+    EXPECT_NE(testsupport::ReadHostFile(kept[0]).find("12 Harbour Street"), std::string::npos);
+    EXPECT_EQ(word::SavedDocuments().size(), 1u);
 }
 
 // A road of the table: its walk (from the source tree's top) and the forms it must grab, besides

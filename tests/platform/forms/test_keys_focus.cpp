@@ -1,10 +1,13 @@
-// Keys and focus: default and cancel buttons, tab order, SetFocus, key preview, SendKeys and
-// the key notation.
+// Keys and focus: default and cancel buttons, tab order, SetFocus, key preview, F1 help, SendKeys
+// and the key notation.
 #include <gtest/gtest.h>
 
 #include "platform/runtime/error.h"
+#include "platform/system/app.h"
+#include "platform/system/helpviewer.h"
 #include "tests/platform/forms/forms_test_support.h"
 #include "tests/support/run_error.h"
+#include "tests/support/test_machine.h"
 
 using testsupport::TestDialog;
 using Strings = std::vector<std::string>;
@@ -79,6 +82,34 @@ TEST_F(KeysFocus, KeyPreviewSeesKeysFirstAndMaySwallowThem) {
     EXPECT_EQ(dlg.Logged("Form_KeyPress"),
               (Strings{"Form_KeyPress 97", "Form_KeyPress 49", "Form_KeyPress 98"}));
     EXPECT_EQ(dlg.Logged("txtName_KeyPress"), (Strings{"txtName_KeyPress 97", "txtName_KeyPress 98"}));
+}
+
+TEST_F(KeysFocus, F1OpensTheHelpTopicOfTheFocusedControlElseOfItsContainerElseOfTheForm) {
+    testsupport::WriteMachineFile("C:\\App\\App.HLP", "[10] Name\nText.\n");
+    sys::SetAppHelpFile("C:\\App\\App.HLP>(W95SEC)");
+    dlg.HelpContextID = 30;
+    dlg.fra.HelpContextID = 20;
+    dlg.txtName.HelpContextID = 10;
+    const std::pair<forms::Control*, std::uint32_t> cases[] = {
+        {&dlg.txtName, 10}, {&dlg.opt(1), 20}, {&dlg.cmdOK, 30}};
+    for (const auto& [control, topic] : cases) {
+        SCOPED_TRACE(control->FullName());
+        forms::UserType(*control, "{F1}");
+        ASSERT_FALSE(sys::HelpCalls().empty());
+        EXPECT_EQ(sys::HelpCalls().back().data, topic);
+        EXPECT_EQ(sys::HelpCalls().back().owner, dlg.hWnd());
+        EXPECT_EQ(sys::HelpCalls().back().command, sys::HELP_CONTEXT);
+    }
+    EXPECT_NE(sys::HelpWindow(), 0u);
+
+    // A key-down handler that takes F1, F1 with Ctrl, or no help file: no help.
+    const std::size_t calls = sys::HelpCalls().size();
+    dlg.txtName.KeyDown = [](int& KeyCode, int) { KeyCode = 0; };
+    forms::UserType(dlg.txtName, "{F1}");
+    forms::UserType(dlg.cmdOK, "^{F1}");
+    sys::SetAppHelpFile("");
+    forms::UserType(dlg.cmdOK, "{F1}");
+    EXPECT_EQ(sys::HelpCalls().size(), calls);
 }
 
 TEST_F(KeysFocus, SendKeysTypesWhenTheEventLoopRuns) {

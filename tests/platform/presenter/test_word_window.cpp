@@ -1,11 +1,12 @@
 // The word processor stand-in's window: its document read into the simple view (text, formats,
-// tables, fields, sheets), the window following the active document, and the print preview's
-// simple view where LibreOffice is not at hand.
+// tables, fields, sheets), the window following the active document, its close box, and the
+// print preview's simple view where LibreOffice is not at hand.
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 #include <cstdlib>
 
+#include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
 #include "platform/presenter/presenter.h"
 #include "platform/presenter/word_document.h"
@@ -197,6 +198,47 @@ TEST_F(WordWindowTest, WithoutLibreOfficeThePreviewShowsTheSimpleView) {
 
     ClosePreview();
     EXPECT_EQ(present::WordPreviewWindow(), nullptr);
+}
+
+// While a page is up the word processor's window is locked: its close box does nothing (the
+// window stays where it is) but bring it to the front, which the program's watch answers with
+// its page. Unlocked, the close box closes the word processor, asking to save the document.
+TEST_F(WordWindowTest, LockedItsCloseBoxDoesNothingUnlockedItClosesTheWordProcessor) {
+    app->Selection().TypeText("Dear Ann");
+    const sys::HWND page = sys::CreateWindow({.className = "ThunderRT6FormDC", .title = "Page"});
+    const sys::HWND main = word::WordMainWindow();
+    sys::EnableWindow(main, false);
+    sys::SetForegroundWindow(page);
+    Settle();
+    QWidget* window = present::WordProcessorWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isEnabled());
+    const QRect place = window->geometry();
+
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    Settle();
+    EXPECT_EQ(present::WordProcessorWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry(), place);
+    EXPECT_TRUE(word::WordRunning());
+    EXPECT_EQ(sys::GetForegroundWindow(), main);
+    EXPECT_TRUE(op::History().empty());
+
+    sys::EnableWindow(main, true);
+    Settle();
+    EXPECT_TRUE(window->isEnabled());
+    op::QueueMsgBoxAnswer(forms::vbCancel, "Document1");
+    window->close();
+    Settle();
+    EXPECT_TRUE(word::WordRunning());
+    EXPECT_TRUE(window->isVisible());
+    op::QueueMsgBoxAnswer(forms::vbNo, "Document1");
+    window->close();
+    Settle();
+    EXPECT_FALSE(word::WordRunning());
+    EXPECT_EQ(present::WordProcessorWindow(), nullptr);
+    EXPECT_TRUE(word::SavedDocuments().empty());
 }
 
 }  // namespace

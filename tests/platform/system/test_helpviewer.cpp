@@ -73,4 +73,59 @@ TEST_F(HelpTest, WindowClosedByTheUserIsNoLongerTheHelpWindow) {
     EXPECT_NE(sys::FindWindow(sys::kHelpWindowClass, ""), 0u);
 }
 
+TEST(HelpFileFormat, TopicsWithTheirParagraphsAndItems) {
+    const sys::HelpFile help = sys::ParseHelpFile(
+        "; a comment\r\n"
+        "title Kelto Wizard Help\r\n"
+        "text before the first topic is no topic's\n"
+        "[1010]   Welcome\n"
+        "One paragraph\n"
+        "over two lines.\n"
+        "\n"
+        "- an item\n"
+        "  going on\n"
+        "- another\n"
+        "; not shown\n"
+        "\n"
+        "After.\n"
+        "[20x] not a topic: a line of 1010's text\n"
+        "[2036]\n"
+        "[1010] Again\n"
+        "The first topic of a number is the one kept.\n");
+    EXPECT_EQ(help.title, "Kelto Wizard Help");
+    ASSERT_EQ(help.topics.size(), 2u);
+    const sys::HelpTopic* welcome = help.Find(1010);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(welcome->title, "Welcome");
+    EXPECT_EQ(welcome->paragraphs,
+              (std::vector<std::string>{"One paragraph over two lines.", "- an item going on", "- another",
+                                        "After. [20x] not a topic: a line of 1010's text"}));
+    ASSERT_NE(help.Find(2036), nullptr);
+    EXPECT_EQ(help.Find(2036)->title, "");
+    EXPECT_EQ(help.Find(7), nullptr);
+}
+
+TEST_F(HelpTest, TheWindowShowsTheTopicOfTheFileOrSaysItIsMissing) {
+    testsupport::WriteMachineFile(kHelpFile,
+                                  "title Kelto Wizard Help\n[1010] Welcome\nHello.\n[2036] Half\nTip.\n");
+    ASSERT_TRUE(sys::WinHelp(0, std::string(kHelpFile) + ">W95TOP", sys::HELP_CONTEXT, 1010));
+    EXPECT_EQ(sys::GetWindowText(sys::HelpWindow()), "Kelto Wizard Help");
+    ASSERT_NE(sys::ShownHelpTopic(), nullptr);
+    EXPECT_EQ(sys::ShownHelpTopic()->title, "Welcome");
+    EXPECT_EQ(sys::ShownHelpTopic()->paragraphs, std::vector<std::string>{"Hello."});
+    EXPECT_EQ(sys::ShownHelpWindowName(), "W95TOP");
+
+    ASSERT_TRUE(sys::WinHelp(0, kHelpFile, sys::HELP_CONTEXT, 1234));
+    ASSERT_NE(sys::ShownHelpTopic(), nullptr);
+    EXPECT_EQ(sys::ShownHelpTopic()->paragraphs,
+              std::vector<std::string>{"The topic 1234 is not in the help file KeltoWiz.HLP."});
+
+    ASSERT_TRUE(sys::WinHelp(0, kHelpFile, sys::HELP_CONTEXTPOPUP, 2036));
+    ASSERT_EQ(sys::HelpPopups().size(), 1u);
+    EXPECT_EQ(sys::HelpPopups()[0].title, "Half");
+
+    sys::DestroyWindow(sys::HelpWindow());  // the person closes help
+    EXPECT_EQ(sys::ShownHelpTopic(), nullptr);
+}
+
 }  // namespace

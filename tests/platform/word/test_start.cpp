@@ -1,6 +1,9 @@
-// Starting the word processor, connecting to it, its windows, and what it keeps at the end.
+// Starting the word processor, connecting to it, its windows, what it keeps at the end, and
+// closing it.
 #include <filesystem>
+#include <functional>
 
+#include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
 #include "platform/system/drives.h"
@@ -142,6 +145,72 @@ TEST_F(StartTest, OpenDocumentsAreKeptInTheDocumentsFolderWhenTheProcessEnds) {
     EXPECT_EQ(kept1.rfind("{\\rtf1", 0), 0u);
     EXPECT_NE(kept2.find("second"), std::string::npos);
     EXPECT_FALSE(sys::ProgramFileExists(folder + "\\Document3.rtf"));
+}
+
+// Outliving the process: its end keeps nothing, the word processor runs on with its documents.
+// Closing it then asks about each changed document: No drops it, Yes saves it through the Save
+// As dialog (the documents folder, the document's name), Cancel in either keeps it running.
+TEST_F(StartTest, ClosingAsksToSaveEachChangedDocument) {
+    auto app = Start();
+    app->Selection().TypeText("first");
+    app->Documents().Add();
+    app->Selection().TypeText("second");
+    app->Documents().Add();  // never changed: not asked about
+    word::OutliveTheProcess(true);
+    EXPECT_THROW(rt::EndProcess(0), rt::ProcessEnded);
+    const std::string folder = word::DocumentsFolder();
+    EXPECT_TRUE(word::WordRunning());
+    EXPECT_FALSE(sys::ProgramFileExists(folder + "\\Document1.rtf"));
+
+    auto file = [](int result, const std::string& name = "") {
+        op::Answer a;
+        a.kind = "FileSave";
+        a.result = result;
+        a.value = name;
+        op::QueueAnswer(a);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> answers;
+        bool closed;
+    } steps[] = {
+        {"Cancel at the first question", [] { op::QueueMsgBoxAnswer(forms::vbCancel, "Document1"); }, false},
+        {"Yes, then Cancel in the Save As dialog",
+         [&] {
+             op::QueueMsgBoxAnswer(forms::vbYes, "Document1");
+             file(forms::vbCancel);
+         },
+         false},
+        {"Yes and a name for the first, No for the second",
+         [&] {
+             op::QueueMsgBoxAnswer(forms::vbYes, "save the changes you made to Document1?");
+             file(forms::vbOK, "My labels");
+             op::QueueMsgBoxAnswer(forms::vbNo, "Document2");
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.answers();
+        EXPECT_EQ(word::CloseAskingToSave(), step.closed);
+        EXPECT_EQ(word::WordRunning(), !step.closed);
+        EXPECT_EQ(op::PendingAnswers(), 0u);
+    }
+    // The Save As dialog offered the document's name in the documents folder.
+    const op::Shown* saveAs = nullptr;
+    for (const op::Shown& shown : op::History()) {
+        if (shown.kind == "FileSave") saveAs = &shown;
+    }
+    ASSERT_NE(saveAs, nullptr);
+    EXPECT_EQ(saveAs->text, "Document1.rtf");
+    EXPECT_EQ(saveAs->fields.at("initialDir"), folder);
+    EXPECT_EQ(op::History().front().title, "Microsoft Word");
+
+    const std::string saved = folder + "\\My labels.rtf";
+    EXPECT_NE(testsupport::ReadMachineFile(saved).find("first"), std::string::npos);
+    EXPECT_EQ(word::SavedDocuments(), std::vector<std::string>{saved});
+    EXPECT_FALSE(sys::ProgramFileExists(folder + "\\Document2.rtf"));
+    EXPECT_FALSE(word::CloseAskingToSave());  // nothing runs any more
 }
 
 TEST_F(StartTest, TheDocumentsFolderComesFromTheOptionsFirst) {
