@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/forms/form.h"
 #include "platform/forms/internal.h"
@@ -271,6 +272,14 @@ void ControlArrayBase::Load(int index) {
     element->visible_ = false;
     element->array_ = this;
     Control* raw = element.get();
+    // In the tab order the new element follows the element before it in the array (or comes
+    // before the one after it), so that Tab goes through the array's elements in turn.
+    auto after = elements_.lower_bound(index);
+    if (after != elements_.begin()) {
+        raw->SetTabIndex(std::prev(after)->second->TabIndex() + 1);
+    } else if (after != elements_.end()) {
+        raw->SetTabIndex(after->second->TabIndex());
+    }
     elements_[index] = std::move(element);
     designed_[index] = false;
     if (form_ && form_->Loaded()) raw->OnFormLoaded();

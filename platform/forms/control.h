@@ -248,8 +248,10 @@ public:
     // The element; RtError 340 when it does not exist.
     Control& ElementAt(int index) const;
 
-    // Loads a new element as a copy of the lowest-index element's properties, hidden, at the
-    // end of the tab order. RtError 360 when it exists already, 340 when the array is empty.
+    // Loads a new element as a copy of the lowest-index element's properties, hidden, in the
+    // tab order right after the element before it in the array (before the next one when it is
+    // the lowest), so that Tab goes through the elements in turn. RtError 360 when it exists
+    // already, 340 when the array is empty.
     void Load(int index);
     // Unloads an element loaded at run time; RtError 362 for a designed element.
     void Unload(int index);

@@ -405,7 +405,7 @@ void ListControl::RemoveItem(int index) {
     } else if (listIndex_ > index) {
         --listIndex_;
     }
-    topIndex_ = std::min(topIndex_, std::max(0, ListCount() - 1));
+    KeepSelectedInView();
 }
 
 void ListControl::Clear() {
@@ -441,13 +441,23 @@ void ListControl::SetListIndex(int index) {
     if (index < -1 || index >= ListCount()) rt::Raise(380);
     if (index == listIndex_) return;
     listIndex_ = index;
+    KeepSelectedInView();
     OnSelected();
     RaiseClick();
 }
 
 void ListControl::SetTopIndex(int index) {
     if (index < 0 || (index >= ListCount() && ListCount() > 0)) rt::Raise(380);
-    topIndex_ = index;
+    topIndex_ = std::min(index, LastTopIndex());
+}
+
+int ListControl::RowsInView() const { return 8; }
+
+void ListControl::KeepSelectedInView() {
+    const int rows = RowsInView();
+    if (listIndex_ >= 0 && listIndex_ < topIndex_) topIndex_ = listIndex_;
+    if (listIndex_ >= topIndex_ + rows) topIndex_ = listIndex_ - rows + 1;
+    topIndex_ = std::clamp(topIndex_, 0, LastTopIndex());
 }
 
 void ListControl::SetSorted(bool sorted) {
@@ -481,6 +491,7 @@ int ListControl::FindStringExact(const std::string& text, int start) const {
 void ListControl::UserSelect(int index) {
     if (index < -1 || index >= ListCount()) rt::Raise(380);
     listIndex_ = index;
+    KeepSelectedInView();
     OnSelected();
     RaiseClick();
 }
@@ -502,12 +513,19 @@ void ListControl::DefaultKeyDown(int keyCode, int shift) {
         case vbKeyEnd:
             target = n - 1;
             break;
-        case vbKeyPageUp:
-            target = std::max(0, listIndex_ - 8);
+        // A page: to the item at the top (bottom) of the rows in view, or a page further when
+        // it is selected already.
+        case vbKeyPageUp: {
+            const int page = std::max(1, RowsInView() - 1);
+            target = listIndex_ == topIndex_ || listIndex_ < 0 ? std::max(0, listIndex_ - page) : topIndex_;
             break;
-        case vbKeyPageDown:
-            target = std::min(n - 1, std::max(0, listIndex_) + 8);
+        }
+        case vbKeyPageDown: {
+            const int page = std::max(1, RowsInView() - 1);
+            const int bottom = std::min(n - 1, topIndex_ + RowsInView() - 1);
+            target = listIndex_ == bottom ? std::min(n - 1, listIndex_ + page) : bottom;
             break;
+        }
         default:
             return;
     }
@@ -543,6 +561,12 @@ void ListControl::AssignProps(const Control& from) {
 bool ListBox::SetTabStops(const std::vector<std::int32_t>& stops) {
     tabStops_ = stops;
     return true;
+}
+
+int ListBox::RowsInView() const {
+    const float row = TextHeightTwips(Font, "X");
+    const float client = Height - 2 * kListBorderPixels * kTwipsPerPixel;
+    return row > 0 ? std::max(1, static_cast<int>(client / row)) : 1;
 }
 
 void ListBox::UserClick(int button, int shift, float x, float y) {

@@ -1,6 +1,7 @@
 // The kinds of control: command button, check box, option button, label, frame, text box,
 // list box, combo box, image, picture box, shape, scroll bars, timer and menu item.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -211,8 +212,14 @@ public:
     int ListIndex() const { return listIndex_; }
     void SetListIndex(int index);
     bool Selected(int index) const { return index == listIndex_ && index >= 0; }
+    // The first item in view. The list keeps its selected item in view: selecting an item
+    // scrolls it in when it lies above or below the rows shown. Setting it (RtError 380 for a
+    // missing item) scrolls no further than shows the last item on the last row.
     int TopIndex() const { return topIndex_; }
     void SetTopIndex(int index);
+    // How many items are in view at once: as many whole rows of the font's line height as a
+    // list box's client area holds (at least one); a combo box's drop-down list shows eight.
+    virtual int RowsInView() const;
     // Keeps the items in the list's order (without regard to letter case; equal items in the
     // order they came). Set it before adding items, as the design does.
     bool Sorted() const { return sorted_; }
@@ -241,6 +248,10 @@ protected:
 
 private:
     friend void UserChoose(ListControl& list, int index);
+    friend void UserScrollList(ListControl& list, int topIndex);
+    // The top index within what can be scrolled to, moved so that the selected item is in view.
+    void KeepSelectedInView();
+    int LastTopIndex() const { return std::max(0, ListCount() - RowsInView()); }
     struct Item {
         std::string text;
         std::int32_t data = 0;
@@ -251,6 +262,9 @@ private:
     int topIndex_ = 0;
     bool sorted_ = false;
 };
+
+// A list box's sunken border, on each side (pixels); its rows start inside it.
+constexpr int kListBorderPixels = 2;
 
 class ListBox : public ControlOf<ListBox, ListControl> {
 public:
@@ -263,6 +277,7 @@ public:
     // default stops every 32 quarters). Returns true, as the system's message does.
     bool SetTabStops(const std::vector<std::int32_t>& stops);
     const std::vector<std::int32_t>& TabStops() const { return tabStops_; }
+    int RowsInView() const override;
     int Columns = 0;
     bool IntegralHeight = true;
 

@@ -224,4 +224,9 @@ void UserScroll(ScrollBar& bar, int value) {
     });
 }
 
+void UserScrollList(ListControl& list, int topIndex) {
+    CheckReachable(list);
+    list.topIndex_ = std::clamp(topIndex, 0, list.LastTopIndex());
+}
+
 }  // namespace forms

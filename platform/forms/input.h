@@ -47,6 +47,9 @@ void UserTick(CheckBox& box, bool tick);
 void UserClose(Form& form);
 // Moving a scroll bar's thumb to value.
 void UserScroll(ScrollBar& bar, int value);
+// Scrolling a list (its scroll bar or the mouse wheel) so that the item topIndex comes to the
+// top, as far as the list scrolls; the selection and the focus stay, and no event is raised.
+void UserScrollList(ListControl& list, int topIndex);
 
 // The check of the top of this header, without acting.
 void CheckReachable(Control& control);

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -123,7 +124,7 @@ namespace {
 // The row of a list box under a point: rows are as high as the toolkit measures a line.
 int ListRowAt(const forms::ListBox& list, double yPixels) {
     const double row = forms::TextHeightTwips(list.Font, "X") / kTwips;
-    const int border = 2;
+    const int border = forms::kListBorderPixels;
     if (row <= 0) return -1;
     const int r = list.TopIndex() + static_cast<int>(std::floor((yPixels - border) / row));
     return r >= 0 && r < list.ListCount() ? r : -1;
@@ -136,6 +137,8 @@ void ComboDropDown(QWidget* view, const Target& target, const forms::ComboBox& c
         a->setData(i);
         a->setCheckable(true);
         a->setChecked(i == combo.ListIndex());
+        // The chosen item in view when the list is longer than the menu can show.
+        if (i == combo.ListIndex()) menu.setActiveAction(a);
     }
     menu.setMinimumWidth(view->width());
     QAction* chosen = menu.exec(view->mapToGlobal(QPoint(0, view->height())));
@@ -192,23 +195,26 @@ public:
                     PostInput(*target, [keys](forms::Control*, forms::Form&) { forms::UserType(keys); });
                 return true;
             }
+            case QEvent::Wheel:
+                if (ScrollsOnItsOwn(view, watched)) return false;
+                Wheel(*target, *static_cast<QWheelEvent*>(event));
+                return true;
             case QEvent::KeyRelease:
             case QEvent::ShortcutOverride:
             case QEvent::Shortcut:
-            case QEvent::Wheel:
             case QEvent::ContextMenu:
             case QEvent::MouseButtonPress:
             case QEvent::MouseMove:
-                return !IsScrollBar(view);
+                return !ScrollsOnItsOwn(view, watched);
             case QEvent::MouseButtonDblClick:
-                if (IsScrollBar(view)) return false;
+                if (ScrollsOnItsOwn(view, watched)) return false;
                 PostInput(*target, [](forms::Control* c, forms::Form&) {
                     if (c) forms::UserDblClick(*c);
                 });
                 skipRelease_ = true;
                 return true;
             case QEvent::MouseButtonRelease: {
-                if (IsScrollBar(view)) return false;
+                if (ScrollsOnItsOwn(view, watched)) return false;
                 if (skipRelease_) {
                     skipRelease_ = false;
                     return true;
@@ -225,7 +231,20 @@ public:
     }
 
 private:
-    static bool IsScrollBar(QWidget* view) { return qobject_cast<QScrollBar*>(view) != nullptr; }
+    // A scroll bar (a control of its own, or a list's) moves its thumb itself and reports it.
+    static bool ScrollsOnItsOwn(QWidget* view, QObject* watched) {
+        return qobject_cast<QScrollBar*>(view) != nullptr || qobject_cast<QScrollBar*>(watched) != nullptr;
+    }
+
+    // The wheel scrolls a list box three rows a notch; elsewhere it does nothing.
+    static void Wheel(const Target& target, const QWheelEvent& e) {
+        const int rows = -3 * e.angleDelta().y() / 120;
+        if (rows == 0) return;
+        PostInput(target, [rows](forms::Control* c, forms::Form&) {
+            if (auto* list = dynamic_cast<forms::ListBox*>(c))
+                forms::UserScrollList(*list, list->TopIndex() + rows);
+        });
+    }
 
     void Click(QWidget* view, const Target& target, QPointF p, Qt::MouseButton button) {
         const bool right = button == Qt::RightButton;

@@ -1,7 +1,10 @@
 #include "platform/presenter/interactive.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -69,6 +72,7 @@ op::Answer AskMessage(const op::Shown& q, const std::vector<int>& buttons) {
             box.setEscapeButton(b);
     }
     if (buttons.size() == 1) box.setEscapeButton(box.buttons().front());
+    GiveDialogLook(&box);
     box.exec();
     op::Answer a;
     auto it = numbers.find(box.clickedButton());
@@ -91,6 +95,48 @@ QString HostFolder(const std::string& programPath) {
     }
 }
 
+// A host folder as the program names it ("C:\Data", "C:\"); "" for what is no host path (the
+// dialog's own entries) or cannot be named.
+QString ProgramName(const QString& host) {
+    if (!host.startsWith('/')) return {};
+    try {
+        return ToQString(sys::ProgramPath(QDir::cleanPath(host).toStdString()));
+    } catch (const rt::RtError&) {
+        return {};
+    }
+}
+
+// Names the folders of one of the dialog's lists as the program does, now and whenever the
+// dialog fills the list anew: each entry that holds a host path (in hostRole, where the dialog
+// keeps it) shows the program's path as its tip and as its text (of a drive's root, only the
+// drive: "C:").
+void NameFolders(QAbstractItemModel* model, int hostRole, bool drives) {
+    auto name = [model, hostRole, drives] {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            const QString path = ProgramName(index.data(hostRole).toString());
+            if (path.isEmpty()) continue;
+            const QString text = drives && path.size() == 3 ? path.left(2) : path;
+            if (index.data(Qt::DisplayRole).toString() != text) model->setData(index, text, Qt::DisplayRole);
+            if (index.data(Qt::ToolTipRole).toString() != path) model->setData(index, path, Qt::ToolTipRole);
+        }
+    };
+    name();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, model, name);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, model, name);
+    QObject::connect(model, &QAbstractItemModel::modelReset, model, name);
+}
+
+// The file dialog works on host paths; what it shows of them, the drives of its side bar (their
+// host paths kept as tips) and the folders of its "Look in" list (shown whole), is named as the
+// program names them: C:, Z:, C:\Data.
+void ShowProgramNames(QFileDialog& dialog) {
+    if (auto* sidebar = dialog.findChild<QAbstractItemView*>("sidebar"); sidebar && sidebar->model())
+        NameFolders(sidebar->model(), Qt::ToolTipRole, true);
+    if (auto* lookIn = dialog.findChild<QComboBox*>("lookInCombo"); lookIn && lookIn->model())
+        NameFolders(lookIn->model(), Qt::DisplayRole, false);
+}
+
 op::Answer AskFile(const op::Shown& q, bool save) {
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -108,6 +154,8 @@ op::Answer AskFile(const op::Shown& q, bool save) {
         if (!host.isEmpty()) drives << QUrl::fromLocalFile(host);
     }
     dialog.setSidebarUrls(drives);
+    // Folders of earlier dialogs (the host's settings) are not the program's.
+    dialog.setHistory({});
     // Asked again after a refused name: the dialog's warning first, as the system's dialog
     // shows it. Else the initial name, which may carry its folder: the dialog starts there.
     // The folder the dialog was left in, where it comes again after a refused name.
@@ -115,7 +163,11 @@ op::Answer AskFile(const op::Shown& q, bool save) {
     std::string name = q.text;
     QString start;
     if (const std::string warning = Field(q, "warning"); !warning.empty()) {
-        QMessageBox::warning(nullptr, ToQString(q.title), ToQString(warning));
+        op::Shown refused;
+        refused.title = q.title;
+        refused.text = warning;
+        refused.icon = forms::vbExclamation;
+        AskMessage(refused, {forms::vbOK});
         name.clear();
         start = left;
     }
@@ -144,6 +196,8 @@ op::Answer AskFile(const op::Shown& q, bool save) {
         if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
     }
     if (!name.empty()) dialog.selectFile(ToQString(name));
+    ShowProgramNames(dialog);
+    GiveDialogLook(&dialog);
     op::Answer a;
     const int done = dialog.exec();
     left = dialog.directory().absolutePath();

@@ -60,6 +60,16 @@ QFont ToQFont(const forms::Font& font);
 // A caption without its accelerator marks ("&&" stays one "&").
 std::string WithoutMnemonics(const std::string& caption);
 
+// The look the program's dialogs (message boxes, file dialogs, the word processor's dialogs)
+// share with its forms: the font of the form in front (the toolkit's default without one),
+// push buttons without icons, and the frame of a fixed dialog: a title and a close box, no
+// minimise or maximise boxes (presenter.cpp).
+QFont DialogFont();
+void GiveDialogLook(QWidget* dialog);
+
+// The focus mark of a control: a dotted frame on r's edge (presenter.cpp).
+void PaintFocusMark(QPainter& p, const QRect& r);
+
 // Painting what the model holds (drawing.cpp).
 // A display list, its twips mapped to pixels, onto a painter at the surface's client origin.
 void PaintDisplayList(QPainter& p, const std::vector<forms::DrawOp>& ops);

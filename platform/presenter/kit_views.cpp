@@ -217,6 +217,7 @@ private:
 constexpr int kBandHeight = 26;
 constexpr int kButtonWidth = 22;
 constexpr int kComboWidth = 100;
+constexpr int kDropWidth = 11;  // the arrow beside a tool that opens a pop-up band
 
 struct ToolPlace {
     const bar::Band* band = nullptr;
@@ -234,7 +235,9 @@ std::vector<ToolPlace> PlaceTools(const bar::ActiveBar& b) {
         for (const bar::Tool& t : band.tools) {
             if (!t.Visible) continue;
             const int w = t.Width > 0 ? static_cast<int>(t.Width)
-                                      : (t.type == bar::kToolCombo ? kComboWidth : kButtonWidth);
+                                      : (t.type == bar::kToolCombo
+                                             ? kComboWidth
+                                             : kButtonWidth + (t.subBand.empty() ? 0 : kDropWidth));
             out.push_back(ToolPlace{&band, &t, QRect(x, y + 2, w, kBandHeight - 4)});
             x += w + 1;
         }
@@ -288,8 +291,7 @@ protected:
                 p.setPen(t.Enabled ? Qt::black : ToQColor(forms::vbGrayText));
                 p.drawText(r.adjusted(3, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, ToQString(t.Text));
                 if (&t == active) {
-                    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-                    p.drawRect(r.adjusted(1, 1, -2, -2));
+                    PaintFocusMark(p, r.adjusted(1, 1, -2, -2));
                 }
                 continue;
             }
@@ -298,13 +300,19 @@ protected:
                 p.setPen(ToQColor(forms::vbButtonShadow));
                 p.drawRect(r.adjusted(0, 0, -1, -1));
             }
+            const QRect face = t.subBand.empty() ? r : r.adjusted(0, 0, -kDropWidth, 0);
+            if (!t.subBand.empty()) {
+                p.setPen(t.Enabled ? Qt::black : ToQColor(forms::vbGrayText));
+                p.drawText(QRect(face.right() + 1, r.top(), kDropWidth, r.height()), Qt::AlignCenter,
+                           QStringLiteral("\u25BE"));
+            }
             if (!t.picture.Empty()) {
-                PaintToolPicture(p, t, r);
+                PaintToolPicture(p, t, face);
             } else {
                 // A tool without a picture: its name, shortened to what fits.
                 p.setFont(ToQFont(forms::Font("Arial", 6.75f)));
                 p.setPen(t.Enabled ? Qt::black : ToQColor(forms::vbGrayText));
-                p.drawText(r, Qt::AlignCenter, ToQString(t.name.substr(0, 4)));
+                p.drawText(face, Qt::AlignCenter, ToQString(t.name.substr(0, 4)));
             }
         }
     }
@@ -324,6 +332,38 @@ void PickEntry(QWidget* view, const Target& target, const bar::Tool& tool, QRect
     const std::string entry = tool.list.at(static_cast<std::size_t>(index));
     PostInput(target, [name, entry](forms::Control* c, forms::Form&) {
         if (auto* b = dynamic_cast<bar::ActiveBar*>(c)) b->UserPickEntry(name, entry);
+    });
+}
+
+// The pop-up band a tool opens, under the tool: its tools with their pictures and names, the
+// checked one marked; the one chosen is clicked.
+void ShowPopupBand(QWidget* view, const Target& target, const bar::ActiveBar& b, const std::string& name,
+                   QRect under) {
+    QMenu menu(view);
+    for (const bar::Band& band : b.AllBands()) {
+        if (!band.popup || band.name != name) continue;
+        for (const bar::Tool& t : band.tools) {
+            if (!t.Visible) continue;
+            QAction* a = menu.addAction(ToQString(t.name));
+            a->setData(ToQString(t.name));
+            a->setEnabled(t.Enabled);
+            a->setCheckable(true);
+            a->setChecked(t.Checked);
+            if (!t.picture.Empty()) {
+                QImage icon(16, 16, QImage::Format_ARGB32);
+                icon.fill(Qt::transparent);
+                QPainter p(&icon);
+                PaintToolPicture(p, t, QRect(-3, -3, 22, 22));
+                a->setIcon(QIcon(QPixmap::fromImage(icon)));
+            }
+        }
+    }
+    if (menu.isEmpty()) return;
+    QAction* chosen = menu.exec(view->mapToGlobal(under.bottomLeft()));
+    if (!chosen) return;
+    const std::string tool = chosen->data().toString().toStdString();
+    PostInput(target, [tool](forms::Control* c, forms::Form&) {
+        if (auto* b = dynamic_cast<bar::ActiveBar*>(c)) b->UserClickTool(tool);
     });
 }
 
@@ -372,6 +412,8 @@ bool KitClick(QWidget* view, const Target& target, QPointF point, int button) {
                 if (auto* b = dynamic_cast<bar::ActiveBar*>(c)) b->UserClickCombo(name);
             });
             if (point.x() >= place.rect.right() - 14) PickEntry(view, target, *place.tool, place.rect);
+        } else if (!place.tool->subBand.empty() && point.x() >= place.rect.right() - kDropWidth) {
+            ShowPopupBand(view, target, *b, place.tool->subBand, place.rect);
         } else {
             PostInput(target, [name](forms::Control* c, forms::Form&) {
                 if (auto* b = dynamic_cast<bar::ActiveBar*>(c)) b->UserClickTool(name);

@@ -61,6 +61,11 @@ QPointF ScreenTwips(const forms::Form& f, const forms::Control* c) {
 
 // ---- Views painted from the model ----
 
+// Whether a control's widget shows the focus: the toolkit's focus is on its control (SyncControls
+// marks it), whether or not Qt's window is active.
+constexpr const char* kFocusProperty = "toolkitFocus";
+bool ShowsFocus(const QWidget* w) { return w->property(kFocusProperty).toBool(); }
+
 // A view that paints a control (or a form's client area) from the model at every paint.
 class PaintedView : public QWidget {
 public:
@@ -165,7 +170,9 @@ private:
         p.setFont(font);
         const double quarter = QFontMetricsF(font).averageCharWidth() / 4;
         const double row = forms::TextHeightTwips(list.Font, "X") / kTwips;
-        const double border = 2;
+        const double border = forms::kListBorderPixels;
+        const QScrollBar* bar = findChild<QScrollBar*>();
+        const double rowWidth = width() - 2 * border - (bar && bar->isVisibleTo(this) ? bar->width() : 0);
         std::vector<double> stops;
         for (std::int32_t s : list.TabStops()) stops.push_back(s * quarter);
         const double step = stops.size() == 1 ? stops[0] : 32 * quarter;
@@ -177,10 +184,14 @@ private:
             while (last <= x + 0.5) last += step;
             return last;
         };
+        // The focus: on the selected item, or on the first in view when none is selected.
+        const int focusRow = !ShowsFocus(this)       ? -1
+                             : list.ListIndex() >= 0 ? list.ListIndex()
+                                                     : list.TopIndex();
         for (int i = list.TopIndex(); i < list.ListCount(); ++i) {
             const double y = border + (i - list.TopIndex()) * row;
             if (y > height()) break;
-            const QRectF line(border, y, width() - 2 * border, row);
+            const QRectF line(border, y, rowWidth, row);
             const bool selected = list.Selected(i);
             if (selected) p.fillRect(line, ToQColor(forms::vbHighlight));
             p.setPen(ToQColor(selected ? forms::vbHighlightText
@@ -192,12 +203,13 @@ private:
                 const std::size_t tab = text.find('\t', start);
                 const std::string part =
                     text.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-                p.drawText(QRectF(border + 1 + x, y, width(), row), Qt::AlignLeft | Qt::AlignVCenter,
+                p.drawText(QRectF(border + 1 + x, y, rowWidth - 1 - x, row), Qt::AlignLeft | Qt::AlignVCenter,
                            ToQString(part));
                 if (tab == std::string::npos) break;
                 x = stopAfter(x + QFontMetricsF(font).horizontalAdvance(ToQString(part)));
                 start = tab + 1;
             }
+            if (i == focusRow) PaintFocusMark(p, line.toAlignedRect().adjusted(0, 0, -1, -1));
         }
         Sunken(p, all);
     }
@@ -225,9 +237,27 @@ protected:
         option.text = caption;
         const QRect contents = this->style()->subElementRect(kContents, &option, this);
         const bool twoLines = contents.height() >= 2 * this->fontMetrics().lineSpacing();
-        p.drawItemText(contents,
-                       Qt::AlignLeft | Qt::AlignVCenter | (twoLines ? Qt::TextWordWrap : Qt::TextDontClip),
-                       option.palette, this->isEnabled(), caption, QPalette::WindowText);
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | (twoLines ? Qt::TextWordWrap : Qt::TextDontClip);
+        p.drawItemText(contents, flags, option.palette, this->isEnabled(), caption, QPalette::WindowText);
+        // The focus: a dotted frame round the caption.
+        if (ShowsFocus(this) && !caption.isEmpty()) {
+            const QRect text = p.fontMetrics().boundingRect(contents, flags, caption);
+            PaintFocusMark(p, text.adjusted(-1, 0, 1, 0) & this->rect().adjusted(0, 0, -1, -1));
+        }
+    }
+};
+
+// A command button; the focus shows as a dotted frame inside its edge.
+class ButtonView : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPushButton::paintEvent(e);
+        if (!ShowsFocus(this)) return;
+        QPainter p(this);
+        PaintFocusMark(p, rect().adjusted(4, 4, -5, -5));
     }
 };
 // The platform's option and check marks: 13 pixels, their caption 3 pixels on, so that a
@@ -289,16 +319,24 @@ void SetTextIfChanged(QAbstractButton* b, const QString& text) {
     if (b->text() != text) b->setText(text);
 }
 
+// Sets the colours a control shows while it is enabled; a disabled one keeps the style's grey
+// text, as the platform greys a disabled control's caption whatever its colours.
+void SetEnabledColor(QPalette& pal, QPalette::ColorRole role, const QColor& color) {
+    pal.setColor(QPalette::Active, role, color);
+    pal.setColor(QPalette::Inactive, role, color);
+}
+
 void SetColors(QWidget* w, const forms::Control& c, bool fill) {
     QPalette pal = w->palette();
     const QColor back = ToQColor(c.BackColor()), fore = ToQColor(c.ForeColor());
     if (pal.color(QPalette::Window) == back && pal.color(QPalette::WindowText) == fore &&
         pal.color(QPalette::Button) == back)
         return;
+    // The face is the same either way.
     pal.setColor(QPalette::Window, back);
     pal.setColor(QPalette::Button, back);
-    pal.setColor(QPalette::WindowText, fore);
-    pal.setColor(QPalette::ButtonText, fore);
+    SetEnabledColor(pal, QPalette::WindowText, fore);
+    SetEnabledColor(pal, QPalette::ButtonText, fore);
     w->setPalette(pal);
     w->setAutoFillBackground(fill);
 }
@@ -306,7 +344,7 @@ void SetColors(QWidget* w, const forms::Control& c, bool fill) {
 QWidget* MakeView(forms::Control& c, QWidget* parent) {
     if (QWidget* kit = MakeKitView(c, parent)) return kit;
     const Target t = TargetOf(c);
-    if (dynamic_cast<forms::CommandButton*>(&c)) return new QPushButton(parent);
+    if (dynamic_cast<forms::CommandButton*>(&c)) return new ButtonView(parent);
     if (dynamic_cast<forms::CheckBox*>(&c)) {
         auto* b = new CheckView(parent);
         b->setStyle(TheMarkStyle());
@@ -329,7 +367,33 @@ QWidget* MakeView(forms::Control& c, QWidget* parent) {
     if (dynamic_cast<forms::HScrollBar*>(&c)) return new QScrollBar(Qt::Horizontal, parent);
     if (dynamic_cast<forms::VScrollBar*>(&c)) return new QScrollBar(Qt::Vertical, parent);
     if (c.InvisibleAtRunTime() || dynamic_cast<forms::Menu*>(&c)) return nullptr;
-    return new PaintedView(parent, t);
+    auto* view = new PaintedView(parent, t);
+    if (dynamic_cast<forms::ListBox*>(&c)) {
+        // The list's own scroll bar, shown when its items do not fit: moving it scrolls the list.
+        auto* bar = new QScrollBar(Qt::Vertical, view);
+        bar->hide();
+        QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar, t](int) {
+            const int top = bar->sliderPosition();
+            PostInput(t, [top](forms::Control* c, forms::Form&) {
+                if (auto* list = dynamic_cast<forms::ListBox*>(c)) forms::UserScrollList(*list, top);
+            });
+        });
+    }
+    return view;
+}
+
+// A list box's scroll bar inside its border at the right, over the rows that are not in view.
+void SyncListScrollBar(QWidget* view, const forms::ListBox& list) {
+    auto* bar = view->findChild<QScrollBar*>();
+    if (!bar) return;
+    const int rows = list.RowsInView(), border = forms::kListBorderPixels;
+    const int extent = bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+    bar->setGeometry(view->width() - border - extent, border, extent,
+                     std::max(0, view->height() - 2 * border));
+    bar->setRange(0, std::max(0, list.ListCount() - rows));
+    bar->setPageStep(rows);
+    if (bar->value() != list.TopIndex()) bar->setValue(list.TopIndex());
+    bar->setVisible(list.ListCount() > rows);
 }
 
 Qt::Alignment AlignmentOf(int alignment) {
@@ -397,9 +461,11 @@ void UpdateView(QWidget* w, forms::Control& c) {
         } else if (auto* v = qobject_cast<QPlainTextEdit*>(w)) {
             if (v->toPlainText() != text) v->setPlainText(text);
         }
+        // A disabled box shows the button face and grey text.
         QPalette pal = w->palette();
-        pal.setColor(QPalette::Base, ToQColor(c.BackColor()));
-        pal.setColor(QPalette::Text, ToQColor(c.ForeColor()));
+        SetEnabledColor(pal, QPalette::Base, ToQColor(c.BackColor()));
+        SetEnabledColor(pal, QPalette::Text, ToQColor(c.ForeColor()));
+        pal.setColor(QPalette::Disabled, QPalette::Base, ToQColor(forms::vbButtonFace));
         w->setPalette(pal);
     } else if (auto* cb = dynamic_cast<forms::ComboBox*>(&c)) {
         auto* v = static_cast<QComboBox*>(w);
@@ -427,6 +493,7 @@ void UpdateView(QWidget* w, forms::Control& c) {
         v->setPageStep(std::max(1, s->LargeChange()));
         if (v->value() != s->Value()) v->setValue(s->Value());
     } else {
+        if (auto* list = dynamic_cast<forms::ListBox*>(&c)) SyncListScrollBar(w, *list);
         w->update();
     }
 }
@@ -546,6 +613,10 @@ void SyncControls(FormView& view, forms::Form& f) {
                                  std::max(0, ScreenPx(at.y() + c->Height) - ScreenPx(at.y())));
             if (cv.widget->geometry() != geometry) cv.widget->setGeometry(geometry);
             cv.widget->setEnabled(c->Enabled());
+            if (const bool focus = c->HasFocus(); ShowsFocus(cv.widget) != focus) {
+                cv.widget->setProperty(kFocusProperty, focus);
+                cv.widget->update();
+            }
             if (const QString tip = ToQString(c->ToolTipText); cv.widget->toolTip() != tip)
                 cv.widget->setToolTip(tip);
             UpdateView(cv.widget, *c);
@@ -574,9 +645,22 @@ void SyncControls(FormView& view, forms::Form& f) {
     }
 }
 
+// The frame a form's design gives its window: none without a border; a fixed dialog never has
+// minimise and maximise boxes; without a control box there are no boxes at all, only the title.
+Qt::WindowFlags FrameOf(const forms::Form& f) {
+    if (f.BorderStyle == forms::vbBSNone) return Qt::Window | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (!f.ControlBox) return flags;
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (f.BorderStyle == forms::vbFixedDialog) return flags;
+    if (f.MinButton) flags |= Qt::WindowMinimizeButtonHint;
+    if (f.MaxButton) flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
 void SyncForm(FormView& view, forms::Form& f) {
     if (!view.window) {
-        view.window = std::make_unique<QWidget>();
+        view.window = std::make_unique<QWidget>(nullptr, FrameOf(f));
         view.window->setAttribute(Qt::WA_DeleteOnClose, false);
         view.window->setFocusPolicy(Qt::NoFocus);
         view.client = new PaintedView(view.window.get(), Target{&f, "", -1});
@@ -591,6 +675,7 @@ void SyncForm(FormView& view, forms::Form& f) {
     if (view.menuBar) view.menuBar->setGeometry(0, 0, w, menu);
     view.client->setGeometry(0, menu, w, h);
     const QRect geometry(ScreenPx(f.ClientScreenLeft()), ScreenPx(f.ClientScreenTop()) - menu, w, h + menu);
+    if (view.window->windowFlags() != FrameOf(f)) view.window->setWindowFlags(FrameOf(f));
     if (view.window->geometry() != geometry) view.window->setGeometry(geometry);
     if (const QFont font = ToQFont(f.Font); view.window->font() != font) view.window->setFont(font);
     view.window->setEnabled(f.Enabled());
@@ -777,6 +862,32 @@ QWidget* WidgetOf(const forms::Control& control) {
     if (it == g_views.end()) return nullptr;
     auto c = it->second.controls.find(&control);
     return c == it->second.controls.end() ? nullptr : c->second.widget;
+}
+
+void PaintFocusMark(QPainter& p, const QRect& r) {
+    // Dots one pixel apart in the colour that stands out from what lies below (black on a
+    // light face, white on the selection), as the platform draws the focus.
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(QPen(Qt::white, 1, Qt::CustomDashLine));
+    QPen pen = p.pen();
+    pen.setDashPattern({1, 1});
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    p.restore();
+}
+
+QFont DialogFont() {
+    const forms::Form* front = forms::ActiveForm();
+    return ToQFont(front ? front->Font : forms::Font());
+}
+
+void GiveDialogLook(QWidget* dialog) {
+    dialog->setFont(DialogFont());
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) b->setIcon(QIcon());
 }
 
 }  // namespace present

@@ -75,6 +75,7 @@ public:
     void Add(QWidget* body) { layout_->insertWidget(layout_->count() - 1, body); }
     int Exec() {
         result_ = escape_;
+        GiveDialogLook(&dialog_);
         dialog_.exec();
         return result_;
     }

@@ -169,6 +169,7 @@ Grabbed WalkAndGrab(const std::string& script, const std::string& road) {
                 design.cutAtTheBottom.push_back(stop.form + ".img");
             }
             EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*form, picture, design), 1);
+            testsupport::ExpectControlsShowTheirState(*form, picture);
             ExpectTextPicturesDrawn(*form, picture);
         }
     });

@@ -173,6 +173,27 @@ TEST_F(RecordEditorTest, TwelveFieldsScrollToTheFocusedRow) {
     EXPECT_EQ(editor.VScroll1.Value(), 2);
 }
 
+// Tab and Shift+Tab go from field to field in their order, the frame scrolling along.
+TEST_F(RecordEditorTest, TabGoesThroughTheFieldsInOrder) {
+    std::vector<std::string> names, values;
+    for (int i = 1; i <= 12; ++i) {
+        names.push_back("F" + std::to_string(i));
+        values.push_back("v" + std::to_string(i));
+    }
+    ToEditor({names, values});
+    frm16& editor = RecordEditorPage();
+    Walk("type frm16.txtFld(0) \"{Tab}\"\nexpect focus frm16.txtFld(1)\n"
+         "type \"{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}\"\nexpect focus frm16.txtFld(9)\n",
+         false);
+    EXPECT_EQ(editor.VScroll1.Value(), 1);
+    Walk("type \"{Tab}{Tab}\"\nexpect focus frm16.txtFld(11)\n", false);
+    EXPECT_EQ(editor.VScroll1.Value(), 3);
+    Walk("type \"+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}\"\n"
+         "expect focus frm16.txtFld(0)\n",
+         false);
+    EXPECT_EQ(editor.VScroll1.Value(), 0);
+}
+
 // A list that holds no table row is no list for the editor: it does not open, and View stays.
 TEST_F(RecordEditorTest, AWorkingFileWithoutARowKeepsTheCallingPage) {
     ToEditor(kPeople);

@@ -2,6 +2,8 @@
 // timers, control arrays and pop-up menus.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/runtime/error.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/clock.h"
@@ -119,6 +121,42 @@ TEST_F(Controls, ListsSortFindAndSelect) {
                                                 "lst_Click 3", "lst_Click 0"}));
     EXPECT_TRUE(dlg.lst.SetTabStops({320, 340}));
     EXPECT_EQ(dlg.lst.TabStops(), (std::vector<std::int32_t>{320, 340}));
+}
+
+TEST_F(Controls, AListKeepsItsSelectedItemInViewAndScrollsAPageAtATime) {
+    // Four rows in view: the font's line and the border above and below.
+    dlg.lst.Height = 4 * forms::TextHeightTwips(dlg.lst.Font, "X") + 2 * forms::kListBorderPixels * 15;
+    ASSERT_EQ(dlg.lst.RowsInView(), 4);
+    for (int i = 0; i < 20; ++i) dlg.lst.AddItem("item " + std::to_string(i));
+    struct Case {
+        std::function<void()> act;
+        int listIndex, topIndex;
+    };
+    const Case cases[] = {
+        {[&] { dlg.lst.SetListIndex(10); }, 10, 7},  // below the rows in view: scrolled to the bottom row
+        {[&] { dlg.lst.SetListIndex(2); }, 2, 2},    // above: to the top row
+        {[&] { forms::UserType(dlg.lst, "{PgDn}"); }, 5, 2},  // to the bottom row in view
+        {[&] { forms::UserType("{PgDn}"); }, 8, 5},           // then a page further
+        {[&] { forms::UserType("{End}"); }, 19, 16},
+        {[&] { forms::UserType("{PgUp}"); }, 16, 16},  // to the top row in view
+        {[&] { forms::UserType("{PgUp}"); }, 13, 13},
+        {[&] { forms::UserType("{Down}i"); }, 15, 13},
+        {[&] { dlg.lst.SetTopIndex(19); }, 15, 16},           // no further than the last item on the last row
+        {[&] { forms::UserScrollList(dlg.lst, 0); }, 15, 0},  // the selection stays, out of view
+        {[&] { forms::UserScrollList(dlg.lst, 99); }, 15, 16},
+        {[&] { dlg.lst.RemoveItem(19); }, 15, 15},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(dlg.lst.ListIndex(), c.listIndex);
+        EXPECT_EQ(dlg.lst.TopIndex(), c.topIndex) << "at item " << c.listIndex;
+    }
+    // Scrolling raises no Click and leaves the focus where it is.
+    dlg.ClearLog();
+    dlg.txtName.SetFocus();
+    forms::UserScrollList(dlg.lst, 3);
+    EXPECT_TRUE(dlg.Logged("lst_").empty());
+    EXPECT_EQ(forms::ActiveControl(), &dlg.txtName);
 }
 
 TEST_F(Controls, ADropDownListTakesOnlyItsItemsAsText) {

@@ -60,6 +60,28 @@ TEST_F(KeysFocus, TabMovesAlongTheTabOrderSkippingWhatCannotTakeTheFocus) {
               (Strings{"txtName_LostFocus", "txtName_GotFocus", "txtName_LostFocus"}));
 }
 
+TEST_F(KeysFocus, ElementsLoadedAtRunTimeFollowTheirArrayInTheTabOrder) {
+    forms::ControlArray<forms::TextBox> row{&dlg, "txtRow", 1};
+    forms::CommandButton after{&dlg, "cmdAfter"};
+    for (int i : {1, 2, 5, 4}) {
+        row.Load(i);
+        row[i].SetVisible(true);
+    }
+    EXPECT_EQ(row[2].TabIndex(), row[1].TabIndex() + 1);
+    EXPECT_EQ(row[4].TabIndex(), row[2].TabIndex() + 1);
+    EXPECT_EQ(row[5].TabIndex(), row[4].TabIndex() + 1);
+    EXPECT_EQ(after.TabIndex(), row[5].TabIndex() + 1);
+    row[0].SetFocus();
+    std::vector<std::string> visited;
+    for (const char* key : {"{Tab}", "{Tab}", "{Tab}", "{Tab}", "{Tab}", "+{Tab}", "+{Tab}"}) {
+        forms::UserType(key);
+        visited.push_back(forms::ActiveControl()->FullName());
+    }
+    EXPECT_EQ(visited,
+              (Strings{"frmTest.txtRow(1)", "frmTest.txtRow(2)", "frmTest.txtRow(4)", "frmTest.txtRow(5)",
+                       "frmTest.cmdAfter", "frmTest.txtRow(5)", "frmTest.txtRow(4)"}));
+}
+
 TEST_F(KeysFocus, SetFocusRefusesWhatCannotTakeIt) {
     auto errorOf = [](forms::Control& c) { return testsupport::ErrorOf([&] { c.SetFocus(); }); };
     dlg.lst.SetEnabled(false);

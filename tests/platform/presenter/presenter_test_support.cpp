@@ -353,6 +353,65 @@ QRect InkIn(const QImage& image, QRect place) {
     return bounds;
 }
 
+bool HasDottedLine(const QImage& image, QRect place, int length) {
+    place &= image.rect();
+    auto dotted = [&](QPoint start, QPoint step, int count) {
+        int run = 0;
+        for (int i = 0; i + 2 < count; ++i) {
+            const QPoint a = start + i * step;
+            const int here = qGray(image.pixel(a)), next = qGray(image.pixel(a + step));
+            const bool alternates = std::abs(here - next) > 60 && image.pixel(a) == image.pixel(a + 2 * step);
+            run = alternates ? run + 1 : 0;
+            if (run + 2 >= length) return true;
+        }
+        return false;
+    };
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        if (dotted(QPoint(place.left(), y), QPoint(1, 0), place.width())) return true;
+    }
+    for (int x = place.left(); x <= place.right(); ++x) {
+        if (dotted(QPoint(x, place.top()), QPoint(0, 1), place.height())) return true;
+    }
+    return false;
+}
+
+int ExpectControlsShowTheirState(const forms::Form& form, const QImage& page) {
+    int checked = 0;
+    for (forms::Control* c : form.Controls()) {
+        QWidget* w = Shows(c) ? present::WidgetOf(*c) : nullptr;
+        if (!w) continue;
+        SCOPED_TRACE(c->FullName());
+        const QRect place(w->mapTo(present::ClientOf(form), QPoint(0, 0)), w->size());
+        const bool button = dynamic_cast<const forms::CommandButton*>(c) != nullptr;
+        const bool mark =
+            dynamic_cast<const forms::CheckBox*>(c) || dynamic_cast<const forms::OptionButton*>(c);
+        auto* list = dynamic_cast<const forms::ListBox*>(c);
+        if ((button || mark) && !c->EffectivelyEnabled()) {
+            // The caption: inside a button's edge, beside the mark of a check or option.
+            const QRect caption = button ? place.adjusted(3, 3, -3, -3) : place.adjusted(16, 1, 0, -1);
+            const QRect ink = InkIn(page, caption);
+            EXPECT_TRUE(ink.isNull())
+                << "disabled, yet drawn as enabled: dark ink at " << ink.x() << "," << ink.y();
+            ++checked;
+        }
+        if ((button || mark || list) && c->HasFocus()) {
+            EXPECT_TRUE(HasDottedLine(page, place)) << "has the focus, yet shows no focus mark";
+            ++checked;
+        }
+        if (list && list->ListIndex() >= 0) {
+            const QColor selection = Rgb(forms::ResolveColor(forms::vbHighlight));
+            int shown = 0;
+            for (int y = place.top(); y <= place.bottom(); ++y) {
+                for (int x = place.left(); x <= place.right(); ++x)
+                    shown += page.rect().contains(x, y) && page.pixelColor(x, y) == selection;
+            }
+            EXPECT_GT(shown, 20) << "the selected item " << list->ListIndex() << " is out of view";
+            ++checked;
+        }
+    }
+    return checked;
+}
+
 void QtClick(QWidget* w, QPoint at, Qt::MouseButton button) {
     const QPointF local(at), global(w->mapToGlobal(at));
     QMouseEvent press(QEvent::MouseButtonPress, local, local, global, button, button, Qt::NoModifier);

@@ -118,6 +118,17 @@ int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page
 // The bounds of the pixels darker than mid grey (text, lines) in a place of an image.
 QRect InkIn(const QImage& image, QRect place);
 
+// Whether a place of an image holds a dotted line: a run along a row or column of at least
+// length pixels whose neighbours alternate between two clearly different shades, as the focus
+// mark is drawn.
+bool HasDottedLine(const QImage& image, QRect place, int length = 8);
+// Checks that each visible control of a shown form shows the state the toolkit holds for it:
+// a disabled button, check box or option button draws its caption grey (no dark ink); the
+// control with the focus, when a button, check box, option button or list box, shows the
+// focus mark; a list box's selected item is in view (the selection's colour in the list).
+// Returns how many controls it checked.
+int ExpectControlsShowTheirState(const forms::Form& form, const QImage& page);
+
 // Input as Qt delivers it to a widget (points in the widget's pixels).
 void QtClick(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);
 void QtKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier);

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -87,6 +88,9 @@ TEST_F(InteractiveTest, MessageBoxesShowTheQuestionAndGiveThePressedButton) {
         {forms::vbRetryCancel | forms::vbExclamation, QMessageBox::Retry, forms::vbRetry},
         {forms::vbAbortRetryIgnore, QMessageBox::Ignore, forms::vbIgnore},
     };
+    form.Font = forms::Font("Arial", 8.25f);
+    form.Show();
+    Settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         QString text, title;
@@ -95,6 +99,14 @@ TEST_F(InteractiveTest, MessageBoxesShowTheQuestionAndGiveThePressedButton) {
         WhenShown([&](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
+            // The look of the program's forms: the font of the form in front, plain buttons, a
+            // dialog's frame.
+            EXPECT_EQ(box->font().family(), present::WindowOf(form)->font().family());
+            EXPECT_EQ(box->font().pixelSize(), present::WindowOf(form)->font().pixelSize());
+            for (QAbstractButton* b : box->buttons())
+                EXPECT_TRUE(b->icon().isNull()) << b->text().toStdString();
+            EXPECT_FALSE(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+            EXPECT_EQ(box->iconPixmap().isNull(), box->icon() == QMessageBox::NoIcon);
             text = box->text();
             title = box->windowTitle();
             buttons = static_cast<int>(box->buttons().size());
@@ -117,14 +129,20 @@ TEST_F(InteractiveTest, MessageBoxesShowTheQuestionAndGiveThePressedButton) {
 TEST_F(InteractiveTest, FileDialogsStartWhereTheProgramAsksOverTheMachinesDrives) {
     WriteMachineFile("C:\\Lists\\names.csv", "a,b\r\n");
     WriteMachineFile("C:\\Lists\\notes.txt", "x");
-    QString directory;
+    QString directory, lookIn;
     QList<QUrl> drives;
-    QStringList filters;
+    QStringList filters, driveNames;
     WhenShown([&](QWidget* w) {
         auto* d = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(d, nullptr);
         directory = d->directory().absolutePath();
         drives = d->sidebarUrls();
+        // What the person reads: the drives and folders as the program names them.
+        QAbstractItemModel* sidebar = d->findChild<QAbstractItemView*>("sidebar")->model();
+        for (int row = 0; row < sidebar->rowCount(); ++row)
+            driveNames << sidebar->index(row, 0).data().toString() + " " +
+                              sidebar->index(row, 0).data(Qt::ToolTipRole).toString();
+        lookIn = d->findChild<QComboBox*>("lookInCombo")->currentText();
         filters = d->nameFilters();
         d->selectFile(d->directory().absoluteFilePath("names.csv"));
         QMetaObject::invokeMethod(d, "accept");
@@ -141,6 +159,8 @@ TEST_F(InteractiveTest, FileDialogsStartWhereTheProgramAsksOverTheMachinesDrives
     EXPECT_EQ(QDir::cleanPath(drives[0].toLocalFile()),
               QDir::cleanPath(QString::fromStdString(sys::ResolvePath("C:\\"))));
     EXPECT_EQ(drives[1].toLocalFile(), "/");
+    EXPECT_EQ(driveNames, QStringList({"C: C:\\", "Z: Z:\\"}));
+    EXPECT_EQ(lookIn, "C:\\Lists");
     EXPECT_EQ(filters, QStringList({"Lists (*.csv;*.txt) (*.csv *.txt)", "All files (*.*)"}));
 
     WhenShown([](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); });

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <cmath>
 #include <functional>
 
@@ -163,6 +164,96 @@ TEST_F(PresenterTest, ChangesInTheModelShowAtTheNextRoundOfTheLoop) {
     const QImage page = Grab(form);
     EXPECT_EQ(PixelOf(page, form.shpMark, QPoint(30, 20)), Rgb(forms::vbGreen));
     EXPECT_EQ(PixelOf(page, form.cmd(0), QPoint(60, 10)), Rgb(kPageGrey));
+}
+
+// What a control shows of its state: disabled buttons and marks grey, the focus marked on the
+// control that has it, whatever Qt's own focus, a list's selection in view.
+TEST_F(PresenterTest, ControlsShowWhetherTheyAreEnabledAndWhereTheFocusIs) {
+    form.cmd(1).SetEnabled(false);
+    form.optSize(0).SetEnabled(false);
+    form.chkBold.SetEnabled(false);
+    form.Show();
+    form.lstItems.SetListIndex(1);
+    for (forms::Control* focus :
+         std::initializer_list<forms::Control*>{&form.cmd(2), &form.optSize(1), &form.lstItems}) {
+        SCOPED_TRACE(focus->FullName());
+        focus->SetFocus();
+        Settle();
+        const QImage page = Grab(form);
+        EXPECT_EQ(ExpectControlsShowTheirState(form, page), 5);
+        // The mark goes with the focus: the control that had it before shows none.
+        EXPECT_FALSE(HasDottedLine(
+            page, QRect(present::WidgetOf(form.cmd(0))->mapTo(present::ClientOf(form), QPoint()),
+                        present::WidgetOf(form.cmd(0))->size())));
+    }
+}
+
+// A list longer than its box: its scroll bar, the wheel and the keys scroll it, and the selected
+// item is kept in view.
+TEST_F(PresenterTest, AListScrollsWithItsBarTheWheelAndTheKeys) {
+    for (int i = 3; i < 40; ++i) form.lstItems.AddItem("Item\t" + std::to_string(i));
+    form.Show();
+    Settle();
+    const int rows = form.lstItems.RowsInView();
+    ASSERT_LT(rows, 20);
+    QWidget* list = present::WidgetOf(form.lstItems);
+    auto* bar = list->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), 40 - rows);
+    EXPECT_EQ(bar->pageStep(), rows);
+    EXPECT_EQ(bar->geometry().right(), list->width() - 1 - forms::kListBorderPixels);
+
+    QWheelEvent down(QPointF(20, 20), list->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -240),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list, &down);
+    Settle();
+    EXPECT_EQ(form.lstItems.TopIndex(), 6);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    Settle();
+    EXPECT_EQ(form.lstItems.TopIndex(), 6 + rows);
+    EXPECT_EQ(bar->value(), 6 + rows);
+    // A row clicked in the scrolled list is the row under the pointer.
+    QtClick(list, QPoint(20, forms::kListBorderPixels + 5));
+    Settle();
+    EXPECT_EQ(form.lstItems.ListIndex(), 6 + rows);
+    QtKey(list, Qt::Key_End, "");
+    Settle();
+    EXPECT_EQ(form.lstItems.TopIndex(), 40 - rows);
+    EXPECT_EQ(bar->value(), 40 - rows);
+    EXPECT_EQ(ExpectControlsShowTheirState(form, Grab(form)), 2);  // the focus and the selection
+    // Fewer items than rows: no scroll bar.
+    form.lstItems.Clear();
+    form.lstItems.AddItem("Avery");
+    Settle();
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(PresenterTest, AFormsWindowHasTheBorderAndBoxesOfItsDesign) {
+    constexpr Qt::WindowFlags kMinMax = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    constexpr Qt::WindowFlags kBoxes = kMinMax | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    struct Case {
+        int border;
+        bool controlBox;
+        Qt::WindowFlags shown, left;
+    } cases[] = {
+        {forms::vbSizable, true, kBoxes, Qt::FramelessWindowHint},
+        {forms::vbFixedDialog, true, Qt::WindowCloseButtonHint | Qt::WindowTitleHint, kMinMax},
+        {forms::vbFixedDialog, false, Qt::WindowTitleHint, kBoxes},
+        {forms::vbBSNone, true, Qt::FramelessWindowHint, {}},
+    };
+    form.Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.border) + (c.controlBox ? " with" : " without") + " its control box");
+        form.BorderStyle = c.border;
+        form.ControlBox = c.controlBox;
+        Settle();
+        QWidget* window = present::WindowOf(form);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowFlags() & c.shown, c.shown);
+        EXPECT_EQ(window->windowFlags() & c.left, Qt::WindowFlags());
+    }
 }
 
 TEST_F(PresenterTest, OnlyShownFormsOnTheScreenHaveAWindow) {

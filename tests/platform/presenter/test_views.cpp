@@ -1,5 +1,9 @@
 // The editor kit's window and the word processor's main window, drawn from their models.
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -195,6 +199,44 @@ TEST_F(PresenterTest, EachToolShowsItsOwnPicturePixelForPixel) {
     ASSERT_EQ(boldAt.size(), 1u);
     ASSERT_EQ(italicAt.size(), 1u);
     EXPECT_LT(boldAt[0].x(), italicAt[0].x());  // the tools in their order
+}
+
+// A tool that opens a pop-up band: its face clicks the tool itself, its arrow shows the band's
+// tools (the checked one marked), and the one chosen is clicked.
+TEST_F(PresenterTest, AToolsPopupBandShowsItsToolsToChooseFrom) {
+    form.barFormat.AddTool("Standard", "Color").subBand = "ColorPop";
+    form.barFormat.AddBand("ColorPop", true);
+    for (const char* name : {"Black", "ltRed", "ltBlue"}) form.barFormat.AddTool("ColorPop", name);
+    form.barFormat.ToolOf("ColorPop", "ltRed").Checked = true;
+    form.Show();
+    Settle();
+    QWidget* bar = present::WidgetOf(form.barFormat);
+    // The tools' places: Bold (22 pixels), FontSize (100), then Color, each a pixel apart.
+    const int colorLeft = 4 + 22 + 1 + 100 + 1;
+    QStringList items, checked;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [&items, &checked, timer] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        timer->stop();
+        timer->deleteLater();
+        for (QAction* a : menu->actions()) {
+            items << a->text();
+            if (a->isChecked()) checked << a->text();
+        }
+        menu->setActiveAction(menu->actions().last());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+    });
+    timer->start(5);
+    form.log.clear();
+    QtClick(bar, QPoint(colorLeft + 22 + 5, 12));  // the arrow
+    Settle();
+    EXPECT_EQ(items, QStringList({"Black", "ltRed", "ltBlue"}));
+    EXPECT_EQ(checked, QStringList({"ltRed"}));
+    QtClick(bar, QPoint(colorLeft + 10, 12));  // the face
+    Settle();
+    EXPECT_EQ(form.log, std::vector<std::string>({"ToolClick ltBlue", "ToolClick Color"}));
 }
 
 TEST_F(PresenterTest, TheWordProcessorsWindowShowsItsActiveDocument) {
