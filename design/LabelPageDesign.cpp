@@ -54,23 +54,29 @@ void LabelPicturePage::ApplyFromToolbar(const TextFormat& format, int code) {
     const int current = GetCurrentEditor() == 0 ? 0 : 1;
     if (code == tfZoom) {
         PageZoom = format.Zoom;
-        LayoutLabelPreview(TER[0], TER[1], picLblFrame, shp, vscrlLbl, hscrlLbl, gRALabel, PageZoom);
+        LayOutPicture();
         ApplyTextFormat(TER[1 - current], format, code);
     }
     ApplyTextFormat(TER[current], format, code);
     if (TER[current].Visible()) TER[current].SetFocus();
 }
 
+void LabelPicturePage::LayOutPicture() {
+    LayoutLabelPreview(TER[0], TER[1], picLblFrame, shp, vscrlLbl, hscrlLbl, gRALabel, PageZoom,
+                       PictureRoomWidth, PictureRoomHeight);
+}
+
 void DesignLabelToolbar(bar::ActiveBar& toolbar) {
     toolbar.AddBand("Standard");
     // The combos as wide as their texts need (pixels), so that the band fits its holder.
     toolbar.AddTool("Standard", "FontName", bar::kToolCombo).Width = 100;
-    toolbar.AddTool("Standard", "FontSize", bar::kToolCombo).Width = 36;
+    toolbar.AddTool("Standard", "FontSize", bar::kToolCombo).Width = 32;
     toolbar.AddTool("Standard", "Color").subBand = "ColorPop";
     for (const char* name : {"Bold", "Italic", "Underline", "LeftAlign", "CenterAlign", "RightAlign",
                              "VertTopAlign", "VertCenterAlign"})
         toolbar.AddTool("Standard", name);
-    toolbar.AddTool("Standard", "Zoom", bar::kToolCombo);
+    // Set up with the width of its fit entry when it is enabled.
+    toolbar.AddTool("Standard", "Zoom", bar::kToolCombo).Width = 60;
     toolbar.AddBand("ColorPop", true);
     for (const char* name :
          {"Black", "dkGray", "dkRed", "dkYellow", "dkGreen", "dkAzure", "dkBlue", "dkPurple", "ltGray",

@@ -50,6 +50,11 @@ public:
 
     // The zoom of the label picture, percent.
     int PageZoom = 100;
+    // The room the page gives the label's picture (twips): a larger label scrolls in it.
+    int PictureRoomWidth = kMostLabelViewWidth;
+    int PictureRoomHeight = kMostLabelViewHeight;
+    // Lays the label's picture out at the page's zoom in its room.
+    void LayOutPicture();
 
     // A tool's format goes to the current editor; a combo's too, which then takes the focus
     // back, and a new zoom lays the picture out again and reaches the other editor as well.

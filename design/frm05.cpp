@@ -23,11 +23,15 @@ namespace {
 const std::vector<ControlPlace> kPlaces = {
     {"lbl", 0, 2640, 120, 5895, 495},         {"lbl", 1, 2640, 645, 5895, 735},
     {"lbl", 2, 2640, 1440, 1455, 255},        {"lbl", 3, 4275, 1440, 4215, 255},
-    {"List1", -1, 2640, 1740, 1455, 2595},    {"TER", -1, 4305, 1770, 4155, 2990},
-    {"cmdInsFld", -1, 2640, 4440, 1455, 315}, {"cmdNL", -1, 2640, 4800, 1455, 315},
-    {"cmdDelFld", -1, 4275, 4860, 1335, 255}, {"cmdClearAll", -1, 5700, 4860, 1335, 255},
-    {"cmdFilter", -1, 7140, 4860, 1335, 255}, {"chkBarCode", -1, 2640, 1140, 5895, 255},
+    {"List1", -1, 2640, 1740, 1455, 2355},    {"TER", -1, 4305, 1770, 4155, 2640},
+    {"cmdInsFld", -1, 2640, 4200, 1455, 315}, {"cmdNL", -1, 2640, 4605, 1455, 315},
+    {"cmdDelFld", -1, 4275, 4605, 1335, 315}, {"cmdClearAll", -1, 5700, 4605, 1335, 315},
+    {"cmdFilter", -1, 7140, 4605, 1335, 315}, {"chkBarCode", -1, 2640, 1140, 5895, 255},
 };
+
+// The etched frame around the editor, as high as the editor and its margins; the button rows
+// stand under it and the list, clear of each other and of the wizard buttons.
+constexpr float kEditorFrameHeight = 2700;
 
 // The label role's face, trimmed.
 std::string LabelFace() {
@@ -245,7 +249,7 @@ void frm05::TER_MouseDown(int Button, int Shift, float X, float Y) {
 void frm05::Form_Paint() {
     const forms::Color shadow = forms::vbButtonShadow, light = forms::vb3DHighlight;
     for (auto [d, colour] : {std::pair<float, forms::Color>{0, shadow}, {10, light}}) {
-        const float l = 4275 + d, t = 1740 + d, r = l + 4215, b = t + 3050;
+        const float l = 4275 + d, t = 1740 + d, r = l + 4215, b = t + kEditorFrameHeight;
         Line(l, t, r, t, colour);
         Line(r, t, r, b, colour);
         Line(r, b, l, b, colour);

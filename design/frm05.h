@@ -15,6 +15,8 @@
 //   opening marker before it and its closing marker after it), selected without the Shift
 //   state; otherwise it deletes the selection. It never reaches back to a marker found earlier
 //   in the text, nor selects from position -1.
+// - The list, the editor and its etched frame end higher, so that the button rows stand apart
+//   from each other and from the wizard buttons (they used to touch them).
 #pragma once
 #include <string>
 

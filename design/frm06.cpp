@@ -107,7 +107,7 @@ void frm06::Form_Load() {
     for (int i = 0; i < 2; ++i) InitLabelEditor(TER[i], gResLib, "TerAccTable");
 
     PageZoom = GetPreviewZoom(gLayout.LabelWidth, gLayout.LabelHeight);
-    LayoutLabelPreview(TER[0], TER[1], picLblFrame, shp, vscrlLbl, hscrlLbl, gRALabel, PageZoom);
+    LayOutPicture();
 
     SetCurrentEditor(1);
     SetCommandGuard(false);

@@ -58,6 +58,7 @@ frm09::frm09() : WizardPage("frm09") {
     PlaceControls(*this, kPlaces);
     lbl[1].SetVisible(false);
     lblRecord.BorderStyle = 1;
+    lblRecord.SetBackColor(forms::vbWhite);  // the sample shows as a white label
     lstFldName.SetVisible(false);
     lstFldData.SetVisible(false);
     cmdNext.Click = [this] { cmdNext_Click(); };

@@ -81,6 +81,10 @@ frm10::frm10() : LabelPicturePage("frm10") {
     cmdNextLbl.SetCaption(">");
     cmdLastLbl.SetCaption(">l");
     picView.BorderStyle = 0;
+    // The label's picture stays in its place between the side picture and the sheet's picture:
+    // a larger label scrolls there.
+    PictureRoomWidth = 3660 - 2 * static_cast<int>(picLblFrame.ClientOffset());
+    PictureRoomHeight = 3000 - 2 * static_cast<int>(picLblFrame.ClientOffset());
 
     txtCntLbl.Change = [this] { txtCntLbl_Change(); };
     txtCntLbl.KeyPress = [this](int& k) { txtCntLbl_KeyPress(k); };
@@ -280,7 +284,7 @@ void frm10::Form_Load() {
     InitLabelEditor(TER[1], gResLib, "TerAccTable");
 
     PageZoom = GetPreviewZoom(gLayout.LabelWidth, gLayout.LabelHeight);
-    LayoutLabelPreview(TER[0], TER[1], picLblFrame, shp, vscrlLbl, hscrlLbl, gRALabel, PageZoom);
+    LayOutPicture();
     SetCurrentEditor(1);
 
     const LabelCell& first = gLabelCells.at(1);

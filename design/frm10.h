@@ -14,6 +14,8 @@
 // - Clear All gives the fresh label-text cell the default centring (gLayout.VertCenter), so the
 //   store that follows does not read it back as top-aligned over the default just set.
 // - The Tab character is not typed into the editors: Tab moves between editors and labels.
+// - The label's picture keeps to its designed room (3660 x 3000 twips with its border): a wide
+//   label used to widen it over the side picture and the sheet's picture; it scrolls instead.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,5 +1,8 @@
 #include "design/frm12.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "design/LabelPageDesign.h"
 #include "design/modActBar.h"
 #include "engine/FontsFromRegistry.h"
@@ -27,6 +30,12 @@ const std::vector<ControlPlace> kPlaces = {
     {"TER", 0, 3900, 1380, 1320, 600},     {"cmdSelectAll", -1, 7200, 4680, 1335, 375},
 };
 
+// The entries' room on the page (twips), and the margin the editors keep inside it.
+constexpr float kRoomLeft = 2640, kRoomTop = 1260, kRoomRight = 8535, kRoomBottom = 4620;
+constexpr float kRoomMargin = 60;
+constexpr float kBar = 255;
+constexpr float kStep = forms::kTwipsPerPixel;  // a scroll bar's unit: one pixel
+
 constexpr int kShapeOf[] = {forms::vbShapeRectangle, forms::vbShapeRoundedRectangle, forms::vbShapeCircle};
 
 }  // namespace
@@ -44,6 +53,14 @@ frm12::frm12() : LabelTextPage("frm12") {
     shp[0].FillColor = forms::RGB(255, 255, 255);
     shp[0].BackStyle = 1;
     lbl[0].Alignment = forms::vbRightJustify;
+    for (forms::PictureBox* room : {&picEntries, &picEntriesScroll}) {
+        room->BorderStyle = 0;
+        room->SetBackColor(BackColor());
+    }
+    picEntries.Move(kRoomLeft, kRoomTop, kRoomRight - kRoomLeft, kRoomBottom - kRoomTop);
+    picEntriesScroll.Move(-kRoomLeft, -kRoomTop, kRoomRight, kRoomBottom);
+    hscrEntries.Change = [this] { picEntriesScroll.Left = -kRoomLeft - hscrEntries.Value() * kStep; };
+    vscrEntries.Change = [this] { picEntriesScroll.Top = -kRoomTop - vscrEntries.Value() * kStep; };
 
     cmdSelectAll.Click = [this] { cmdSelectAll_Click(); };
     lbl.Click = [this](int) { SelectAllOff(); };
@@ -124,6 +141,54 @@ int frm12::LayoutLabelEditors() {
     return n;
 }
 
+void frm12::FitEntriesRoom() {
+    float right = kRoomRight, bottom = kRoomBottom;
+    for (int i = 0; i < gEditorCount; ++i) {
+        for (const forms::Control* c :
+             {static_cast<forms::Control*>(&shp[i]), static_cast<forms::Control*>(&lbl[i])}) {
+            right = std::max(right, c->Left + c->Width + kRoomMargin);
+            bottom = std::max(bottom, c->Top + c->Height + kRoomMargin);
+        }
+    }
+    // A bar takes room from the other direction, which may then need its own bar too.
+    float width = kRoomRight - kRoomLeft, height = kRoomBottom - kRoomTop;
+    bool across = right > kRoomRight, down = bottom > kRoomBottom;
+    if (across) height -= kBar;
+    if (down) width -= kBar;
+    down = down || bottom > kRoomTop + height;
+    across = across || right > kRoomLeft + width;
+    width = kRoomRight - kRoomLeft - (down ? kBar : 0);
+    height = kRoomBottom - kRoomTop - (across ? kBar : 0);
+    picEntries.Move(kRoomLeft, kRoomTop, width, height);
+    picEntriesScroll.Move(-kRoomLeft, -kRoomTop, right, bottom);
+    auto setUp = [](forms::ScrollBar& bar, bool shown, float beyond, float page) {
+        bar.SetValue(0);
+        bar.SetMax(shown ? static_cast<int>(std::ceil(beyond / kStep)) : 0);
+        bar.SetSmallChange(std::max(1, static_cast<int>(600 / kStep)));
+        bar.SetLargeChange(std::max(1, static_cast<int>(page / kStep)));
+        bar.SetVisible(shown);
+    };
+    vscrEntries.Move(kRoomLeft + width, kRoomTop, kBar, height);
+    hscrEntries.Move(kRoomLeft, kRoomTop + height, width, kBar);
+    setUp(vscrEntries, down, bottom - (kRoomTop + height), height);
+    setUp(hscrEntries, across, right - (kRoomLeft + width), width);
+}
+
+void frm12::ScrollEntryIntoView(int i) {
+    if (!shp.Exists(i)) return;
+    auto show = [](forms::ScrollBar& bar, float start, float end, float roomStart, float roomSize) {
+        if (!bar.OwnVisible()) return;
+        float scrolled = bar.Value() * kStep;  // how far the room shows past its own start
+        if (end > roomStart + scrolled + roomSize) scrolled = end - roomStart - roomSize;
+        if (start < roomStart + scrolled) scrolled = start - roomStart;
+        bar.SetValue(std::clamp(static_cast<int>(std::ceil(scrolled / kStep)), 0, bar.Max()));
+    };
+    show(vscrEntries, shp[i].Top - kRoomMargin, shp[i].Top + shp[i].Height + kRoomMargin, kRoomTop,
+         picEntries.Height);
+    show(hscrEntries, lbl[i].Left - kRoomMargin, shp[i].Left + shp[i].Width + kRoomMargin, kRoomLeft,
+         picEntries.Width);
+}
+
 void frm12::AddLabelEditor(int i, int k) {
     lbl.Load(i);
     shp.Load(i);
@@ -162,6 +227,7 @@ void frm12::Form_Load() {
     if (const std::int32_t charset = KeyboardCharset(); charset != 0)
         ter::TerSetCharSet(TER[0].hWnd(), charset);
     const int n = LayoutLabelEditors();
+    FitEntriesRoom();
     SetCurrentEditor(0);
 
     std::string text = ReadDataFile("KeltoWz5.DAT");
@@ -263,6 +329,7 @@ void frm12::ShowFormatOf(int index) {
 }
 
 void frm12::TER_GotFocus(int Index) {
+    ScrollEntryIntoView(Index);
     if (!SelectAllMode) {
         const int p = GetCurrentEditor();
         SetCurrentEditor(static_cast<std::int16_t>(Index));

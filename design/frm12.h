@@ -17,6 +17,10 @@
 //   acts on its own selection (the focus moved by Tab used to leave the first editor full).
 // - Every editor gets the keyboard's character set, not only the first.
 // - The Tab character is not typed into the editors: Tab moves between them.
+// - The editors stand in a room of the page above Select All, at the label's real size as
+//   before; where they do not fit it they scroll inside it (a vertical and a horizontal scroll
+//   bar), and an editor that gets the focus is scrolled into view. Large labels used to reach
+//   past the window and under the wizard buttons.
 #pragma once
 #include <string>
 
@@ -41,9 +45,16 @@ class frm12 : public LabelTextPage {
 public:
     frm12();
 
-    forms::ControlArray<forms::Shape> shp{this, "shp", 1};
-    ter::TerArray TER{this, "TER", 1};
-    forms::ControlArray<forms::Label> lbl{this, "lbl", 1};
+    // The entries' room: the outlines, editors and captions stand in picEntriesScroll, whose
+    // coordinates are the page's, seen through picEntries; where they do not fit the room the
+    // scroll bars beside and under it move them.
+    forms::PictureBox picEntries{this, "picEntries"};
+    forms::PictureBox picEntriesScroll{this, "picEntriesScroll", &picEntries};
+    forms::VScrollBar vscrEntries{this, "vscrEntries"};
+    forms::HScrollBar hscrEntries{this, "hscrEntries"};
+    forms::ControlArray<forms::Shape> shp{this, "shp", 1, &picEntriesScroll};
+    ter::TerArray TER{this, "TER", 1, &picEntriesScroll};
+    forms::ControlArray<forms::Label> lbl{this, "lbl", 1, &picEntriesScroll};
     forms::CommandButton cmdSelectAll{this, "cmdSelectAll"};
     forms::Label lblText{this, "lblText"};
     forms::Label lblSubText{this, "lblSubText"};
@@ -56,6 +67,8 @@ public:
     // ---- Inner operations ----
     int LayoutLabelEditors();
     void AddLabelEditor(int i, int k);
+    void FitEntriesRoom();
+    void ScrollEntryIntoView(int i);
     void SaveAllTexts();
 
     // ---- Page state ----

@@ -29,6 +29,9 @@
 // - Ctrl+select-all in an editor without a table runs the kit's select-all (command 625).
 // - ApplyTextFormat code 0 leaves the face alone when FontName is empty and the size when
 //   FontSize is below 1.
+// - LayoutLabelPreview gives the frame its border on top of the visible size (the border used to
+//   cover the label outline's right and bottom edges), and a page whose frame has less room than
+//   5295 x 3495 twips passes its room, so that the frame never grows over its neighbours.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -161,9 +164,13 @@ void ReadTextFormat(TerEditor& editor, TextFormat& format);
 void ApplyTextFormat(TerEditor& editor, const TextFormat& format, int code);
 
 // ---- Label views ----
+// The largest visible area of a zoomed label; a larger label scrolls.
+constexpr int kMostLabelViewWidth = 5295;
+constexpr int kMostLabelViewHeight = 3495;
 void LayoutLabelPreview(TerEditor& raEditor, TerEditor& labelEditor, forms::PictureBox& frame,
                         forms::Shape& outline, forms::VScrollBar& vScroll, forms::HScrollBar& hScroll,
-                        bool withReturnAddress, int zoom);
+                        bool withReturnAddress, int zoom, int roomWidth = kMostLabelViewWidth,
+                        int roomHeight = kMostLabelViewHeight);
 void ScrollCaretIntoView(TerEditor& editor, forms::PictureBox& frame, forms::HScrollBar& hScroll,
                          forms::VScrollBar& vScroll);
 

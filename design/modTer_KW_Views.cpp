@@ -11,9 +11,6 @@
 namespace kelto {
 namespace {
 
-constexpr int kMostVisibleWidth = 5295;
-constexpr int kMostVisibleHeight = 3495;
-
 std::int32_t RoundEven(double x) { return static_cast<std::int32_t>(std::nearbyint(x)); }
 int TwipsPerPixel() { return static_cast<int>(std::nearbyint(forms::Screen.TwipsPerPixelX())); }
 
@@ -47,7 +44,7 @@ void ScrollBy(forms::ScrollBar& bar, long delta) {
 
 void LayoutLabelPreview(TerEditor& raEditor, TerEditor& labelEditor, forms::PictureBox& frame,
                         forms::Shape& outline, forms::VScrollBar& vScroll, forms::HScrollBar& hScroll,
-                        bool withReturnAddress, int zoom) {
+                        bool withReturnAddress, int zoom, int roomWidth, int roomHeight) {
     if (zoom == 0) return;
     const LabelLayout& l = gLayout;
     frame.SetVisible(false);
@@ -66,20 +63,21 @@ void LayoutLabelPreview(TerEditor& raEditor, TerEditor& labelEditor, forms::Pict
     const int el = RoundEven(d * l.InnerLeft * 1440.0 + outline.Left - tpp);
     const int et = RoundEven(d * l.InnerTop * 1440.0 + outline.Top - tpp);
 
-    const int vw = std::min(width, kMostVisibleWidth);
-    const int vh = std::min(height, kMostVisibleHeight);
+    const int vw = std::min(width, roomWidth);
+    const int vh = std::min(height, roomHeight);
     const int centre = static_cast<int>(std::floor(frame.Left + frame.Width / 2));
-    frame.Width = static_cast<float>(vw);
-    frame.Height = static_cast<float>(vh);
-    frame.Left = static_cast<float>(centre - vw / 2.0);
+    const float border = 2 * frame.ClientOffset();
+    frame.Width = static_cast<float>(vw) + border;
+    frame.Height = static_cast<float>(vh) + border;
+    frame.Left = static_cast<float>(centre) - frame.Width / 2;
     vScroll.Left = frame.Left + frame.Width;
     vScroll.Top = frame.Top;
     vScroll.Height = static_cast<float>(vh);
     hScroll.Left = frame.Left;
     hScroll.Top = frame.Top + frame.Height;
     hScroll.Width = static_cast<float>(vw);
-    SetUpBar(hScroll, width, vw, kMostVisibleWidth);
-    SetUpBar(vScroll, height, vh, kMostVisibleHeight);
+    SetUpBar(hScroll, width, vw, roomWidth);
+    SetUpBar(vScroll, height, vh, roomHeight);
 
     if (withReturnAddress) {
         const int eh2 =

@@ -78,7 +78,7 @@ WizardPage::WizardPage(const std::string& name) : Form(name) {
     img.Move(0, 0, 2415, 4935);
     img.SetPicture(SidePicture());  // the picture's own size
     cmdHelp.Move(kHelpButtonLeft, kWizardButtonTop, kWizardButtonWidth, kWizardButtonHeight);
-    cmdBack.Move(kBackButtonLeft, kWizardButtonTop, kWizardButtonWidth, kWizardButtonHeight);
+    cmdBack.Move(kBackButtonLeft, kWizardButtonTop, kBackButtonWidth, kWizardButtonHeight);
     cmdHelp.Click = [this] { ShowHelpTopic(HelpContextID); };
 }
 

@@ -39,6 +39,8 @@ constexpr float kHelpButtonLeft = 4080;
 constexpr float kBackButtonLeft = 5280;
 constexpr float kNextButtonLeft = 6360;
 constexpr float kCancelButtonLeft = 7560;
+// Back ends where Next begins: at the buttons' width the pair would stand over each other.
+constexpr float kBackButtonWidth = kNextButtonLeft - kBackButtonLeft;
 constexpr const char* kPageDesignCaption = "Kelto Wizard";
 
 // Where one control lies (index -1 for a control outside an array).

@@ -62,7 +62,9 @@ frm16::frm16() : AddressDataPage("frm16") {
     PlaceControls(*this, kPlaces);
     picFlds.Move(0, 0, 5535, 3255);
     picFlds.BorderStyle = 0;
-    lblFld[0].Move(0, 0, 1815, 255);
+    // The caption's line stands level with the text in its box (the box's border and margin
+    // put that 3 pixels down).
+    lblFld[0].Move(0, 45, 1815, 255);
     txtFld[0].Move(1920, 0, 3135, 285);
     txtRec.SetMaxLength(5);
     txtRec.SetText("1");

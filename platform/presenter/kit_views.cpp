@@ -11,6 +11,7 @@
 #include "platform/editor/ter.h"
 #include "platform/forms/input.h"
 #include "platform/presenter/internal.h"
+#include "platform/presenter/presenter.h"
 #include "platform/toolbar/toolbar.h"
 
 namespace present {
@@ -215,7 +216,7 @@ private:
 // ---- The toolbar ----
 
 constexpr int kBandHeight = 26;
-constexpr int kButtonWidth = 22;
+constexpr int kButtonWidth = 20;  // a 16-pixel picture and its margins
 constexpr int kComboWidth = 100;
 constexpr int kDropWidth = 11;  // the arrow beside a tool that opens a pop-up band
 
@@ -245,6 +246,10 @@ std::vector<ToolPlace> PlaceTools(const bar::ActiveBar& b) {
     }
     return out;
 }
+
+// Where a combo tool's text stands: after a small margin, before its drop-down arrow.
+constexpr int kComboArrow = 12;
+QRect ComboTextRoom(const QRect& tool) { return tool.adjusted(2, 0, -kComboArrow - 2, 0); }
 
 // A button tool's picture, centred on the button, its mask colour left out (the button shows
 // through); a picture whose pixels are not at hand shows as the placeholder.
@@ -286,10 +291,10 @@ protected:
                 p.fillRect(r, t.Enabled ? Qt::white : ToQColor(forms::vbButtonFace));
                 p.setPen(ToQColor(forms::vbButtonShadow));
                 p.drawRect(r.adjusted(0, 0, -1, -1));
-                p.drawText(QRect(r.right() - 14, r.top(), 14, r.height()), Qt::AlignCenter,
+                p.drawText(QRect(r.right() - kComboArrow, r.top(), kComboArrow, r.height()), Qt::AlignCenter,
                            QStringLiteral("\u25BE"));
                 p.setPen(t.Enabled ? Qt::black : ToQColor(forms::vbGrayText));
-                p.drawText(r.adjusted(3, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, ToQString(t.Text));
+                p.drawText(ComboTextRoom(r), Qt::AlignLeft | Qt::AlignVCenter, ToQString(t.Text));
                 if (&t == active) {
                     PaintFocusMark(p, r.adjusted(1, 1, -2, -2));
                 }
@@ -381,6 +386,18 @@ bool UpdateKitView(QWidget* view, forms::Control& control) {
     return true;
 }
 
+std::vector<ShownTool> ShownTools(const forms::Control& toolbar) {
+    std::vector<ShownTool> out;
+    const auto* b = dynamic_cast<const bar::ActiveBar*>(&toolbar);
+    if (!b) return out;
+    for (const ToolPlace& place : PlaceTools(*b)) {
+        const bool combo = place.tool->type == bar::kToolCombo;
+        out.push_back(ShownTool{place.tool->name, place.rect, combo ? ComboTextRoom(place.rect) : QRect(),
+                                ToQFont(b->Font2), combo ? ToQString(place.tool->Text) : QString()});
+    }
+    return out;
+}
+
 bool KitClick(QWidget* view, const Target& target, QPointF point, int button) {
     if (dynamic_cast<EditorView*>(view)) {
         auto* c = Resolve(target);
@@ -411,7 +428,8 @@ bool KitClick(QWidget* view, const Target& target, QPointF point, int button) {
             PostInput(target, [name](forms::Control* c, forms::Form&) {
                 if (auto* b = dynamic_cast<bar::ActiveBar*>(c)) b->UserClickCombo(name);
             });
-            if (point.x() >= place.rect.right() - 14) PickEntry(view, target, *place.tool, place.rect);
+            if (point.x() >= place.rect.right() - kComboArrow)
+                PickEntry(view, target, *place.tool, place.rect);
         } else if (!place.tool->subBand.empty() && point.x() >= place.rect.right() - kDropWidth) {
             ShowPopupBand(view, target, *b, place.tool->subBand, place.rect);
         } else {

@@ -575,6 +575,24 @@ QWidget* ParentWidget(FormView& view, const forms::Control* container) {
     return it != view.controls.end() && it->second.widget ? it->second.widget : view.client;
 }
 
+// A control shows only inside its container's client area, as the platform clips a child window:
+// a container's border stays drawn around what it holds, and what reaches past it takes no
+// mouse. The widget is masked to that area; false when nothing of it lies there.
+bool ClipToContainer(QWidget* w, const forms::Control& c, const QWidget* container) {
+    const int border =
+        c.Container() ? static_cast<int>(std::lround(c.Container()->ClientOffset() / kTwips)) : 0;
+    const QRect client = container->rect().adjusted(border, border, -border, -border);
+    const QRect place = w->geometry();
+    if (client.contains(place)) {
+        if (!w->mask().isEmpty()) w->clearMask();
+        return true;
+    }
+    const QRect shown = client.intersected(place).translated(-place.topLeft());
+    if (shown.isEmpty()) return false;
+    if (w->mask() != QRegion(shown)) w->setMask(shown);
+    return true;
+}
+
 void SyncControls(FormView& view, forms::Form& f) {
     const std::vector<forms::Control*>& controls = f.Controls();
     const std::set<const forms::Control*> present(controls.begin(), controls.end());
@@ -612,6 +630,7 @@ void SyncControls(FormView& view, forms::Form& f) {
                                  std::max(0, ScreenPx(at.x() + c->Width) - ScreenPx(at.x())),
                                  std::max(0, ScreenPx(at.y() + c->Height) - ScreenPx(at.y())));
             if (cv.widget->geometry() != geometry) cv.widget->setGeometry(geometry);
+            const bool clippedAway = !ClipToContainer(cv.widget, *c, parent);
             cv.widget->setEnabled(c->Enabled());
             if (const bool focus = c->HasFocus(); ShowsFocus(cv.widget) != focus) {
                 cv.widget->setProperty(kFocusProperty, focus);
@@ -620,7 +639,7 @@ void SyncControls(FormView& view, forms::Form& f) {
             if (const QString tip = ToQString(c->ToolTipText); cv.widget->toolTip() != tip)
                 cv.widget->setToolTip(tip);
             UpdateView(cv.widget, *c);
-            cv.widget->setVisible(c->OwnVisible());
+            cv.widget->setVisible(c->OwnVisible() && !clippedAway);
         }
     }
     // Z order within each container, back first; windowless controls lie below windowed ones.

@@ -15,8 +15,12 @@
 // menu bar above it when the form has visible menus; forms off the screen, hidden or not loaded
 // have no window.
 #pragma once
+#include <QFont>
+#include <QRect>
+#include <QString>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -53,6 +57,17 @@ void ProcessQtEvents();
 QWidget* ClientOf(const forms::Form& form);
 QWidget* WindowOf(const forms::Form& form);
 QWidget* WidgetOf(const forms::Control& control);
+// The tools of a toolbar control's window as it draws them: each tool's place (pixels of the
+// toolbar's widget) and, for a box, the room its text has, the font and the text it shows.
+struct ShownTool {
+    std::string name;
+    QRect place;
+    QRect textRoom;  // empty for a button
+    QFont font;
+    QString text;
+};
+std::vector<ShownTool> ShownTools(const forms::Control& toolbar);
+
 // The word processor stand-in's main window, showing its active document (nullptr while it
 // does not run, its window is hidden or it has no document open).
 QWidget* WordProcessorWindow();

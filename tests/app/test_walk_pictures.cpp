@@ -80,24 +80,13 @@ std::vector<Stop> Stops(const std::vector<op::Step>& steps) {
 testsupport::DesignedPlaces Design(const forms::Form& form) {
     testsupport::DesignedPlaces design;
     const std::string name = form.Name();
-    if (name == "frm12") {
-        // The entries' label outlines stand at the label's real size in columns: large labels
-        // reach past the page.
-        for (const forms::Control* c : form.Controls()) {
-            if (c->Name() == "lbl" || c->Name() == "shp" || c->Name() == "TER")
-                design.pastThePage.push_back(c->FullName());
-        }
-    } else if (name == "frm13") {
+    if (name == "frm13") {
         // The spin button lies in the number's box, beside the option that the box completes.
         design.overlapping = {{"frm13.picSpin", "frm13.txtSets"},
                               {"frm13.opt(0)", "frm13.txtSets"},
                               {"frm13.opt(0)", "frm13.picSpin"}};
     } else if (name == "frm02") {
         design.overlapping = {{"frm02.img", "frm02.picView"}};  // the sheet's sketch on the side
-    } else if (name == "frm10") {
-        // The label's picture keeps its middle and is as wide as the zoomed label, up to 5295
-        // twips: a wide label reaches over the side picture and the sheet's picture.
-        design.overlapping = {{"frm10.picLblFrame", "frm10.img"}, {"frm10.picLblFrame", "frm10.picView"}};
     }
     return design;
 }
@@ -129,6 +118,15 @@ void ExpectTextPicturesDrawn(const forms::Form& form, const QImage& page) {
             EXPECT_GT(dark, 20) << c->FullName() << ": the picture of line " << l << " is not drawn";
         }
     }
+}
+
+// The sample label page shows its sample as a white label inside its border.
+void ExpectSampleLabelWhite(const forms::Form& form, const QImage& page) {
+    const forms::Control* sample = form.Name() == "frm09" ? form.FindControl("lblRecord") : nullptr;
+    QWidget* view = sample ? present::WidgetOf(*sample) : nullptr;
+    if (!view) return;
+    const QPoint corner = view->mapTo(present::ClientOf(form), QPoint(view->width() - 3, view->height() - 3));
+    EXPECT_EQ(page.pixelColor(corner), QColor(Qt::white)) << "the sample label is not white";
 }
 
 struct Grabbed {
@@ -170,7 +168,10 @@ Grabbed WalkAndGrab(const std::string& script, const std::string& road) {
             }
             EXPECT_GT(testsupport::ExpectControlsDrawnAtTheirPlaces(*form, picture, design), 1);
             testsupport::ExpectControlsShowTheirState(*form, picture);
+            testsupport::ExpectControlsInsideTheirContainers(*form);
+            testsupport::ExpectToolsWhole(*form);
             ExpectTextPicturesDrawn(*form, picture);
+            ExpectSampleLabelWhite(*form, picture);
         }
     });
     op::QueueSteps(parsed.steps);

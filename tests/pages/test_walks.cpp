@@ -172,7 +172,7 @@ TEST_F(Walks, EachPageHasTheFrameAndItsHelpTopic) {
             ASSERT_NE(b, nullptr) << name;
             EXPECT_EQ(b->Left, left) << name;
             EXPECT_EQ(b->Top, 5160) << name;
-            EXPECT_EQ(b->Width, 1095) << name;
+            EXPECT_EQ(b->Width, std::string(name) == "cmdBack" ? 1080 : 1095) << name;
             EXPECT_LE(b->Top + b->Height, page.ClientHeightTwips()) << name;
         }
     }

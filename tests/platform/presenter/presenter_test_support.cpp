@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/operator/operator.h"
@@ -239,7 +240,24 @@ bool Shows(const forms::Control* c) {
     return !image || !image->Picture().Empty();
 }
 
-// Controls of one container standing over each other by more than a pixel each way.
+// Whether the control lies wholly outside the client area of one of its containers: scrolled
+// out of view there, it is not drawn.
+bool ScrolledAway(const forms::Control& c) {
+    const forms::Control::Rect r = c.ScreenRect();
+    for (const forms::Control* k = c.Container(); k != nullptr; k = k->Container()) {
+        const forms::Control::Rect q = k->ScreenRect();
+        const int border = static_cast<int>(std::lround(k->ClientOffset() / forms::kTwipsPerPixel));
+        if (r.right <= q.left + border || r.left >= q.right - border || r.bottom <= q.top + border ||
+            r.top >= q.bottom - border)
+            return true;
+    }
+    return false;
+}
+
+bool IsButton(const forms::Control* c) { return dynamic_cast<const forms::CommandButton*>(c) != nullptr; }
+
+// Controls of one container standing over each other by more than a pixel each way (buttons by
+// any pixel).
 void ExpectNoOverlaps(const forms::Form& form, const DesignedPlaces& design) {
     auto allowed = [&](const forms::Control* a, const forms::Control* b) {
         for (const auto& [x, y] : design.overlapping) {
@@ -264,7 +282,9 @@ void ExpectNoOverlaps(const forms::Form& form, const DesignedPlaces& design) {
             const forms::Control::Rect r = a->ScreenRect(), q = b->ScreenRect();
             const int across = std::min(r.right, q.right) - std::max(r.left, q.left);
             const int down = std::min(r.bottom, q.bottom) - std::max(r.top, q.top);
-            EXPECT_FALSE(across > 1 && down > 1)
+            // A button's raised edge shows any overlap; other controls may share a pixel.
+            const int slack = IsButton(a) || IsButton(b) ? 0 : 1;
+            EXPECT_FALSE(across > slack && down > slack)
                 << a->FullName() << " and " << b->FullName() << " stand over each other by " << across
                 << " x " << down << " pixels";
         }
@@ -311,7 +331,7 @@ int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page
             continue;
         }
         const QRect place(w->mapTo(present::ClientOf(form), QPoint(0, 0)), w->size());
-        if (Named(design.pastThePage, c) && !page.rect().intersects(place)) continue;
+        if ((Named(design.pastThePage, c) && !page.rect().intersects(place)) || ScrolledAway(*c)) continue;
         EXPECT_TRUE(w->isVisible());
         const forms::Control::Rect r = c->ScreenRect();
         const QPoint corner = w->mapToGlobal(QPoint(0, 0));
@@ -340,6 +360,40 @@ int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page
     }
     ExpectNoOverlaps(form, design);
     return checked;
+}
+
+void ExpectControlsInsideTheirContainers(const forms::Form& form) {
+    for (const forms::Control* c : form.Controls()) {
+        QWidget* w = present::WidgetOf(*c);
+        if (!c->Container() || !Shows(c) || !w || !w->isVisible()) continue;
+        const QWidget* container = w->parentWidget();
+        const int border =
+            static_cast<int>(std::lround(c->Container()->ClientOffset() / forms::kTwipsPerPixel));
+        const QRect client = container->rect().adjusted(border, border, -border, -border);
+        const QRect shown = w->mask().isEmpty()
+                                ? w->geometry()
+                                : w->mask().boundingRect().translated(w->pos()) & w->geometry();
+        EXPECT_TRUE(client.contains(shown))
+            << c->FullName() << " shows at " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+            << shown.height() << " outside the client area of " << c->Container()->FullName() << " ("
+            << client.x() << "," << client.y() << " " << client.width() << "x" << client.height() << ")";
+    }
+}
+
+void ExpectToolsWhole(const forms::Form& form) {
+    for (const forms::Control* c : form.Controls()) {
+        QWidget* w = present::WidgetOf(*c);
+        if (!Shows(c) || !w) continue;
+        for (const present::ShownTool& tool : present::ShownTools(*c)) {
+            SCOPED_TRACE(c->FullName() + " " + tool.name);
+            EXPECT_TRUE(w->rect().contains(tool.place))
+                << "at " << tool.place.x() << " " << tool.place.width() << "x" << tool.place.height()
+                << " on a toolbar of " << w->width() << "x" << w->height();
+            if (tool.textRoom.isEmpty()) continue;
+            EXPECT_LE(QFontMetrics(tool.font).horizontalAdvance(tool.text), tool.textRoom.width())
+                << "the text \"" << tool.text.toStdString() << "\" is cut";
+        }
+    }
 }
 
 QRect InkIn(const QImage& image, QRect place) {

@@ -115,6 +115,13 @@ struct DesignedPlaces {
 int ExpectControlsDrawnAtTheirPlaces(const forms::Form& form, const QImage& page,
                                      const DesignedPlaces& design = {});
 
+// Each control of a container shows only inside the container's client area, so that the
+// container's border stays drawn around what it holds (what lies past it is clipped).
+void ExpectControlsInsideTheirContainers(const forms::Form& form);
+// Each tool of the form's toolbars lies whole on the toolbar's window, and the text of each box
+// fits its room.
+void ExpectToolsWhole(const forms::Form& form);
+
 // The bounds of the pixels darker than mid grey (text, lines) in a place of an image.
 QRect InkIn(const QImage& image, QRect place);
 
