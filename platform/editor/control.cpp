@@ -9,8 +9,11 @@
 namespace ter {
 namespace {
 
+// The kit's windows, by handle. Never destroyed, as the toolkit's own lists: an editor of a form
+// that is still loaded when the process ends is destroyed with its form, after the statics of
+// this file, and takes itself out of the list then.
 std::map<sys::HWND, TerControl*>& Windows() {
-    static std::map<sys::HWND, TerControl*> windows;
+    static auto& windows = *new std::map<sys::HWND, TerControl*>;
     return windows;
 }
 
