@@ -10,6 +10,7 @@
 #include "engine/UserProfile.h"
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
+#include "engine/word/Word8.h"
 #include "engine/wz_Kelto.h"
 #include "pages/PageWord.h"
 #include "pages/WizardPages.h"
@@ -118,7 +119,7 @@ void frm07::EnableButtons(bool bEnabled) {
         b->SetEnabled(bEnabled);
 }
 
-void frm07::DoWork() {
+bool frm07::DoWork() {
     forms::SetMousePointer(forms::vbHourglass);
     EnableButtons(false);
     std::string sFromRTF, sToRTF, sFromVertCtr, sToVertCtr, sDataFile, sQuery;
@@ -155,7 +156,10 @@ void frm07::DoWork() {
         PageWord().dispLabelMakeRTF(gLayout, sFromRTF, sToRTF, sFromVertCtr, sToVertCtr, sDataFile, sQuery);
     ClipboardClear();
     forms::SetMousePointer(forms::vbDefault);
-    if (!built) ShutDownWizard();
+    if (built) return true;
+    if (!gMergeNoResult) ShutDownWizard();
+    EnableButtons(true);
+    return false;
 }
 
 void frm07::DuplicateEachLabel(std::string& sToRTF, std::string& sVertCtr) {
@@ -226,7 +230,10 @@ void frm07::cmdPreview_Click() {
             forms::SetMousePointer(forms::vbDefault);
             return;
         }
-        DoWork();
+        if (!DoWork()) {
+            CloseHelp();
+            return;
+        }
         gPreviewDocName = PageWord().dispActiveDocName();
     }
     gPreviewState = 1;
@@ -241,7 +248,7 @@ void frm07::cmdPreview_Click() {
 void frm07::cmdDone_Click() {
     forms::SetMousePointer(forms::vbHourglass);
     WriteProgramSetting("ShowPrintingHelp", std::to_string(chkShowHelp.Value()).c_str());
-    if (!PreviewDocumentStands()) DoWork();
+    if (!PreviewDocumentStands() && !DoWork()) return;
     if (chkShowHelp.Value() == forms::vbChecked) {
         SetHelpTopWindow(true);
         if (gLayout.HelpTopic != 0) ShowHelpTopic(gLayout.HelpTopic);
