@@ -1,5 +1,6 @@
 #include "pages/frm07.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/FontsFromRegistry.h"
@@ -51,12 +52,15 @@ std::string FitDigits(const std::string& digits, int n) {
     return digits + std::string(count - digits.size(), pad);
 }
 
-// How many label places one sheet has (both grids of a mini-sheet layout).
-int PlacesOnSheet() { return gLayout.Across * gLayout.Down * (gMiniSheets ? 2 : 1); }
-
 forms::FormInstance<frmMsg> gSlowPreviewNotice;
 
 }  // namespace
+
+int SetsThatFit(int cells) {
+    if (cells <= 0) return 1;
+    const int sets = (static_cast<int>(gLayout.Down) * gLayout.Across) / cells;
+    return std::clamp(sets, 1, 32767);
+}
 
 frm07::frm07() : WizardPage("frm07") {
     PlaceForwardAndCancel(cmdDone, cmdCancel);
@@ -180,7 +184,7 @@ void frm07::ReplicateCells(std::string& sToRTF, std::string& sVertCtr) {
     if (n == 0) return;
     const std::string digits = FitDigits(sVertCtr, n);
     int k = static_cast<int>(rt::Val(ReadProgramSetting("Replicate Sets")));
-    if (k <= 0) k = std::max(1, PlacesOnSheet() / n);  // as many sets as fit
+    if (k <= 0) k = SetsThatFit(n);  // as many sets as fit
     std::string cells, centring;
     if (rt::Val(ReadProgramSetting("Replicate Order")) != 0) {
         std::string rest = sToRTF;

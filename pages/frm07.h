@@ -20,6 +20,11 @@
 
 namespace kelto {
 
+// How many sets of `cells` label texts fit on a sheet: the labels of the product's grid
+// (Down x Across; a mini-sheet product's grid counts once) divided by the cells, at least 1.
+// The sets-per-sheet page's maximum, and what the finish page repeats for "as many as fit".
+int SetsThatFit(int cells);
+
 // The notice's answer: 2 stop, 1 go on; 0 until a notice was shown.
 extern int gSlowPreviewAnswer;
 // The name of the document the last preview built ("" when none).

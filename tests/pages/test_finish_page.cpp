@@ -179,6 +179,13 @@ TEST_F(FinishPageTest, RepeatsTheEntriesForTheSetsPerSheet) {
             EXPECT_EQ(digits, c.expectedDigits);
         }
     }
+    // A mini-sheet product fits as many sets as the sets-per-sheet page offers: its grid's.
+    gMiniSheets = true;
+    WriteProgramSetting("Replicate Sets", "0");
+    std::string to = cells({"a", "b"}), digits = "10";
+    FinishPage().ReplicateCells(to, digits);
+    EXPECT_EQ(CountOccurrences(to, z), 30);
+    EXPECT_EQ(SetsThatFit(2), 15);
 }
 
 TEST_F(FinishPageTest, PreviewBuildsOnceAndBackClosesOnlyThePreviewsDocument) {
