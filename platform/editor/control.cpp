@@ -116,6 +116,14 @@ bool TerControl::ScriptText(std::string& text) const {
     return true;
 }
 
+void TerControl::ScriptCaretToEnd() {
+    Action action(*this);
+    const Model& doc = kit_.doc;
+    int end = doc.Size() - 1;  // the last paragraph's end
+    if (end >= 2 && doc.At(end - 1).c == kRowChar && doc.At(end - 2).c == kCellChar) end -= 2;
+    kit_.SetCaret(end);
+}
+
 // ---- Notices and events ----
 
 bool TerControl::Notify(int kind, int value) {

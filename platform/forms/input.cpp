@@ -188,11 +188,8 @@ void UserType(Control& control, const std::string& keys) {
     RunAsEvent([&] {
         if (!control.HasFocus()) MoveFocusTo(&control);
     });
-    if (auto* box = dynamic_cast<TextBox*>(&control); box && box->HasFocus())
-        box->SetSelStart(static_cast<int>(box->Text().size()));
-    if (auto* combo = dynamic_cast<ComboBox*>(&control); combo && combo->HasFocus())
-        combo->SetSelStart(static_cast<int>(combo->Text().size()));
     if (!control.HasFocus()) op::Fail(control.FullName() + " did not keep the focus");
+    RunAsEvent([&] { control.ScriptCaretToEnd(); });
     UserType(keys);
 }
 
