@@ -7,6 +7,7 @@
 #include "platform/forms/keyboard.h"
 #include "platform/forms/session.h"
 #include "platform/operator/operator.h"
+#include "platform/operator/script.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 
@@ -158,7 +159,7 @@ void UserChoose(ListControl& list, const std::string& text) {
     }
     if (found < 0) found = list.FindStringExact(text);
     if (found < 0) found = list.FindString(text);
-    if (found < 0) op::Fail(list.FullName() + " has no item \"" + text + "\"");
+    if (found < 0) op::Fail(list.FullName() + " has no item " + op::Quote(text));
     UserChoose(list, found);
 }
 
@@ -169,7 +170,7 @@ void UserType(const std::string& keys) {
     try {
         strokes = ParseKeys(keys);
     } catch (const rt::RtError&) {
-        op::Fail("cannot read the keys \"" + keys + "\"");
+        op::Fail("cannot read the keys " + op::Quote(keys));
     }
     // A person's keys arrive one by one: what a handler queued meanwhile (keys it sent, work it
     // posted) runs before the next key.
