@@ -355,11 +355,14 @@ void frm12::TER_KeyDown(int Index, int& KeyCode, int Shift) {
     if (!SelectAllMode) {
         EditorKeyDown(TER[Index], KeyCode, Shift, true, false, &ActiveBar1, false);
     } else {
+        // The focused editor acts on its own selection (the delete keys go to the kit); every
+        // other editor, and for a format key the focused one too, takes the key here.
+        const bool format = IsFormatKey(KeyCode, Shift);
         for (int j : TER.Indexes()) {
-            if (j != Index) EditorKeyDown(TER[j], KeyCode, Shift, true, false, &ActiveBar1, true);
+            if (j != Index || format) EditorKeyDown(TER[j], KeyCode, Shift, true, false, &ActiveBar1, true);
         }
         if (KeyCode == 90 && (Shift & forms::vbCtrlMask)) {
-            EditorKeyDown(TER[0], KeyCode, Shift, true, false, &ActiveBar1, false);
+            EditorKeyDown(TER[Index], KeyCode, Shift, true, false, &ActiveBar1, false);
             SelectEveryCell();
         }
     }

@@ -15,6 +15,9 @@
 // - In select-all mode Backspace and Delete empty every editor, the first included, whichever
 //   editor has the focus: every editor but the focused one empties its cell, the focused one
 //   acts on its own selection (the focus moved by Tab used to leave the first editor full).
+// - In select-all mode the format keys (Ctrl+B, I, U and the alignments) format every editor,
+//   the focused one included, and Ctrl+Z undoes in every editor once (the focused editor used
+//   to be left out and the first undone twice).
 // - Every editor gets the keyboard's character set, not only the first.
 // - The Tab character is not typed into the editors: Tab moves between them.
 // - The editors stand in a room of the page above Select All, at the label's real size as

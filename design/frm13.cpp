@@ -10,6 +10,7 @@
 #include "engine/Registry.h"
 #include "engine/UserProfile.h"
 #include "engine/wz_Kelto.h"
+#include "pages/frm07.h"
 #include "platform/forms/metrics.h"
 #include "platform/forms/msgbox.h"
 #include "platform/runtime/conv.h"
@@ -36,9 +37,7 @@ std::string NumberText(const std::string& text) {
 
 std::int16_t GetMaxValue() {
     const int n = CountOccurrences(ReadDataFile("KeltoWz5.DAT"), std::string(1, '\0'));
-    if (n == 0) return 1;
-    const int sets = (static_cast<int>(gLayout.Down) * gLayout.Across) / (gDuplicateLabels ? 2 * n : n);
-    return static_cast<std::int16_t>(std::clamp(sets, 1, 32767));
+    return static_cast<std::int16_t>(SetsThatFit(gDuplicateLabels ? 2 * n : n));
 }
 
 frm13::frm13() : WizardPage("frm13") {

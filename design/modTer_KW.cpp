@@ -384,7 +384,24 @@ void InsertMergeField(TerEditor& editor) {
 
 // ---- Keys and mouse ----
 
-namespace {}  // namespace
+namespace {
+
+// Ctrl with a key: its place in the key map (text 1699), counting from 1; 0 for a key not there.
+std::size_t CtrlKeyEntry(int keyCode) {
+    const auto at = gKeyMap.find(static_cast<char>(keyCode));
+    return keyCode > 0 && keyCode < 256 && at != std::string::npos ? at + 1 : 0;
+}
+
+// The entries of the key map that format: bold, italic, underline, left, centre, right.
+constexpr std::size_t kLastFormatEntry = 6;
+
+}  // namespace
+
+bool IsFormatKey(int keyCode, int shift) {
+    if ((shift & forms::vbCtrlMask) == 0) return false;
+    const std::size_t p = CtrlKeyEntry(keyCode);
+    return p >= 1 && p <= kLastFormatEntry;
+}
 
 void EditorKeyDown(TerEditor& editor, int keyCode, int shift, bool hasToolbar, bool fieldList,
                    bar::ActiveBar* toolbar, bool selectAll) {
@@ -437,8 +454,7 @@ void EditorKeyDown(TerEditor& editor, int keyCode, int shift, bool hasToolbar, b
     TextFormat format;
     ReadTextFormat(editor, format);
     gCommandGuard = true;
-    const auto at = gKeyMap.find(static_cast<char>(keyCode));
-    const std::size_t p = keyCode > 0 && keyCode < 256 && at != std::string::npos ? at + 1 : 0;
+    const std::size_t p = CtrlKeyEntry(keyCode);
     auto command = [&](int id) {
         if (ter::TerMenuEnable(w, id) == 0) editor.SetCommand(id);
     };

@@ -148,6 +148,9 @@ void InsertMergeField(TerEditor& editor);
 void EditorKeyDown(TerEditor& editor, int keyCode, int shift, bool hasToolbar, bool fieldList,
                    bar::ActiveBar* toolbar, bool selectAll);
 void MoveOverFields(TerEditor& editor, int keyCode, bool fieldList, bool selectAll);
+// Ctrl with a key that formats the text at the caret or the selection (bold, italic,
+// underline, the three paragraph alignments of the key map, text 1699).
+bool IsFormatKey(int keyCode, int shift);
 void EditorMouseDown(TerEditor& editor, int shift, float x, float y, bool fieldList);
 void EditorMouseMove(TerEditor& editor, int button, int shift, float x, float y);
 void FilterEditorCommand(TerEditor& editor, int kind, int value);

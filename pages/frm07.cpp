@@ -1,5 +1,6 @@
 #include "pages/frm07.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/FontsFromRegistry.h"
@@ -10,6 +11,7 @@
 #include "engine/UserProfile.h"
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
+#include "engine/word/Word8.h"
 #include "engine/wz_Kelto.h"
 #include "pages/PageWord.h"
 #include "pages/WizardPages.h"
@@ -50,12 +52,15 @@ std::string FitDigits(const std::string& digits, int n) {
     return digits + std::string(count - digits.size(), pad);
 }
 
-// How many label places one sheet has (both grids of a mini-sheet layout).
-int PlacesOnSheet() { return gLayout.Across * gLayout.Down * (gMiniSheets ? 2 : 1); }
-
 forms::FormInstance<frmMsg> gSlowPreviewNotice;
 
 }  // namespace
+
+int SetsThatFit(int cells) {
+    if (cells <= 0) return 1;
+    const int sets = (static_cast<int>(gLayout.Down) * gLayout.Across) / cells;
+    return std::clamp(sets, 1, 32767);
+}
 
 frm07::frm07() : WizardPage("frm07") {
     PlaceForwardAndCancel(cmdDone, cmdCancel);
@@ -118,7 +123,7 @@ void frm07::EnableButtons(bool bEnabled) {
         b->SetEnabled(bEnabled);
 }
 
-void frm07::DoWork() {
+bool frm07::DoWork() {
     forms::SetMousePointer(forms::vbHourglass);
     EnableButtons(false);
     std::string sFromRTF, sToRTF, sFromVertCtr, sToVertCtr, sDataFile, sQuery;
@@ -155,7 +160,10 @@ void frm07::DoWork() {
         PageWord().dispLabelMakeRTF(gLayout, sFromRTF, sToRTF, sFromVertCtr, sToVertCtr, sDataFile, sQuery);
     ClipboardClear();
     forms::SetMousePointer(forms::vbDefault);
-    if (!built) ShutDownWizard();
+    if (built) return true;
+    if (!gMergeNoResult) ShutDownWizard();
+    EnableButtons(true);
+    return false;
 }
 
 void frm07::DuplicateEachLabel(std::string& sToRTF, std::string& sVertCtr) {
@@ -176,7 +184,7 @@ void frm07::ReplicateCells(std::string& sToRTF, std::string& sVertCtr) {
     if (n == 0) return;
     const std::string digits = FitDigits(sVertCtr, n);
     int k = static_cast<int>(rt::Val(ReadProgramSetting("Replicate Sets")));
-    if (k <= 0) k = std::max(1, PlacesOnSheet() / n);  // as many sets as fit
+    if (k <= 0) k = SetsThatFit(n);  // as many sets as fit
     std::string cells, centring;
     if (rt::Val(ReadProgramSetting("Replicate Order")) != 0) {
         std::string rest = sToRTF;
@@ -226,7 +234,10 @@ void frm07::cmdPreview_Click() {
             forms::SetMousePointer(forms::vbDefault);
             return;
         }
-        DoWork();
+        if (!DoWork()) {
+            CloseHelp();
+            return;
+        }
         gPreviewDocName = PageWord().dispActiveDocName();
     }
     gPreviewState = 1;
@@ -241,7 +252,7 @@ void frm07::cmdPreview_Click() {
 void frm07::cmdDone_Click() {
     forms::SetMousePointer(forms::vbHourglass);
     WriteProgramSetting("ShowPrintingHelp", std::to_string(chkShowHelp.Value()).c_str());
-    if (!PreviewDocumentStands()) DoWork();
+    if (!PreviewDocumentStands() && !DoWork()) return;
     if (chkShowHelp.Value() == forms::vbChecked) {
         SetHelpTopWindow(true);
         if (gLayout.HelpTopic != 0) ShowHelpTopic(gLayout.HelpTopic);

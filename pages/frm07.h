@@ -7,8 +7,10 @@
 // "Single VertCtr To" and "Single VertCtr RA". Back after a preview closes the document the
 // preview built only while it is the active document, never the user's own; Finish or a new
 // Preview after the user closed the preview document builds it anew. "Replicate Sets" 0 means
-// as many sets as fit on the sheet; a centring string shorter than its cells is padded with its
-// last digit ("0" when it is empty).
+// as many sets as fit on the sheet (SetsThatFit, the sets-per-sheet page's own maximum); a
+// centring string shorter than its cells is padded with its last digit ("0" when it is empty).
+// A merge that no record matched ends nothing: after the word processor's message the page
+// stays as it was (a failed build ends the run only for other failures).
 //
 // The slow-preview notice frmMsg asks before a preview of labels merged from a data file.
 #pragma once
@@ -17,6 +19,11 @@
 #include "pages/PageProtocol.h"
 
 namespace kelto {
+
+// How many sets of `cells` label texts fit on a sheet: the labels of the product's grid
+// (Down x Across; a mini-sheet product's grid counts once) divided by the cells, at least 1.
+// The sets-per-sheet page's maximum, and what the finish page repeats for "as many as fit".
+int SetsThatFit(int cells);
 
 // The notice's answer: 2 stop, 1 go on; 0 until a notice was shown.
 extern int gSlowPreviewAnswer;
@@ -34,8 +41,11 @@ public:
     forms::CommandButton cmdCancel{this, "cmdCancel"};
 
     void EnableButtons(bool bEnabled);
-    // Builds the label document for the creation method; a failed build ends the run.
-    void DoWork();
+    // Builds the label document for the creation method: true when it stands in the word
+    // processor. A merge that gave no document (no record matched; the word processor said so)
+    // returns false and the page stays as it was, its buttons enabled; any other failed build
+    // ends the run.
+    bool DoWork();
     void ReplicateCells(std::string& sToRTF, std::string& sVertCtr);
     void DuplicateEachLabel(std::string& sToRTF, std::string& sVertCtr);
     int SlowPreviewMsg();

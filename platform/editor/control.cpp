@@ -9,8 +9,11 @@
 namespace ter {
 namespace {
 
+// The kit's windows, by handle. Never destroyed, as the toolkit's own lists: an editor of a form
+// that is still loaded when the process ends is destroyed with its form, after the statics of
+// this file, and takes itself out of the list then.
 std::map<sys::HWND, TerControl*>& Windows() {
-    static std::map<sys::HWND, TerControl*> windows;
+    static auto& windows = *new std::map<sys::HWND, TerControl*>;
     return windows;
 }
 
@@ -111,6 +114,14 @@ bool TerControl::ScriptText(std::string& text) const {
     text.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
     return true;
+}
+
+void TerControl::ScriptCaretToEnd() {
+    Action action(*this);
+    const Model& doc = kit_.doc;
+    int end = doc.Size() - 1;  // the last paragraph's end
+    if (end >= 2 && doc.At(end - 1).c == kRowChar && doc.At(end - 2).c == kCellChar) end -= 2;
+    kit_.SetCaret(end);
 }
 
 // ---- Notices and events ----

@@ -111,6 +111,10 @@ public:
     // "expect text" in a session script: the lines of the text joined by CR LF (a cell end
     // ends a line; row ends and a last empty paragraph are left out).
     bool ScriptText(std::string& text) const override;
+    // "type" in a session script: the caret goes to the end of the text; when the text ends in
+    // a table, to the end of its last cell's text (typing after the table would land outside
+    // every cell).
+    void ScriptCaretToEnd() override;
 
 protected:
     void OnFormLoaded() override;

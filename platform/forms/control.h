@@ -162,6 +162,9 @@ public:
     // when it shows none).
     virtual bool ScriptChoose(const std::string& text) { return false; }
     virtual bool ScriptText(std::string& text) const { return false; }
+    // Session scripts: "type" into a control clicks into it, and the caret goes to the end of
+    // its text (nothing for a control without a caret).
+    virtual void ScriptCaretToEnd() {}
 
     // ---- Design (the toolkit's) ----
     // A copy of the properties in a control that belongs to no form.

@@ -186,6 +186,7 @@ public:
     void DefaultKeyDown(int keyCode, int shift) override;
     void DefaultChar(int keyAscii) override;
     void AssignProps(const Control& from) override;
+    void ScriptCaretToEnd() override { SetSelStart(static_cast<int>(Text().size())); }
 
 private:
     EditState edit_;
@@ -313,6 +314,7 @@ public:
     void DefaultKeyDown(int keyCode, int shift) override;
     void DefaultChar(int keyAscii) override;
     void UserClick(int button, int shift, float x, float y) override;
+    void ScriptCaretToEnd() override { SetSelStart(static_cast<int>(Text().size())); }
     void AssignProps(const Control& from) override;
 
 protected:

@@ -602,12 +602,12 @@ void Form::PopupMenu(Menu& menu) {
     if (a.result != vbOK) return;
     for (Menu* item : menu.Items()) {
         if (item->OwnVisible() && !item->IsSeparator() && rt::EqualNoCase(item->PlainCaption(), a.value)) {
-            if (!item->Enabled()) op::Fail("the pop-up menu's item \"" + a.value + "\" is disabled");
+            if (!item->Enabled()) op::Fail("the pop-up menu's item " + op::Quote(a.value) + " is disabled");
             item->RaiseClick();
             return;
         }
     }
-    op::Fail("the pop-up menu has no item \"" + a.value + "\" (it has: " + items + ")");
+    op::Fail("the pop-up menu has no item " + op::Quote(a.value) + " (it has: " + items + ")");
 }
 
 void ResetFormsState() {

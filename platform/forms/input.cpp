@@ -7,6 +7,7 @@
 #include "platform/forms/keyboard.h"
 #include "platform/forms/session.h"
 #include "platform/operator/operator.h"
+#include "platform/operator/script.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 
@@ -158,7 +159,7 @@ void UserChoose(ListControl& list, const std::string& text) {
     }
     if (found < 0) found = list.FindStringExact(text);
     if (found < 0) found = list.FindString(text);
-    if (found < 0) op::Fail(list.FullName() + " has no item \"" + text + "\"");
+    if (found < 0) op::Fail(list.FullName() + " has no item " + op::Quote(text));
     UserChoose(list, found);
 }
 
@@ -169,7 +170,7 @@ void UserType(const std::string& keys) {
     try {
         strokes = ParseKeys(keys);
     } catch (const rt::RtError&) {
-        op::Fail("cannot read the keys \"" + keys + "\"");
+        op::Fail("cannot read the keys " + op::Quote(keys));
     }
     // A person's keys arrive one by one: what a handler queued meanwhile (keys it sent, work it
     // posted) runs before the next key.
@@ -188,11 +189,8 @@ void UserType(Control& control, const std::string& keys) {
     RunAsEvent([&] {
         if (!control.HasFocus()) MoveFocusTo(&control);
     });
-    if (auto* box = dynamic_cast<TextBox*>(&control); box && box->HasFocus())
-        box->SetSelStart(static_cast<int>(box->Text().size()));
-    if (auto* combo = dynamic_cast<ComboBox*>(&control); combo && combo->HasFocus())
-        combo->SetSelStart(static_cast<int>(combo->Text().size()));
     if (!control.HasFocus()) op::Fail(control.FullName() + " did not keep the focus");
+    RunAsEvent([&] { control.ScriptCaretToEnd(); });
     UserType(keys);
 }
 

@@ -21,7 +21,7 @@ constexpr int kSettleRounds = 1000;
 
 Form& ResolveForm(const op::Step& s) {
     Form* f = FindForm(s.form);
-    if (!f) op::Fail("no form " + s.form + " is loaded");
+    if (!f) op::Fail("no form " + op::Readable(s.form) + " is loaded");
     return *f;
 }
 
@@ -32,11 +32,12 @@ Control& ResolveControl(const op::Step& s) {
         if (s.index < 0) {
             for (Control* any : f.Controls()) {
                 if (rt::EqualNoCase(any->Name(), s.control) && any->Index() >= 0)
-                    op::Fail(f.Name() + "." + s.control + " is a control array: name the element, as " +
-                             s.control + "(" + std::to_string(any->Index()) + ")");
+                    op::Fail(f.Name() + "." + op::Readable(s.control) +
+                             " is a control array: name the element, as " + op::Readable(s.control) + "(" +
+                             std::to_string(any->Index()) + ")");
             }
         }
-        op::Fail(f.Name() + " has no control " + s.Target().substr(s.form.size() + 1));
+        op::Fail(f.Name() + " has no control " + op::Readable(s.Target().substr(s.form.size() + 1)));
     }
     return *c;
 }
@@ -82,9 +83,9 @@ void Expect(const op::Step& s) {
                               : !f->Visible() ? "it is hidden"
                                               : "it is off the screen";
             std::string active = ActiveForm() ? " (the active form is " + ActiveForm()->Name() + ")" : "";
-            op::Fail("expected " + s.form + " on the screen, but " + why + active);
+            op::Fail("expected " + op::Readable(s.form) + " on the screen, but " + why + active);
         }
-        if (w == "no page" && onScreen) op::Fail(s.form + " is on the screen");
+        if (w == "no page" && onScreen) op::Fail(op::Readable(s.form) + " is on the screen");
     } else if (w == "text") {
         std::string shown;
         if (s.control.empty()) {
@@ -92,7 +93,8 @@ void Expect(const op::Step& s) {
         } else {
             shown = ShownText(ResolveControl(s));
         }
-        if (shown != s.text) op::Fail(s.Target() + " shows \"" + shown + "\", not \"" + s.text + "\"");
+        if (shown != s.text)
+            op::Fail(op::Readable(s.Target()) + " shows " + op::Quote(shown) + ", not " + op::Quote(s.text));
     } else if (w == "enabled" || w == "disabled") {
         Control& c = ResolveControl(s);
         if (c.Enabled() != (w == "enabled"))
@@ -269,8 +271,8 @@ SessionResult RunSession(const std::function<void()>& start) {
                     op::NextAction();
                     continue;
                 }
-                fail(next->line,
-                     (next->source.empty() ? next->verb : next->source) + ": the program had ended");
+                fail(next->line, (next->source.empty() ? next->verb : op::Readable(next->source)) +
+                                     ": the program had ended");
                 break;
             }
         }

@@ -36,8 +36,10 @@ void Surface::Resize(int width, int height, COLORREF fill) {
 namespace detail {
 namespace {
 
-std::map<HDC, Context> g_contexts;
-std::map<HGDIOBJ, Object> g_objects;
+// Never destroyed: a picture of a form that is still loaded when the process ends deletes its
+// context with its form, after the statics of this file.
+std::map<HDC, Context>& g_contexts = *new std::map<HDC, Context>;
+std::map<HGDIOBJ, Object>& g_objects = *new std::map<HGDIOBJ, Object>;
 std::intptr_t g_nextHandle = 0x1000;
 
 constexpr HGDIOBJ kStockBase = 0x80000000;

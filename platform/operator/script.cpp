@@ -32,35 +32,6 @@ struct LineError {
 // The longest piece of a script a message quotes whole.
 constexpr std::size_t kQuotedLength = 80;
 
-// A piece of a script as a message shows it: control characters written \t or \xNN, so that
-// the message stays on one line and shows what is there, and a long piece cut to its start
-// and "...".
-std::string Readable(std::string_view text) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    std::size_t shown = 0;
-    for (char ch : text) {
-        if (shown == kQuotedLength) {
-            out += "...";
-            break;
-        }
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20 || c == 0x7F) {
-            out += "\\x";
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        } else {
-            out += ch;
-        }
-        ++shown;
-    }
-    return out;
-}
-
-std::string Quote(std::string_view text) { return "\"" + Readable(text) + "\""; }
-
 // Splits a line into bare words and quoted texts ("" inside quotes is one quote); a # outside
 // quotes starts a comment.
 std::vector<Token> Tokenize(const std::string& line) {
@@ -357,6 +328,34 @@ std::string KindWords(const std::string& kind) {
 }
 
 }  // namespace
+
+// ---- Quoting the script ----
+
+std::string Readable(std::string_view text) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    std::size_t shown = 0;
+    for (char ch : text) {
+        if (shown == kQuotedLength) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out += ch;
+        }
+        ++shown;
+    }
+    return out;
+}
+
+std::string Quote(std::string_view text) { return "\"" + Readable(text) + "\""; }
 
 // ---- Steps ----
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/operator/operator.h"
@@ -63,6 +64,13 @@ struct ParsedScript {
     std::optional<ParseError> error;
 };
 ParsedScript ParseScript(const std::string& text);
+
+// A piece of the script as a message quotes it: control characters written \t or \xNN, so
+// that the message stays on one line and shows what is there, and a piece longer than 80
+// characters cut to its start and "...". Quote: the same in double quotes. Every message that
+// quotes what a script says (a name, a text, a line) shows it this way.
+std::string Readable(std::string_view text);
+std::string Quote(std::string_view text);
 
 // The queue of steps.
 void QueueStep(const Step& step);

@@ -6,6 +6,7 @@
 #include "platform/forms/keyboard.h"
 #include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
+#include "platform/operator/script.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 
@@ -141,8 +142,9 @@ bool ActiveBar::RaiseComboKeyDown(Tool& t, int& keyCode, int shift) {
 void ActiveBar::UserClickTool(const std::string& name) {
     forms::CheckReachable(*this);
     auto [band, t] = Locate(name);
-    if (!t) op::Fail(FullName() + " has no tool " + name);
-    if (!t->Enabled || !t->Visible) op::Fail(FullName() + ": the tool " + name + " is not available");
+    if (!t) op::Fail(FullName() + " has no tool " + op::Readable(name));
+    if (!t->Enabled || !t->Visible)
+        op::Fail(FullName() + ": the tool " + op::Readable(name) + " is not available");
     if (t->type == kToolCombo) {
         UserClickCombo(name);
         return;
@@ -153,8 +155,8 @@ void ActiveBar::UserClickTool(const std::string& name) {
 void ActiveBar::UserClickCombo(const std::string& name) {
     forms::CheckReachable(*this);
     auto [band, t] = Locate(name);
-    if (!t || t->type != kToolCombo) op::Fail(FullName() + " has no combo " + name);
-    if (!t->Enabled) op::Fail(FullName() + ": the combo " + name + " is disabled");
+    if (!t || t->type != kToolCombo) op::Fail(FullName() + " has no combo " + op::Readable(name));
+    if (!t->Enabled) op::Fail(FullName() + ": the combo " + op::Readable(name) + " is disabled");
     const std::string bandName = band->name;
     forms::RunAsEvent([&] { SetToolFocus(bandName, name); });
 }
@@ -162,8 +164,8 @@ void ActiveBar::UserClickCombo(const std::string& name) {
 void ActiveBar::UserPickEntry(const std::string& name, const std::string& entry) {
     forms::CheckReachable(*this);
     auto [band, t] = Locate(name);
-    if (!t || t->type != kToolCombo) op::Fail(FullName() + " has no combo " + name);
-    if (!t->Enabled) op::Fail(FullName() + ": the combo " + name + " is disabled");
+    if (!t || t->type != kToolCombo) op::Fail(FullName() + " has no combo " + op::Readable(name));
+    if (!t->Enabled) op::Fail(FullName() + ": the combo " + op::Readable(name) + " is disabled");
     int found = -1;
     for (int i = 0; i < t->ListCount() && found < 0; ++i) {
         if (t->list[static_cast<std::size_t>(i)] == entry) found = i;
@@ -171,7 +173,8 @@ void ActiveBar::UserPickEntry(const std::string& name, const std::string& entry)
     for (int i = 0; i < t->ListCount() && found < 0; ++i) {
         if (rt::EqualNoCase(t->list[static_cast<std::size_t>(i)], entry)) found = i;
     }
-    if (found < 0) op::Fail(FullName() + ": the combo " + name + " has no entry \"" + entry + "\"");
+    if (found < 0)
+        op::Fail(FullName() + ": the combo " + op::Readable(name) + " has no entry " + op::Quote(entry));
     const std::string bandName = band->name;
     Tool* tool = t;
     forms::RunAsEvent([&] {

@@ -128,6 +128,23 @@ TEST(Keltowiz, TheBundledWalkLeavesTheLabelDocumentInTheDocumentsFolder) {
     EXPECT_NE(rtf.find("\\plain\\f0\\fs20 12 Harbour Street"), std::string::npos);
 }
 
+// Cancel on a page with label editors: the pages' objects are destroyed with the process, and
+// the run still ends with its exit code and its closing report.
+TEST(Keltowiz, CancelOnTheOneLabelPageEndsWithTheReport) {
+    testsupport::TempDir dir;
+    const std::string prefix = dir.path() + "/machine";
+    Install(prefix);
+    const std::string walk = dir.path() + "/cancel.txt";
+    testsupport::WriteHostFile(walk,
+                               "click frm01.cmdNext\nchoose frm02.List1 \"KP-1020\"\nclick frm02.cmdNext\n"
+                               "click frm03.opt(3)\nclick frm03.cmdNext\nexpect page frm06\n"
+                               "click frm06.cmdCancel\nanswer Yes\nexpect ended\n");
+    Outcome run = Keltowiz(prefix, &walk);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("the session ended with the program (exit code 0)"), std::string::npos)
+        << run.output;
+}
+
 TEST(Keltowiz, AScriptItCannotReadIsReportedAsAFailure) {
     testsupport::TempDir dir;
     const std::string prefix = dir.path() + "/machine";

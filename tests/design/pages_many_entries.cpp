@@ -196,6 +196,28 @@ TEST_F(ManyEntriesTest, SelectAllWithDeleteEmptiesEveryEditorWhereverTheFocusIs)
     }
 }
 
+// The format keys act on every editor, the focused one too, wherever the focus is; Ctrl+Z undoes
+// in each editor once.
+TEST_F(ManyEntriesTest, SelectAllWithTheFormatKeysFormatsEveryEditorWhereverTheFocusIs) {
+    struct Case {
+        const char* keys;
+        bool bold;
+    };
+    for (const Case& c : {Case{"^b", true}, Case{"{Tab}{Tab}^b", true}, Case{"{Tab}{Tab}^b^z", false}}) {
+        SCOPED_TRACE(c.keys);
+        frm12& page = ShowManyEntries(Entries(4));
+        Do("type frm12.TER(0) \"a\"\ntype frm12.TER(1) \"b\"\ntype frm12.TER(3) \"d\"\nclick "
+           "frm12.cmdSelectAll\ntype \"" +
+           std::string(c.keys) + "\"");
+        for (int i : {0, 1, 3}) {
+            const ter::Model& doc = page.TER[i].Kit().doc;
+            EXPECT_EQ((doc.Font(doc.At(0).font).style & ter::kStyleBold) != 0, c.bold) << i;
+        }
+        EXPECT_EQ(CellText(page.TER[0]) + CellText(page.TER[1]) + CellText(page.TER[3]), "abd");
+        Leave(page);
+    }
+}
+
 TEST_F(ManyEntriesTest, TheFocusCarriesTheFormatAndTabWalksTheEditors) {
     frm12& page = ShowManyEntries(Entries(3));
     Do("type frm12.TER(0) \"a\"\nchoose frm12.ActiveBar1 \"VertCenterAlign\"\ntype frm12.TER(0) \"{Tab}\"");

@@ -38,3 +38,14 @@ TEST_F(DesignTest, ASessionScriptWorksTheEditorAndTheToolbar) {
     EXPECT_EQ(doc.Font(doc.At(5).font).points, 14);
     EXPECT_EQ(doc.Font(doc.At(0).font).style, 0);
 }
+
+// "type" into an editor clicks into it: the caret goes to the end of its text (inside the label's
+// cell), wherever it stood, so the words follow the stored text.
+TEST_F(DesignTest, TypingIntoTheEditorGoesOnAtTheEndOfItsText) {
+    Form();
+    ASSERT_TRUE(forms::RunSessionScript("type frmLabelTest.TER(1) \"Kelto{Enter}Label\"\n", nullptr).ok);
+    Ed().Kit().SetCaret(0);  // as a page leaves it after loading its stored text
+    const auto result = forms::RunSessionScript("type frmLabelTest.TER(1) \" Street\"\n", nullptr);
+    ASSERT_TRUE(result.ok) << result.Describe();
+    EXPECT_EQ(Shown(), "Kelto/Label Street|#=/");
+}

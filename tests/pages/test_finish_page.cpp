@@ -9,6 +9,7 @@
 #include "engine/UserProfile.h"
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
+#include "engine/word/Word8.h"
 #include "engine/wz_Kelto.h"
 #include "pages/PageWord.h"
 #include "pages/WizardPages.h"
@@ -57,6 +58,7 @@ protected:
             builds.push_back({from, to, fromV, toV, dataFile, query});
             active = "Labels" + std::to_string(builds.size());
             open.insert(active);
+            gMergeNoResult = !buildSucceeds && mergeNoResult;
             return buildSucceeds;
         };
         w.dispPrintPreview = [this](forms::Form&) { ++previews; };
@@ -81,6 +83,7 @@ protected:
     std::string active = "Letter";
     int previews = 0;
     bool buildSucceeds = true;
+    bool mergeNoResult = false;  // a failed build is a merge that no record matched
 };
 
 TEST_F(FinishPageTest, HandsTheBuilderTheTextsOfTheCreationMethod) {
@@ -176,6 +179,13 @@ TEST_F(FinishPageTest, RepeatsTheEntriesForTheSetsPerSheet) {
             EXPECT_EQ(digits, c.expectedDigits);
         }
     }
+    // A mini-sheet product fits as many sets as the sets-per-sheet page offers: its grid's.
+    gMiniSheets = true;
+    WriteProgramSetting("Replicate Sets", "0");
+    std::string to = cells({"a", "b"}), digits = "10";
+    FinishPage().ReplicateCells(to, digits);
+    EXPECT_EQ(CountOccurrences(to, z), 30);
+    EXPECT_EQ(SetsThatFit(2), 15);
 }
 
 TEST_F(FinishPageTest, PreviewBuildsOnceAndBackClosesOnlyThePreviewsDocument) {
@@ -229,6 +239,32 @@ TEST_F(FinishPageTest, AFailedBuildEndsTheRun) {
     ToFinish(3);
     Walk("click frm07.cmdDone\nexpect ended\n", false);
     EXPECT_FALSE(gFinished);
+}
+
+// A merge that no record matched: the word processor said so; Finish and Preview leave the page
+// as it was, ready for another try.
+TEST_F(FinishPageTest, AMergeWithoutResultKeepsThePage) {
+    buildSucceeds = false;
+    mergeNoResult = true;
+    WriteProgramSetting("NoShowSlowPreview", "1");
+    ToFinish(0);
+    Walk(R"(
+        click frm07.cmdDone
+        expect page frm07
+        expect enabled frm07.cmdDone
+        click frm07.cmdPreview
+        expect page frm07
+        expect enabled frm07.cmdPreview
+    )",
+         false);
+    EXPECT_EQ(builds.size(), 2u);
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(gPreviewState, 0);
+    EXPECT_FALSE(gFinished);
+
+    buildSucceeds = true;
+    Walk("click frm07.cmdDone\nexpect ended\n", false);
+    EXPECT_TRUE(gFinished);
 }
 
 TEST_F(FinishPageTest, TheSlowPreviewNoticeComesBeforeAPreviewOfExistingData) {

@@ -226,6 +226,10 @@ TEST_F(Controls, PopupMenusAreAnsweredByTheOperator) {
     EXPECT_EQ(op::LastShown()->fields.at("items"), "Undo\n-\nCut (disabled)");
     EXPECT_THROW(dlg.PopupMenu(dlg.mnuEdit), op::ScriptFailure);
     EXPECT_NE(TakeFailure().find("\"Cut\" is disabled"), std::string::npos);
+    // An item the menu lacks is quoted readably, its control characters shown.
+    ASSERT_TRUE(op::QueueScript("popup \"Paste\x1B[2J\"\n"));
+    EXPECT_THROW(dlg.PopupMenu(dlg.mnuEdit), op::ScriptFailure);
+    EXPECT_NE(TakeFailure().find("has no item \"Paste\\x1B[2J\" (it has:"), std::string::npos);
     // A hidden menu's items are reached only through the pop-up.
     EXPECT_THROW(forms::UserClick(dlg.mnuEditItem(0)), op::ScriptFailure);
     EXPECT_NE(TakeFailure().find("not on a visible menu"), std::string::npos);

@@ -121,6 +121,41 @@ TEST_F(Session, TheFirstFailingLineIsReported) {
     Fresh();
 }
 
+// A failure quotes what the script says as the parse-time messages do: control characters
+// shown, a long piece cut, so that a message stays one short line whatever the script holds.
+TEST_F(Session, AFailureQuotesTheScriptReadably) {
+    const std::string huge(4 << 20, 'x');
+    const std::string esc = "\x1B[2J\x07";
+    struct Case {
+        std::string script;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"click frm" + huge + ".cmdOK\n", "no form frmxxxx"},
+        {"expect page frm" + huge + "\n", "expected frmxxxx"},
+        {"click frmPage.cmd" + huge + "\n", "frmPage has no control cmdxxxx"},
+        {"click frmPage.lst" + huge + "(1)\n", "frmPage has no control lstxxxx"},
+        {"type frmPage.txtName \"ab\"\nexpect text frmPage.txtName \"" + esc + "\"\n",
+         "shows \"ab\", not \"\\x1B[2J\\x07\""},
+        {"expect text frmPage.txtName \"" + huge + "\"\n", "not \"xxxx"},
+        {"choose frmPage.lst \"" + esc + "\"\n", "has no item \"\\x1B[2J\\x07\""},
+        {"type frmPage.txtName \"{" + huge + "}\"\n", "cannot read the keys \"{xxxx"},
+        {"click frmPage.cmdCancel\nanswer Yes\nexpect text frmPage.txtName \"" + esc + "\"\n",
+         "expect text frmPage.txtName \"\\x1B[2J\\x07\": the program had ended"},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Scenario s;
+        const auto result = s.Run(c.script);
+        const std::string said = result.Describe();
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(said.find(c.says), std::string::npos) << said.substr(0, 300);
+        EXPECT_LT(said.size(), 400u) << said.substr(0, 300);
+        for (char ch : said) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << said.substr(0, 300);
+    }
+    Fresh();
+}
+
 TEST_F(Session, AFailureSwallowedByAHandlerStillStopsTheSession) {
     Scenario s;
     // A handler that traps every error and carries on, as the program's error traps do.
