@@ -117,15 +117,17 @@ public:
     void Content() { content_ = true; }
     void MergeField() { field_ = true; }
     bool Blank() const { return on_ && field_ && !content_; }
-    // A paragraph mark ends the line at out's end; false when the mark is to be left out.
-    bool KeepMark(const std::string& out) {
+    // A paragraph mark of size bytes, to go at out's position at, ends the line; false when
+    // the mark is to be left out.
+    bool KeepMark(std::size_t at, std::size_t size) {
         const bool keep = !Blank();
-        if (keep) lastMark_ = out.size();
+        if (keep) {
+            lastMark_ = at;
+            lastMarkSize_ = size;
+        }
         NewLine();
         return keep;
     }
-    // The mark appended last (of size n), when kept: the cell's line before the blank one.
-    void MarkSize(std::size_t n) { lastMarkSize_ = n; }
     // A cell ends the line: a blank last line drops the mark before it.
     void EndCell(std::string& out) {
         if (Blank() && lastMark_ != std::string::npos) out.erase(lastMark_, lastMarkSize_);
@@ -207,12 +209,11 @@ std::string Substitute(std::string_view body, MergeRun& run) {
             if (StandsForText(t)) {
                 lines.Content();
             } else if (t.IsWord("par")) {
-                if (!lines.KeepMark(out)) {
+                if (!lines.KeepMark(out.size(), t.size())) {
                     // Left out; a word before it keeps its blank, so what follows cannot join it.
                     if (rtf::EndsInOpenWord(std::string_view(out).substr(lastAppend))) out += ' ';
                     continue;
                 }
-                lines.MarkSize(t.size());
             } else if (t.IsWord("cell")) {
                 lines.EndCell(out);
             } else if (t.IsWord("row") || t.IsWord("sect")) {
