@@ -251,12 +251,48 @@ TEST_F(TextDB, FilesPeopleBring) {
            {"primary_city", "Dresden"},
            {"state", "SN"},
            {"note", "sagt \"Gr\xFC\xDF Gott\""}}}},
+        // "Unicode Text": UTF-16, little-endian with TABs, big-endian with the list separator
+        {"unicode_text_le.txt",
+         ",",
+         1,
+         4,
+         {"Name",
+          "Stra\xDF"
+          "e",
+          "Ort", "PLZ"},
+         {{{"Name", "J\xFCrgen M\xFCller"},
+           {"Stra\xDF"
+            "e",
+            "Lindenstra\xDF"
+            "e 7"},
+           {"Ort", "D\xFCsseldorf"},
+           {"PLZ", "40210"}},
+          {{"Name", "\"Zo\xEB\""},
+           {"Stra\xDF"
+            "e",
+            "Rue \xC9lys\xE9"
+            "e 1"},
+           {"Ort", "Paris \x96 8e"},
+           {"PLZ", "75008"}},
+          {{"Name", "Dvo?\xE1k"},
+           {"Stra\xDF"
+            "e",
+            "Na P?\xEDkop? 1"},
+           {"Ort", "Praha"},
+           {"PLZ", "11000"}}}},
+        {"unicode_text_be.csv",
+         ";",
+         2,
+         2,
+         {"Name", "Town"},
+         {{{"Name", "Lee; Ann"}, {"Town", "K\xF6ln\r\nDeutz"}}, {{"Name", "Bob"}, {"Town", "\x80-Stadt"}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         SetListSeparator(c.listSeparator);
         PutFixture(c.fixture);
         Reading r = Read(rt::ReadAllBytes("C:\\data\\" + std::string(c.fixture)));
+        EXPECT_EQ(TempFolderFiles(), std::vector<std::string>{});  // a copy made for reading is gone
         EXPECT_EQ(r.mode, c.mode);
         ASSERT_EQ(r.names.size(), c.fieldCount);
         EXPECT_EQ(std::vector<std::string>(r.names.begin(), r.names.begin() + c.firstNames.size()),
