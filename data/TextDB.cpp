@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string_view>
 
+#include "data/RTF_TempFiles.h"
 #include "engine/wz_Kelto.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
@@ -49,6 +51,42 @@ bool IsUtf8File(int fileNo) {
         return false;
     }
     return utf8;
+}
+
+// The open files that are code-page copies of UTF-16 files, with the copy's path (deleted at
+// close).
+std::map<int, std::string> gCopies;
+
+// Whether the file just opened starts with a UTF-16 byte-order mark; leaves it at its start.
+bool IsUtf16File(int fileNo) {
+    if (rt::Lof(fileNo) < 2) return false;
+    const bool utf16 = rt::HasUtf16ByteOrderMark(rt::InputBytes(fileNo, 2));
+    rt::SeekTo(fileNo, 1);
+    return utf16;
+}
+
+// Reopens fileNo on a temporary code-page copy of sFile's UTF-16 text, so that the reader's
+// lines and positions are those of code-page text. Raises the run-time error of a failure.
+void OpenCodePageCopy(int fileNo, const std::string& sFile) {
+    const std::string text = rt::TextFileTo1252(rt::ReadAllBytes(sFile));
+    const std::string copy = rtfTempFileName();
+    if (copy.empty()) rt::Raise(75);
+    try {
+        rt::WriteAllBytes(copy, text);
+        rt::FileClose(fileNo);
+        rt::FileOpen(fileNo, copy, rt::OpenMode::Input);
+    } catch (const rt::RtError&) {
+        rtfTempFileDelete(copy);
+        throw;
+    }
+    gCopies[fileNo] = copy;
+}
+
+void ForgetCopy(int fileNo) {
+    const auto it = gCopies.find(fileNo);
+    if (it == gCopies.end()) return;
+    rtfTempFileDelete(it->second);
+    gCopies.erase(it);
 }
 
 bool HasHighByte(const std::string& s) {
@@ -238,14 +276,18 @@ std::string tdbListSeparator() {
 
 int tdbFileOpen(const std::string& sFile) {
     int fileNo = 0;
+    bool utf16 = false;
     try {
         fileNo = rt::FreeFile();
         rt::FileOpen(fileNo, sFile, rt::OpenMode::Input);
+        utf16 = IsUtf16File(fileNo);
+        if (utf16) OpenCodePageCopy(fileNo, sFile);
     } catch (const rt::RtError& e) {
+        if (fileNo != 0 && rt::FileIsOpen(fileNo)) rt::FileClose(fileNo);
         ShowError(e.number, "tdbFileOpen sFile$=" + sFile, false);
         return 0;
     }
-    if (IsUtf8File(fileNo)) {
+    if (!utf16 && IsUtf8File(fileNo)) {
         gUtf8Files.insert(fileNo);
     } else {
         gUtf8Files.erase(fileNo);
@@ -261,6 +303,7 @@ void tdbFileClose(int& fileNo) {
         } catch (const rt::RtError&) {
             // Already closed; nothing is left to release.
         }
+        ForgetCopy(fileNo);
     }
     fileNo = 0;
 }
@@ -338,6 +381,7 @@ void ResetTextDBState() {
     gTdbSeparator.clear();
     gRecordLine = std::string();
     gUtf8Files.clear();
+    gCopies.clear();  // the copies go with the other temporary files
 }
 
 }  // namespace kelto

@@ -105,10 +105,12 @@ void RecordMachineKeys(std::vector<std::string>& report) {
     }
 }
 
-void RecordUserKeys(std::vector<std::string>& report) {
+void RecordUserKeys(const HostLocale& host, std::vector<std::string>& report) {
     SetTextIfAbsent(sys::HKEY_CURRENT_USER, kShellFoldersKey, "AppData", "C:\\Windows\\Application Data");
     SetTextIfAbsent(sys::HKEY_CURRENT_USER, kOfficeGeneralKey, "UserTemplates", kUserTemplatesFolder);
-    SetTextIfAbsent(sys::HKEY_CURRENT_USER, kInternationalKey, "Locale", "00000409");
+    for (const auto& [name, text] : RegionalSettings(host)) {
+        SetTextIfAbsent(sys::HKEY_CURRENT_USER, kInternationalKey, name, text);
+    }
     // The word processor's address book ("pab"): its import converter, so the wizard offers it.
     SetTextIfAbsent(sys::HKEY_CURRENT_USER, kAddressBookConverterKey, "Extensions", "pab");
     // The templates folder the user's settings name, which may be one the user chose.
@@ -203,7 +205,7 @@ const std::vector<InstalledFile>& InstalledFiles() {
 }
 
 bool InstallMachine(const std::string& hostPrefix, const std::string& dataFolder,
-                    std::vector<std::string>& report) {
+                    std::vector<std::string>& report, const HostLocale& host) {
     // Every installed file is read before the machine is touched.
     std::vector<std::pair<InstalledFile, std::string>> files;
     for (const InstalledFile& file : InstalledFiles()) {
@@ -220,7 +222,7 @@ bool InstallMachine(const std::string& hostPrefix, const std::string& dataFolder
         report.push_back("machine " + hostPrefix);
         CopyInstalledFiles(files, report);
         RecordMachineKeys(report);
-        RecordUserKeys(report);
+        RecordUserKeys(host, report);
     } catch (const InstallFailure& failure) {
         report.push_back(failure.reason);
         return false;

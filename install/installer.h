@@ -4,9 +4,9 @@
 // It copies the installed data from the build's install folder into the program folder and
 // records the machine's keys: the program's App Paths entry, the word processor's install
 // folder (with a stand-in WINWORD.EXE), the ODBC drivers for text and Access files, one
-// printer when the machine has none, and for the user the templates folder and the locale
-// when they are not recorded yet. It never touches the wizard's own settings, so refreshing a
-// machine keeps every choice its user made.
+// printer when the machine has none, and for the user the templates folder and the regional
+// settings of the host's locale (hostlocale.h), each when it is not recorded yet. It never touches the
+// wizard's own settings, so refreshing a machine keeps every choice its user made.
 //
 // The removal first runs the removal hook (the code library Sweeper.DLL in the program folder,
 // which deletes the users' scratch files while the App Paths entry and "ver.dat" still name
@@ -17,6 +17,8 @@
 #pragma once
 #include <string>
 #include <vector>
+
+#include "install/hostlocale.h"
 
 namespace inst {
 
@@ -40,11 +42,12 @@ struct InstalledFile {
 const std::vector<InstalledFile>& InstalledFiles();
 
 // Installs into the machine in hostPrefix (made when missing) from dataFolder (a host folder
-// holding every installed file). On success returns true and a line per step in report; on
-// failure returns false with the reason in report's last line. Nothing is copied unless every
-// installed file is present; each copied file replaces the old one whole.
+// holding every installed file), the user's regional settings from host (by default those
+// of US English). On success returns true and a line per step in report; on failure returns
+// false with the reason in report's last line. Nothing is copied unless every installed file
+// is present; each copied file replaces the old one whole.
 bool InstallMachine(const std::string& hostPrefix, const std::string& dataFolder,
-                    std::vector<std::string>& report);
+                    std::vector<std::string>& report, const HostLocale& host = {});
 
 // Removes the wizard from the machine in hostPrefix (above), with a line per step in report. A
 // removal hook that cannot be loaded or lacks its exports is reported and the removal goes on.

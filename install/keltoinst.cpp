@@ -1,5 +1,6 @@
 // keltoinst: makes or refreshes the simulated machine in KELTO_PREFIX (default
-// ~/.local/share/kelto) with the wizard's installed data, which lies beside this program.
+// ~/.local/share/kelto) with the wizard's installed data, which lies beside this program, and
+// the user's regional settings from the environment's locale.
 // keltoinst --remove removes the wizard from that machine again (installer.h).
 #include <filesystem>
 #include <iostream>
@@ -33,8 +34,9 @@ int main(int argc, char** argv) {
     sys::SetAppExeName("keltoinst");
     const std::string prefix = sys::DefaultPrefix();
     std::vector<std::string> report;
-    const bool ok = remove ? inst::RemoveMachine(prefix, report)
-                           : inst::InstallMachine(prefix, OwnFolder(argv[0]), report);
+    const bool ok = remove
+                        ? inst::RemoveMachine(prefix, report)
+                        : inst::InstallMachine(prefix, OwnFolder(argv[0]), report, inst::EnvironmentLocale());
     for (const std::string& line : report) (ok ? std::cout : std::cerr) << "keltoinst: " << line << "\n";
     return ok ? 0 : 1;
 }

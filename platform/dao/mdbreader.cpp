@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,8 @@
 // clang-format on
 
 #include "platform/dao/internal.h"
+#include "platform/dao/values.h"
+#include "platform/runtime/text.h"
 
 namespace dao::detail {
 
@@ -151,6 +154,60 @@ bool RunIsolated(const std::function<void(Answer&)>& work, std::vector<std::stri
     return true;
 }
 
+// The longest memo text read (in UTF-8 bytes); a longer one is cut there.
+constexpr std::size_t kMaxMemoBytes = 192u << 20;
+
+// How a column's values travel to the parent: as libmdb writes them, or raw for the kinds
+// whose text the parent writes in the user's formats.
+constexpr const char* kPlainColumn = "T";
+constexpr const char* kMemoColumn = "L";
+constexpr const char* kDateColumn = "D";
+constexpr const char* kCurrencyColumn = "C";
+
+const char* ColumnKind(const MdbColumn* col) {
+    switch (col->col_type) {
+        case MDB_MEMO:
+            return kMemoColumn;
+        case MDB_DATETIME:
+            return kDateColumn;
+        case MDB_MONEY:
+            return kCurrencyColumn;
+        default:
+            return kPlainColumn;
+    }
+}
+
+// The whole text of the memo in the row just fetched. libmdb writes a memo into a buffer of
+// its bind size and cuts what does not fit; the size is made to hold the longest text that the
+// memo's stored length gives (three UTF-8 bytes for each stored byte at most).
+std::string MemoText(MdbHandle* mdb, MdbColumn* col) {
+    if (col->cur_value_len < MDB_MEMO_OVERHEAD) return "";
+    const auto stored =
+        static_cast<std::size_t>(mdb_get_int32(mdb->pg_buf, col->cur_value_start)) & 0x3FFFFFFFu;
+    const std::size_t saved = mdb->bind_size;
+    mdb->bind_size = std::min(std::max(saved, 3 * stored + 16), kMaxMemoBytes);
+    char* text = mdb_col_to_string(mdb, mdb->pg_buf, col->cur_value_start, MDB_MEMO, col->cur_value_len);
+    mdb->bind_size = saved;
+    std::string value = text ? text : "";
+    g_free(text);
+    return value;
+}
+
+// A date or currency value of the row just fetched, raw: the date's serial number as
+// round-trip text, the currency's ten-thousandths; "" for a null.
+std::string RawValue(MdbHandle* mdb, MdbColumn* col) {
+    if (col->cur_value_len < 8) return "";
+    if (col->col_type == MDB_DATETIME) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", mdb_get_double(mdb->pg_buf, col->cur_value_start));
+        return text;
+    }
+    const unsigned char* at = mdb->pg_buf + col->cur_value_start;
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | at[i];  // little-endian
+    return std::to_string(static_cast<std::int64_t>(bits));
+}
+
 MdbHandle* OpenMdb(const std::string& hostPath) {
     MdbHandle* mdb = mdb_open(hostPath.c_str(), MDB_NOFLAGS);
     if (!mdb) return nullptr;
@@ -209,6 +266,8 @@ bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, 
             for (unsigned c = 0; c < t->num_cols; ++c) {
                 auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
                 a.Put(col->name);
+                a.Put(ColumnKind(col));
+                if (ColumnKind(col) != kPlainColumn) continue;  // read from the row itself
                 bound[c] = static_cast<char*>(g_malloc0(mdb->bind_size + 1));
                 mdb_bind_column(t, static_cast<int>(c + 1), bound[c], &lengths[c]);
             }
@@ -217,25 +276,44 @@ bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, 
             while (mdb_fetch_row(t)) {
                 for (unsigned c = 0; c < t->num_cols; ++c) {
                     auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
-                    bool binary = col->col_type == MDB_OLE || col->col_type == MDB_BINARY;
-                    std::size_t n = std::min<std::size_t>(std::max(lengths[c], 0), mdb->bind_size);
-                    a.Put(binary ? std::string() : std::string(bound[c], strnlen(bound[c], n)));
+                    const char* kind = ColumnKind(col);
+                    if (kind == kMemoColumn) {
+                        a.Put(MemoText(mdb, col));
+                    } else if (kind != kPlainColumn) {
+                        a.Put(RawValue(mdb, col));
+                    } else {
+                        bool binary = col->col_type == MDB_OLE || col->col_type == MDB_BINARY;
+                        std::size_t n = std::min<std::size_t>(std::max(lengths[c], 0), mdb->bind_size);
+                        a.Put(binary ? std::string() : std::string(bound[c], strnlen(bound[c], n)));
+                    }
                 }
             }
         },
         out, why);
     if (!ok) return false;
     std::size_t n = out.empty() ? 0 : std::strtoul(out[0].c_str(), nullptr, 10);
-    if (out.empty() || out.size() < 1 + n || (n > 0 && (out.size() - 1 - n) % n != 0) ||
+    if (out.empty() || out.size() < 1 + 2 * n || (n > 0 && (out.size() - 1 - 2 * n) % n != 0) ||
         (n == 0 && out.size() != 1)) {
         why = "the table could not be read";
         return false;
     }
-    table.fields.assign(out.begin() + 1, out.begin() + 1 + static_cast<std::ptrdiff_t>(n));
+    table.fields.clear();
+    std::vector<std::string> kinds;
+    for (std::size_t c = 0; c < n; ++c) {
+        table.fields.push_back(out[1 + 2 * c]);
+        kinds.push_back(out[2 + 2 * c]);
+    }
     table.rows.clear();
-    for (std::size_t at = 1 + n; at < out.size(); at += n) {
-        table.rows.emplace_back(out.begin() + static_cast<std::ptrdiff_t>(at),
-                                out.begin() + static_cast<std::ptrdiff_t>(at + n));
+    for (std::size_t at = 1 + 2 * n; at < out.size(); at += n) {
+        std::vector<std::string>& row = table.rows.emplace_back(
+            out.begin() + static_cast<std::ptrdiff_t>(at), out.begin() + static_cast<std::ptrdiff_t>(at + n));
+        for (std::size_t c = 0; c < n; ++c) {
+            if (row[c].empty()) continue;
+            if (kinds[c] == kDateColumn) row[c] = rt::ToUtf8(DateText(std::strtod(row[c].c_str(), nullptr)));
+            if (kinds[c] == kCurrencyColumn) {
+                row[c] = rt::ToUtf8(CurrencyText(std::strtoll(row[c].c_str(), nullptr, 10)));
+            }
+        }
     }
     return true;
 }

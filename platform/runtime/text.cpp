@@ -134,7 +134,43 @@ bool IsUtf8Text(std::string_view bytes) {
     return detector.IsUtf8();
 }
 
+bool HasUtf16ByteOrderMark(std::string_view bytes) {
+    return bytes.starts_with(kUtf16LeByteOrderMark) || bytes.starts_with(kUtf16BeByteOrderMark);
+}
+
+namespace {
+
+// UTF-16 text after its byte-order mark as Windows-1252 bytes ('?' for what the code page
+// lacks and for a surrogate without its partner).
+std::string Utf16To1252(std::string_view bytes) {
+    const bool bigEndian = bytes.starts_with(kUtf16BeByteOrderMark);
+    bytes.remove_prefix(2);
+    auto unit = [&](std::size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (char32_t{a} << 8) | b : (char32_t{b} << 8) | a;
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    const std::size_t units = bytes.size() / 2;
+    for (std::size_t k = 0; k < units; ++k) {
+        char32_t cp = unit(2 * k);
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            const bool paired =
+                cp <= 0xDBFF && k + 1 < units && unit(2 * k + 2) >= 0xDC00 && unit(2 * k + 2) <= 0xDFFF;
+            if (paired) ++k;  // a character beyond the code page either way
+            out += '?';
+            continue;
+        }
+        const int b = Byte1252(cp);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string TextFileTo1252(std::string_view bytes) {
+    if (HasUtf16ByteOrderMark(bytes)) return Utf16To1252(bytes);
     bytes = WithoutByteOrderMark(bytes);
     return IsUtf8Text(bytes) ? FromUtf8(bytes) : std::string(bytes);
 }

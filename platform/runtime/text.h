@@ -20,8 +20,12 @@ std::string ToUtf8(std::string_view ansi);
 std::string FromUtf8(std::string_view utf8);
 
 // Text files people bring (comma and tab files, address-book exports) come in Windows-1252 or,
-// from newer programs and from Linux, in UTF-8, often with a byte-order mark. The rule for
-// reading them, in this one place:
+// from newer programs and from Linux, in UTF-8, often with a byte-order mark, and from a
+// spreadsheet's "Unicode Text" export in UTF-16. The rule for reading them, in this one place:
+// - a leading UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) marks a UTF-16
+//   file: the rest is read as UTF-16 code units of that order, each character becoming its
+//   Windows-1252 byte or '?' (so does a surrogate without its partner); an odd last byte is
+//   no character and is dropped;
 // - a leading UTF-8 byte-order mark (EF BB BF) marks the file and is no part of its text;
 // - a file whose bytes are well-formed UTF-8 (shortest forms, no surrogates, nothing above
 //   U+10FFFF, no character cut off at the end) and hold at least one byte above 0x7F is
@@ -30,6 +34,11 @@ std::string FromUtf8(std::string_view utf8);
 // The decision is the whole file's: one byte that cannot be UTF-8 makes every line code-page
 // text. Line ends are ASCII, so a UTF-8 file may be converted line by line.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+inline constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
+inline constexpr std::string_view kUtf16BeByteOrderMark = "\xFE\xFF";
+
+// The bytes start with a UTF-16 byte-order mark of either order.
+bool HasUtf16ByteOrderMark(std::string_view bytes);
 
 // text without a leading UTF-8 byte-order mark.
 std::string_view WithoutByteOrderMark(std::string_view text);

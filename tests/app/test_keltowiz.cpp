@@ -28,10 +28,11 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-// The machine in prefix, laid out by the installer.
+// The machine in prefix, laid out by the installer (with US English regional settings, whatever
+// the host's locale).
 void Install(const std::string& prefix) {
     const std::string cmd =
-        "KELTO_PREFIX=" + Quote(prefix) + " " + Quote(KELTOINST_PATH) + " >/dev/null 2>&1";
+        "LC_ALL=C KELTO_PREFIX=" + Quote(prefix) + " " + Quote(KELTOINST_PATH) + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 

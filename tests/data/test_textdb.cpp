@@ -8,6 +8,7 @@
 #include "platform/operator/operator.h"
 #include "platform/runtime/files.h"
 #include "platform/system/locale.h"
+#include "platform/system/regstore.h"
 #include "tests/data/data_test_support.h"
 
 using namespace kelto;
@@ -30,6 +31,11 @@ std::vector<std::string> Values(const std::vector<FieldPair>& fields) {
 
 class TextDB : public testsupport::DataTest {
 protected:
+    // The user's list separator, as set in the regional settings.
+    static void SetListSeparator(const std::string& separator) {
+        ASSERT_TRUE(
+            sys::RegSetText(sys::HKEY_CURRENT_USER, "Control Panel\\International", "sList", separator));
+    }
     Reading Read(const std::string& content) {
         Reading out;
         std::string path = PutFile("data.csv", content);
@@ -147,18 +153,21 @@ TEST_F(TextDB, ReadsTheCasesOfBothModes) {
     }
 }
 
-// Files as people bring them (tests/data/fixtures): what each reads as. A record lists its
-// non-empty fields by name; every other field must read empty.
+// Files as people bring them (tests/data/fixtures), under the user's list separator: what
+// each reads as. A record lists its non-empty fields by name; every other field must read
+// empty.
 TEST_F(TextDB, FilesPeopleBring) {
     using Filled = std::vector<std::pair<std::string, std::string>>;
     const struct {
         const char* fixture;
+        const char* listSeparator;
         int mode;
         std::size_t fieldCount;
         std::vector<std::string> firstNames;  // the leading names
         std::vector<Filled> records;
     } cases[] = {
         {"comma_quoted_crlf.csv",
+         ",",
          2,
          5,
          {"Name", "Company", "Street", "City", "Note"},
@@ -180,6 +189,7 @@ TEST_F(TextDB, FilesPeopleBring) {
             "e 5"},
            {"City", "M\xFCnchen"}}}},
         {"comma_utf8_lf.csv",
+         ",",
          2,
          3,
          {"Name", "Street", "City"},
@@ -194,12 +204,14 @@ TEST_F(TextDB, FilesPeopleBring) {
             "e\""},
            {"City", "Paris"}}}},
         {"tab_export.txt",
+         ",",
          1,
          4,
          {"First", "Last", "Zip", "Phone"},
          {{{"First", "Zo\xEB"}, {"Last", "O'Brien"}, {"Zip", "02134"}},
           {{"First", "\"Al\""}, {"Last", "Smith"}, {"Zip", "10001"}, {"Phone", "555-0100"}}}},
         {"contacts_export_bom.csv",
+         ",",
          2,
          25,
          {"First Name", "Middle Name", "Last Name"},
@@ -224,11 +236,63 @@ TEST_F(TextDB, FilesPeopleBring) {
            {"Business State", "TX"},
            {"Business Postal Code", "73301"},
            {"Categories", "Work"}}}},
+        // a spreadsheet's export where the list separator is ";"
+        {"semicolon_export_bom.csv",
+         ";",
+         2,
+         4,
+         {"zip", "primary_city", "state", "note"},
+         {{{"zip", "80331"}, {"primary_city", "M\xFCnchen"}, {"state", "BY"}},
+          {{"zip", "20095"},
+           {"primary_city", "Hamburg"},
+           {"state", "HH"},
+           {"note", "Lieferung; nur vormittags"}},
+          {{"zip", "01067"},
+           {"primary_city", "Dresden"},
+           {"state", "SN"},
+           {"note", "sagt \"Gr\xFC\xDF Gott\""}}}},
+        // "Unicode Text": UTF-16, little-endian with TABs, big-endian with the list separator
+        {"unicode_text_le.txt",
+         ",",
+         1,
+         4,
+         {"Name",
+          "Stra\xDF"
+          "e",
+          "Ort", "PLZ"},
+         {{{"Name", "J\xFCrgen M\xFCller"},
+           {"Stra\xDF"
+            "e",
+            "Lindenstra\xDF"
+            "e 7"},
+           {"Ort", "D\xFCsseldorf"},
+           {"PLZ", "40210"}},
+          {{"Name", "\"Zo\xEB\""},
+           {"Stra\xDF"
+            "e",
+            "Rue \xC9lys\xE9"
+            "e 1"},
+           {"Ort", "Paris \x96 8e"},
+           {"PLZ", "75008"}},
+          {{"Name", "Dvo?\xE1k"},
+           {"Stra\xDF"
+            "e",
+            "Na P?\xEDkop? 1"},
+           {"Ort", "Praha"},
+           {"PLZ", "11000"}}}},
+        {"unicode_text_be.csv",
+         ";",
+         2,
+         2,
+         {"Name", "Town"},
+         {{{"Name", "Lee; Ann"}, {"Town", "K\xF6ln\r\nDeutz"}}, {{"Name", "Bob"}, {"Town", "\x80-Stadt"}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
+        SetListSeparator(c.listSeparator);
         PutFixture(c.fixture);
         Reading r = Read(rt::ReadAllBytes("C:\\data\\" + std::string(c.fixture)));
+        EXPECT_EQ(TempFolderFiles(), std::vector<std::string>{});  // a copy made for reading is gone
         EXPECT_EQ(r.mode, c.mode);
         ASSERT_EQ(r.names.size(), c.fieldCount);
         EXPECT_EQ(std::vector<std::string>(r.names.begin(), r.names.begin() + c.firstNames.size()),
@@ -290,15 +354,15 @@ TEST_F(TextDB, EveryCutOfAFileReadsToItsEnd) {
 }
 
 TEST_F(TextDB, ListSeparatorOfTheLocale) {
-    sys::SetLocaleListSeparator(";");
+    SetListSeparator(";");
     EXPECT_EQ(tdbListSeparator(), ";");
     Reading r = Read("a;b\r\n\"1;x\";2\r\n");
     EXPECT_EQ(r.mode, 2);
     EXPECT_EQ(r.reads, (Rows{{"1;x", "2"}}));
 
-    sys::SetLocaleListSeparator("::;");  // too long for the system's buffer
+    SetListSeparator("::;");  // too long for the system's buffer
     EXPECT_EQ(tdbListSeparator(), ",");
-    sys::SetLocaleListSeparator("");
+    SetListSeparator("");
     EXPECT_EQ(tdbListSeparator(), ",");
 }
 

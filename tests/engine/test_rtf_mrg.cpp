@@ -151,7 +151,7 @@ TEST_F(OwnMerge, TheBuilderMergesSheetAfterSheet) {
 
 // Files as people bring them (tests/data/fixtures) give the labels their records' text: quoted
 // separators and quotes, line breaks in values, a byte-order mark before the first name, and
-// UTF-8 text in the code page, escaped as the RTF layer escapes it ("M\'fcller").
+// UTF-8 and UTF-16 text in the code page, escaped as the RTF layer escapes it ("M\'fcller").
 TEST_F(OwnMerge, FilesPeopleBringFillTheLabels) {
     const struct {
         const char* fixture;
@@ -171,6 +171,9 @@ TEST_F(OwnMerge, FilesPeopleBringFillTheLabels) {
          "{\\'abFirst Name\\'bb \\'abLast Name\\'bb\\par \\'abCompany\\'bb\\par \\'abHome City\\'bb}",
          {"{J\\'fcrgen M\\'fcller\\par B\\'e4ckerei M\\'fcller, GmbH\\par D\\'fcsseldorf}",
           "{Amy Ng\\par \\par }"}},
+        {"unicode_text_le.txt",
+         "{\\'abName\\'bb, \\'abOrt\\'bb}",
+         {"{J\\'fcrgen M\\'fcller, D\\'fcsseldorf}", "{\"Zo\\'eb\", Paris \\'96 8e}", "{Dvo?\\'e1k, Praha}"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);

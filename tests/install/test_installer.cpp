@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -174,8 +175,10 @@ TEST(Installer, AMissingInstalledFileLeavesTheMachineUntouched) {
 TEST(Installer, TheInstallerProgramUsesTheDataBesideItAndKeltoPrefix) {
     testsupport::TempDir temp;
     const std::string prefix = temp.file("machine");
-    const std::string command =
-        "KELTO_PREFIX='" + prefix + "' '" + KELTOINST_PATH + "' > '" + temp.file("out.txt") + "' 2>&1";
+    // The regional settings come from the environment's locale (its language whether or not
+    // the host has that locale).
+    const std::string command = "LC_ALL=de_AT.UTF-8 KELTO_PREFIX='" + prefix + "' '" + KELTOINST_PATH +
+                                "' > '" + temp.file("out.txt") + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::ReadHostFile(temp.file("out.txt"));
     const std::string hklm = testsupport::ReadHostFile(prefix + "/HKLM.reg");
     EXPECT_NE(hklm.find("App Paths\\KeltoWiz.exe]"), std::string::npos);
@@ -183,6 +186,67 @@ TEST(Installer, TheInstallerProgramUsesTheDataBesideItAndKeltoPrefix) {
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/drive_c/Program Files/Kelto/KtW32ENG.DLL"));
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/drive_c/Program Files/Kelto/KeltoWiz.reg"));
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix + "/drive_c/Program Files/Kelto/KtWiz32.DLL"));
+    EXPECT_NE(testsupport::ReadHostFile(prefix + "/HKCU.reg").find("\"Locale\"=\"00000C07\""),
+              std::string::npos);
+}
+
+// The user's regional settings from the host's locale, as Windows setup gives them for a region.
+TEST(Installer, RegionalSettingsOfTheHostsLocale) {
+    using Settings = std::vector<std::pair<std::string, std::string>>;
+    const Settings us = {
+        {"Locale", "00000409"},        {"sDecimal", "."}, {"sList", ","}, {"sShortDate", "M/d/yyyy"},
+        {"sTimeFormat", "h:mm:ss tt"}, {"s1159", "AM"},   {"s2359", "PM"}};
+    EXPECT_EQ(inst::RegionalSettings({}), us);
+    EXPECT_EQ(inst::RegionalSettings(inst::HostLocaleNamed("C.UTF-8")), us);
+    EXPECT_EQ(inst::RegionalSettings({"POSIX", ",", "%d.%m.%Y", "%T", "", ""}), us);
+
+    // A comma for decimals makes the list separator a semicolon.
+    EXPECT_EQ(inst::RegionalSettings({"de_DE.UTF-8", ",", "%d.%m.%Y", "%T", "", ""}),
+              (Settings{{"Locale", "00000407"},
+                        {"sDecimal", ","},
+                        {"sList", ";"},
+                        {"sShortDate", "dd.MM.yyyy"},
+                        {"sTimeFormat", "HH:mm:ss"},
+                        {"s1159", ""},
+                        {"s2359", ""}}));
+    EXPECT_EQ(inst::RegionalSettings({"en_GB.UTF-8", ".", "%d/%m/%y", "%l:%M %p", "am", "pm"}),
+              (Settings{{"Locale", "00000809"},
+                        {"sDecimal", "."},
+                        {"sList", ","},
+                        {"sShortDate", "dd/MM/yy"},
+                        {"sTimeFormat", "h:mm tt"},
+                        {"s1159", "am"},
+                        {"s2359", "pm"}}));
+
+    struct Case {
+        inst::HostLocale host;
+        const char* setting;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"fr_CA", "", "", "", "", ""}, "Locale", "00000C0C"},
+        {{"fr_SN.UTF-8@euro", "", "", "", "", ""}, "Locale", "0000040C"},  // the language's first region
+        {{"xx_YY", "", "", "", "", ""}, "Locale", "00000409"},
+        {{"xx_YY", "", "", "", "", ""}, "sList", ","},  // a locale the host does not have: US conventions
+        {{"hu_HU", ",", "%Y. %m. %d.", "%H.%M", "", ""}, "sShortDate", "yyyy. MM. dd."},
+        {{"de_CH", ".", "%d.%m.%Y", "%H:%M Uhr", "", ""}, "sTimeFormat", "HH:mm 'Uhr'"},
+        {{"ja_JP", ".", "%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "%H:%M", "", ""},
+         "sShortDate",
+         "yyyy?MM?dd?"},
+        {{"xx_YY", ".", "%a %d %b %Y", "%r", "AM", "PM"},
+         "sShortDate",
+         "M/d/yyyy"},  // names of days and months
+        {{"xx_YY", ".", "%a %d %b %Y", "%r", "AM", "PM"}, "sTimeFormat", "hh:mm:ss tt"},
+        {{"xx_YY", "\xE2\x80\xA4", "%F", "%R", "", ""}, "sDecimal", "?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host.name + " " + c.setting);
+        const Settings settings = inst::RegionalSettings(c.host);
+        const auto it = std::find_if(settings.begin(), settings.end(),
+                                     [&](const auto& s) { return s.first == c.setting; });
+        ASSERT_NE(it, settings.end());
+        EXPECT_EQ(it->second, c.text);
+    }
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // are damaged, and on fake databases for what no real file shows.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
 #include "platform/dao/control.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/values.h"
 #include "platform/runtime/error.h"
 #include "platform/system/drives.h"
+#include "platform/system/regstore.h"
 #include "tests/support/run_error.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
@@ -18,6 +23,43 @@ using namespace testsupport;
 namespace {
 
 using Names = std::vector<std::string>;
+
+void SetRegionalSetting(const std::string& name, const std::string& text) {
+    ASSERT_TRUE(sys::RegSetText(sys::HKEY_CURRENT_USER, "Control Panel\\International", name, text));
+}
+
+// A Jet 4 database whose memo "some data" (stored in its row) is made a memo of text stored on
+// pages of its own appended to the file, as Access keeps a long memo. The text is ASCII.
+std::string WithLongMemo(std::string db, const std::string& text) {
+    constexpr std::size_t kPage = 4096, kRowCountAt = 0x0C, kPerPage = 4000;
+    const std::size_t value = db.find("\xFF\xFEsome data");
+    if (value == std::string::npos || value < 12 || db.size() % kPage != 0) return "";
+    auto put32 = [](std::string& s, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    std::string stored;  // UCS-2, little-endian
+    for (char c : text) stored += std::string{c, '\0'};
+    const std::uint32_t firstPage = static_cast<std::uint32_t>(db.size() / kPage);
+    const std::size_t pages = (stored.size() + kPerPage - 1) / kPerPage;
+    for (std::size_t p = 0; p < pages; ++p) {
+        const std::string piece = stored.substr(p * kPerPage, kPerPage);
+        std::string page(kPage, '\0');
+        page[0] = 0x01;  // a data page
+        page.replace(4, 4, "LVAL");
+        page[kRowCountAt] = 1;
+        const std::size_t rowStart = kPage - 4 - piece.size();
+        page[kRowCountAt + 2] = static_cast<char>(rowStart & 0xFF);
+        page[kRowCountAt + 3] = static_cast<char>(rowStart >> 8);
+        // The row: the next page's row pointer (0 after the last), then the text.
+        put32(page, rowStart, p + 1 < pages ? (firstPage + static_cast<std::uint32_t>(p) + 1) << 8 : 0);
+        page.replace(rowStart + 4, piece.size(), piece);
+        db += page;
+    }
+    // The value in the row: the stored length without flags (on pages), the first page's row 0.
+    put32(db, value - 12, static_cast<std::uint32_t>(stored.size()));
+    put32(db, value - 8, firstPage << 8);
+    return db;
+}
 
 class DaoTest : public MachineTest {
 protected:
@@ -149,6 +191,75 @@ TEST_F(DaoTest, MissingTableAndNamesThatAreNotSql) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ErrorOf([&] { db->OpenRecordset(name); }), dao::kErrNoTable);
     }
+}
+
+// Dates and currency come as the program turns them into text: in the user's formats, a
+// date at midnight without its time, currency with two decimals.
+TEST_F(DaoTest, DatesAndCurrencyInTheUsersFormats) {
+    REQUIRE_FIXTURE(path, "V1997-test.mdb");
+    auto column = [&](std::size_t c) {
+        auto rs = Open(path)->OpenRecordset("Table1");
+        Names values;
+        for (const auto& row : rs->Rows()) values.push_back(row[c]);
+        return values;
+    };
+    EXPECT_EQ(column(6), (Names{"12/12/1981", "9/21/1974"}));
+    EXPECT_EQ(column(7), (Names{"0.00", "3.50"}));
+    SetRegionalSetting("sShortDate", "dd.MM.yyyy");
+    SetRegionalSetting("sDecimal", ",");
+    EXPECT_EQ(column(6), (Names{"12.12.1981", "21.09.1974"}));
+    EXPECT_EQ(column(7), (Names{"0,00", "3,50"}));
+}
+
+TEST_F(DaoTest, DateAndCurrencyTexts) {
+    const struct {
+        double serial;
+        const char* text;
+    } dates[] = {
+        {17875, "12/8/1948"},                // midnight: the date alone
+        {17875.5, "12/8/1948 12:00:00 PM"},  // a date and a time
+        {0.75, "6:00:00 PM"},                // a time without a date
+        {0, "12:00:00 AM"},                  // day 0 at midnight is a time too
+        {1, "12/31/1899"},                   //
+        {-1.25, "12/29/1899 6:00:00 AM"},    // before day 0 the time still runs forward
+        {36585.99999999, "3/1/2000"},        // rounds to the next midnight
+        {2958465, "12/31/9999"},             //
+        {-657434, "1/1/100"},                //
+        {2958466, ""},                       // beyond the years Access keeps
+        {std::nan(""), ""},                  //
+    };
+    for (const auto& d : dates) {
+        SCOPED_TRACE(d.serial);
+        EXPECT_EQ(dao::DateText(d.serial), d.text);
+    }
+    const struct {
+        std::int64_t tenThousandths;
+        const char* text;
+    } amounts[] = {
+        {180000, "18.00"},  {35000, "3.50"},   {12345, "1.23"},
+        {12350, "1.24"},    {-12350, "-1.24"}, {-40, "0.00"},
+        {999950, "100.00"}, {0, "0.00"},       {INT64_MIN, "-922337203685477.58"},
+    };
+    for (const auto& a : amounts) {
+        SCOPED_TRACE(a.tenThousandths);
+        EXPECT_EQ(dao::CurrencyText(a.tenThousandths), a.text);
+    }
+}
+
+// A memo longer than libmdb's bind size (16 KB) is read whole.
+TEST_F(DaoTest, LongMemoIsReadWhole) {
+    REQUIRE_FIXTURE(path, "V2000-numeric.mdb");
+    std::string text;
+    for (int i = 0; text.size() < 40000; ++i) text += "line " + std::to_string(i) + "\r\n";
+    const std::string db = WithLongMemo(ReadMachineFile(path), text);
+    ASSERT_FALSE(db.empty());
+    WriteMachineFile("C:\\db\\memo.mdb", db);
+    auto rs = Open("C:\\db\\memo.mdb")->OpenRecordset("test");
+    const auto& rows = rs->Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].size(), text.size());
+    EXPECT_EQ(rows[0][0], text);
+    EXPECT_EQ(rows[0][1], "1");
 }
 
 TEST_F(DaoTest, FakeDatabaseStandsForAFile) {

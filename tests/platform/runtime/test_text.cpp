@@ -74,6 +74,36 @@ TEST(TextFiles, ByteOrderMarkAndUtf8AreTheWholeFilesDecision) {
     }
 }
 
+// A UTF-16 text file (a spreadsheet's "Unicode Text" export) in either byte order.
+TEST(TextFiles, Utf16WithAByteOrderMarkIsText) {
+    using namespace std::string_literals;
+    const struct {
+        const char* what;
+        std::string bytes, text;
+    } cases[] = {
+        {"little-endian", "\xFF\xFEN\0a\0m\0e\0\t\0M\0\xFC\0\r\0\n\0"s, "Name\tM\xFC\r\n"},
+        {"big-endian", "\xFE\xFF\0N\0a\0m\0e\0;\0M\0\xFC"s, "Name;M\xFC"},
+        {"beyond the first 256 code points", "\xFF\xFE\xAC\x20\x2D\x4E\x78\x01"s, "\x80?\x9F"},
+        {"a surrogate pair is one character",
+         "\xFF\xFE\x3D\xD8\x00\xDE"
+         "a\0"s,
+         "?a"},
+        {"a surrogate alone",
+         "\xFF\xFE\x00\xDE"
+         "a\0\x3D\xD8"s,
+         "?a?"},
+        {"an odd last byte",
+         "\xFF\xFE"
+         "a\0b"s,
+         "a"},
+        {"only the mark", "\xFE\xFF"s, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(rt::TextFileTo1252(c.bytes), c.text);
+    }
+}
+
 // Pieces may cut a character anywhere; the verdict is that of the whole.
 TEST(TextFiles, DetectorTakesPiecesCutInsideCharacters) {
     const std::string utf8 = "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80z";

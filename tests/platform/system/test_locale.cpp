@@ -32,20 +32,59 @@ TEST_F(LocaleTest, UserLocaleFromTheRegistry) {
     EXPECT_EQ(sys::UserLocaleId(), 1033);  // not text
 }
 
-TEST_F(LocaleTest, ListSeparatorThroughAFixedBuffer) {
+// The regional settings are the user's registry values, whatever the program asks.
+TEST_F(LocaleTest, RegionalSettingsFromTheRegistry) {
     std::string data;
     EXPECT_EQ(sys::GetLocaleInfo(sys::LOCALE_USER_DEFAULT, sys::LOCALE_SLIST, data, 3), 2);
+    EXPECT_EQ(data, ",");  // no value: the US default
+    EXPECT_EQ(sys::UserLocaleInfo(sys::LOCALE_SDECIMAL), ".");
+
+    ASSERT_TRUE(sys::RegSetText(sys::HKEY_CURRENT_USER, kInternational, "sList", ";"));
+    ASSERT_TRUE(sys::RegSetText(sys::HKEY_CURRENT_USER, kInternational, "sDecimal", ","));
+    EXPECT_EQ(sys::GetLocaleInfo(sys::LOCALE_USER_DEFAULT, sys::LOCALE_SLIST, data, 3), 2);
+    EXPECT_EQ(data, ";");
+    EXPECT_EQ(sys::GetLocaleInfo(sys::LOCALE_SYSTEM_DEFAULT, sys::LOCALE_SDECIMAL, data, 3), 2);
     EXPECT_EQ(data, ",");
 
-    sys::SetLocaleListSeparator(";;");
+    ASSERT_TRUE(sys::RegSetText(sys::HKEY_CURRENT_USER, kInternational, "sList", ";;"));
     EXPECT_EQ(sys::GetLocaleInfo(sys::LOCALE_USER_DEFAULT, sys::LOCALE_SLIST, data, 3), 3);
     EXPECT_EQ(data, ";;");
-
-    sys::SetLocaleListSeparator(";;;");  // with its NUL it does not fit
-    EXPECT_EQ(sys::GetLocaleInfo(sys::LOCALE_USER_DEFAULT, sys::LOCALE_SLIST, data, 3), 0);
+    ASSERT_TRUE(sys::RegSetText(sys::HKEY_CURRENT_USER, kInternational, "sList", ";;;"));
+    EXPECT_EQ(sys::GetLocaleInfo(sys::LOCALE_USER_DEFAULT, sys::LOCALE_SLIST, data, 3),
+              0);  // no room for the NUL
     EXPECT_EQ(data, "");
     EXPECT_EQ(sys::GetLocaleInfo(sys::LOCALE_USER_DEFAULT, sys::LOCALE_SLIST, data, 0), 4);
     EXPECT_EQ(sys::GetLocaleInfo(sys::LOCALE_USER_DEFAULT, 0x9999, data, 10), 0);
+
+    ASSERT_TRUE(sys::RegSetDword(sys::HKEY_CURRENT_USER, kInternational, "sList", 59));
+    EXPECT_EQ(sys::UserLocaleInfo(sys::LOCALE_SLIST), ",");  // not text
+}
+
+TEST_F(LocaleTest, DatesAndTimesInTheUsersFormats) {
+    EXPECT_EQ(sys::FormatShortDate(1948, 12, 8), "12/8/1948");
+    EXPECT_EQ(sys::FormatTimeOfDay(0, 5, 9), "12:05:09 AM");
+    EXPECT_EQ(sys::FormatTimeOfDay(13, 30, 0), "1:30:00 PM");
+
+    struct Case {
+        const char* shortDate;
+        const char* timeFormat;
+        const char* date;  // of 8 December 1948
+        const char* time;  // of 07:05:09 PM
+    };
+    const Case cases[] = {
+        {"dd.MM.yyyy", "HH:mm:ss", "08.12.1948", "19:05:09"},
+        {"d/M/yy", "H.mm 'Uhr'", "8/12/48", "19.05 Uhr"},
+        {"yyyy-MM-dd", "hh:mm t", "1948-12-08", "07:05 P"},
+        {"'d''s' d", "h 'o''clock' tt", "d's 8", "7 o'clock PM"},
+        {"dddd, MMMM d", "mm:ss x", "dddd, MMMM 8", "05:09 x"},  // no names: such runs stand
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shortDate);
+        ASSERT_TRUE(sys::RegSetText(sys::HKEY_CURRENT_USER, kInternational, "sShortDate", c.shortDate));
+        ASSERT_TRUE(sys::RegSetText(sys::HKEY_CURRENT_USER, kInternational, "sTimeFormat", c.timeFormat));
+        EXPECT_EQ(sys::FormatShortDate(1948, 12, 8), c.date);
+        EXPECT_EQ(sys::FormatTimeOfDay(19, 5, 9), c.time);
+    }
 }
 
 TEST_F(LocaleTest, CodePageAndKeyboard) {
@@ -66,7 +105,6 @@ TEST_F(LocaleTest, CodePageAndKeyboard) {
     sys::ResetLocaleState();
     EXPECT_EQ(sys::GetACP(), 1252);
     EXPECT_EQ(sys::KeyboardLanguage(), 1033);
-    EXPECT_EQ(sys::LocaleListSeparator(), ",");
 }
 
 }  // namespace

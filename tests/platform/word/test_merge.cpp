@@ -141,6 +141,13 @@ TEST_F(MergeTest, ADelimitedFileGivesTheSameSheets) {
     EXPECT_EQ(Labels(), "Ann, Jr.|Bob|Cy|Di/Ed|||");
 }
 
+// Latin-1 text as a UTF-16 file with its byte-order mark.
+std::string Utf16File(const std::string& latin1, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : latin1) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
 TEST_F(MergeTest, TheDelimitedReader) {
     struct Case {
         const char* name;
@@ -159,6 +166,11 @@ TEST_F(MergeTest, TheDelimitedReader) {
         {"lone CR ends lines, no final line end", "A,B\r1,2\r3,4", {"A", "B"}, {{"1", "2"}, {"3", "4"}}},
         {"an empty field keeps its place", "A,B,C\n,,x\n", {"A", "B", "C"}, {{"", "", "x"}}},
         {"names trimmed, blanks in them \"_\"", " First Name ,B\n1,2\n", {"First_Name", "B"}, {{"1", "2"}}},
+        {"UTF-16, little-endian",
+         Utf16File("A\tB\r\nM\xFCller\t2\r\n", false),
+         {"A", "B"},
+         {{"M\xFCller", "2"}}},
+        {"UTF-16, big-endian", Utf16File("A,B\r\n\"x,\xE9\",2\r\n", true), {"A", "B"}, {{"x,\xE9", "2"}}},
     };
     for (const Case& c : cases) {
         const MergeTable t = word::detail::ReadDelimited(c.bytes);
