@@ -90,16 +90,7 @@ void CloseWordStorage() {
     gWordStorage.reset();
 }
 
-// The first cell mark of the main text, or -1.
-long FindCellMark(const stg::MainText& text) {
-    for (std::size_t i = 0; i < text.marks.size(); ++i) {
-        if (text.marks[i] == stg::Mark::Cell || text.marks[i] == stg::Mark::RowEnd)
-            return static_cast<long>(i);
-    }
-    return -1;
-}
-
-// 0 with the first row's cells in names, 1 when the main text holds no table row.
+// 0 with the header row of the first table in names, 1 when the main text holds no table row.
 int ReadFirstTableRow(std::vector<std::string>& names) {
     std::string doc = ReadWholeStream(gWordDocStream.get());
     std::string table = ReadWholeStream(gWordTableStream.get());
@@ -107,27 +98,18 @@ int ReadFirstTableRow(std::vector<std::string>& names) {
     stg::MainText text;
     std::string why;
     if (!stg::ReadFib(doc, fib, why) || !stg::ReadMainText(doc, table, fib, text, why)) return 1;
-    if (FindCellMark(text) < 0) return 1;
+    const std::vector<stg::WordBlock> blocks = stg::SplitBlocks(text);
+    const stg::WordBlock* first = stg::FirstTable(blocks);
+    if (!first || first->rows.front().empty()) return 1;
     names.clear();
-    std::u16string_view all(text.text);
-    std::size_t start = 0;
-    for (std::size_t q = 0; q < all.size(); ++q) {
-        stg::Mark mark = text.marks[q];
-        if (mark == stg::Mark::Cell) {
-            std::string cell = stg::CleanText(all.substr(start, q - start));
-            if (cell.size() > kWffMaxNameLength) cell.resize(kWffMaxNameLength);
-            names.push_back(cell);
-            gWordCellCount = static_cast<int>(names.size());
-            start = q + 1;
-            bool rowEnds = q + 1 < all.size() && text.marks[q + 1] == stg::Mark::RowEnd;
-            if (rowEnds || gWordCellCount >= kWffMaxCells) return 0;
-        } else if (mark != stg::Mark::None && gWordCellCount > 0 && !text.inTable[q]) {
-            return 0;  // the table ended without a row-end mark
-        } else if (mark == stg::Mark::RowEnd && gWordCellCount > 0) {
-            return 0;
-        }
+    for (const std::string& cell : first->rows.front()) {
+        std::string name = stg::CellFieldName(cell);
+        if (name.size() > kWffMaxNameLength) name.resize(kWffMaxNameLength);
+        names.push_back(name);
+        if (names.size() >= static_cast<std::size_t>(kWffMaxCells)) break;
     }
-    return gWordCellCount > 0 ? 0 : 1;
+    gWordCellCount = static_cast<int>(names.size());
+    return 0;
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 // Word 97 or later for Windows (nFib of 192 or less, fWord97Saved clear, or fMac set); 7 no
 // table stream.
 //
-// The main text is read through the document's piece table (8-bit and 16-bit pieces). The
-// first name holds whatever text comes before the first cell mark (a paragraph mark is no
-// cell end). The row ends at its row-end mark; failing that, where the table ends, at the
-// end of the main text, or after kWffMaxCells cells. A cell's text keeps a field's result and
-// loses Word's other control characters; a name longer than kWffMaxNameLength is cut there.
+// The main text is read through the document's piece table (8-bit and 16-bit pieces) and
+// split into paragraphs and tables. The names are the header row of the first table, whatever
+// stands before it: each cell's text with its paragraph marks and line breaks read as blanks,
+// trimmed (stg::CellFieldName, as the word processor's merge names the fields). A row ends at
+// its row-end mark, or failing that where the table ends; after kWffMaxCells cells the rest
+// are not read. A cell's text keeps a field's result and loses Word's other control
+// characters; a name longer than kWffMaxNameLength is cut there.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "platform/storage/word97.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/runtime/text.h"
 #include "platform/storage/compoundfile.h"
@@ -21,6 +22,18 @@ constexpr std::uint16_t kSprmPFInTable = 0x2416;
 constexpr std::uint16_t kSprmPFTtp = 0x2417;
 constexpr std::uint16_t kSprmPItap = 0x6649;
 constexpr std::uint16_t kSprmTDefTable = 0xD608;
+
+// The Word 6 and Word 95 File Information Block: fixed places, every one inside its size.
+constexpr std::size_t kW6CcpText = 0x34;
+constexpr std::size_t kW6PlcfBtePapx = 0xC0;
+constexpr std::size_t kW6Clx = 0x160;
+constexpr std::size_t kW6FibSize = 0x168;
+// Their 1-byte property codes: in table, row end, and the two table definitions whose operand
+// has a 2-byte length.
+constexpr std::uint8_t kW6SprmPFInTable = 24;
+constexpr std::uint8_t kW6SprmPFTtp = 25;
+constexpr std::uint8_t kW6SprmTDefTable10 = 188;
+constexpr std::uint8_t kW6SprmTDefTable = 190;
 
 struct Piece {
     std::uint32_t cpStart, cpEnd;
@@ -69,8 +82,9 @@ bool ReadPieces(std::string_view doc, std::string_view table, const Fib& fib, st
     for (std::size_t i = 0; i < n; ++i) {
         std::uint32_t cpStart = U32(plc, 4 * i), cpEnd = U32(plc, 4 * (i + 1));
         std::uint32_t fc = U32(plc, 4 * (n + 1) + 8 * i + 2);
-        bool compressed = (fc & 0x40000000) != 0;
-        std::size_t offset = compressed ? (fc & 0x3FFFFFFF) / 2 : fc & 0x3FFFFFFF;
+        // Word 6 and Word 95 write 8-bit text only, at plain byte offsets.
+        bool compressed = fib.word6 || (fc & 0x40000000) != 0;
+        std::size_t offset = fib.word6 ? fc : compressed ? (fc & 0x3FFFFFFF) / 2 : fc & 0x3FFFFFFF;
         if (cpEnd < cpStart || (i > 0 && cpStart != pieces.back().cpEnd)) {
             why = "piece table: pieces out of order";
             return false;
@@ -105,41 +119,84 @@ int OperandSize(std::uint16_t sprm, std::string_view grpprl, std::size_t at) {
     }
 }
 
-void ReadParagraphProps(std::string_view grpprl, PapRun& run) {
+// The operand sizes of Word 6's 1-byte property codes, for the paragraph and table properties
+// that are all a paragraph's entry holds: 0 unknown, -1 a length in the next byte, -2 a length
+// in the next two bytes.
+constexpr std::array<std::int8_t, 256> kW6OperandSizes = [] {
+    std::array<std::int8_t, 256> sizes{};
+    for (int c : {2, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 24, 25, 29, 37, 44, 50, 51, 185, 186}) sizes[c] = 1;
+    for (int c : {16, 17, 18, 19, 21, 22, 26, 27, 28, 30, 31,  32,  33,  34,  35,  36,  38,
+                  39, 40, 41, 42, 43, 45, 46, 47, 48, 49, 182, 183, 184, 189, 195, 197, 198})
+        sizes[c] = 2;
+    for (int c : {20, 192, 194, 196, 200}) sizes[c] = 4;
+    for (int c : {193, 199}) sizes[c] = 5;
+    sizes[187] = 12;
+    for (int c : {3, 12, 15, 23, 191}) sizes[c] = -1;
+    for (int c : {kW6SprmTDefTable10, kW6SprmTDefTable}) sizes[c] = -2;
+    return sizes;
+}();
+
+// The size of a Word 6 property's operand at at (after its 1-byte code), or -1 when it cannot
+// be told.
+int Word6OperandSize(std::uint8_t sprm, std::string_view grpprl, std::size_t at) {
+    switch (kW6OperandSizes[sprm]) {
+        case 0:
+            return -1;
+        case -1:
+            return at < grpprl.size() ? U8(grpprl, at) + 1 : -1;
+        case -2:
+            return at + 2 <= grpprl.size() ? U16(grpprl, at) + 1 : -1;
+        default:
+            return kW6OperandSizes[sprm];
+    }
+}
+
+void ReadParagraphProps(std::string_view grpprl, bool word6, PapRun& run) {
     std::size_t at = 2;  // after the style index
-    while (at + 2 <= grpprl.size()) {
-        std::uint16_t sprm = U16(grpprl, at);
-        int size = OperandSize(sprm, grpprl, at + 2);
+    const std::size_t codeSize = word6 ? 1 : 2;
+    while (at + codeSize <= grpprl.size()) {
+        std::uint16_t sprm = word6 ? U8(grpprl, at) : U16(grpprl, at);
+        int size = word6 ? Word6OperandSize(static_cast<std::uint8_t>(sprm), grpprl, at + 1)
+                         : OperandSize(sprm, grpprl, at + 2);
         if (size < 0) return;
-        std::uint8_t value = U8(grpprl, at + 2);
-        if (sprm == kSprmPFInTable) run.inTable = value != 0;
-        if (sprm == kSprmPFTtp) run.ttp = value != 0;
-        if (sprm == kSprmPItap && U32(grpprl, at + 2) > 0) run.inTable = true;
-        at += 2 + static_cast<std::size_t>(size);
+        std::uint8_t value = U8(grpprl, at + codeSize);
+        if (sprm == (word6 ? kW6SprmPFInTable : kSprmPFInTable)) run.inTable = value != 0;
+        if (sprm == (word6 ? kW6SprmPFTtp : kSprmPFTtp)) run.ttp = value != 0;
+        if (!word6 && sprm == kSprmPItap && U32(grpprl, at + 2) > 0) run.inTable = true;
+        at += codeSize + static_cast<std::size_t>(size);
     }
 }
 
 // The paragraphs' table properties from the property pages; false when they do not add up.
+// Word 97 gives each page's number in 4 bytes and each paragraph's entry 13 bytes; Word 6 and
+// Word 95 give 2 and 7, and count a paragraph's properties in words with the style index.
 bool ReadPapRuns(std::string_view doc, std::string_view table, const Fib& fib, std::vector<PapRun>& runs) {
-    if (fib.lcbPlcfBtePapx < 12 || (fib.lcbPlcfBtePapx - 4) % 8 != 0) return false;
+    const std::size_t pnSize = fib.word6 ? 2 : 4, bxSize = fib.word6 ? 7 : 13;
+    if (fib.lcbPlcfBtePapx < 8 + pnSize || (fib.lcbPlcfBtePapx - 4) % (4 + pnSize) != 0) return false;
     if (!Fits(table.size(), fib.fcPlcfBtePapx, fib.lcbPlcfBtePapx)) return false;
     std::string_view plc = table.substr(fib.fcPlcfBtePapx, fib.lcbPlcfBtePapx);
-    std::size_t n = (fib.lcbPlcfBtePapx - 4) / 8;
+    std::size_t n = (fib.lcbPlcfBtePapx - 4) / (4 + pnSize);
     if (n > doc.size() / kFkpSize) return false;
     for (std::size_t i = 0; i < n; ++i) {
-        std::uint64_t page = static_cast<std::uint64_t>(U32(plc, 4 * (n + 1) + 4 * i) & 0x3FFFFF) * kFkpSize;
+        const std::size_t pnAt = 4 * (n + 1) + pnSize * i;
+        const std::uint32_t pn = fib.word6 ? U16(plc, pnAt) : U32(plc, pnAt) & 0x3FFFFF;
+        std::uint64_t page = static_cast<std::uint64_t>(pn) * kFkpSize;
         if (!Fits(doc.size(), page, kFkpSize)) return false;
         std::string_view fkp = doc.substr(page, kFkpSize);
         std::size_t crun = U8(fkp, kFkpSize - 1);
-        if (4 * (crun + 1) + 13 * crun > kFkpSize - 1) return false;
+        if (4 * (crun + 1) + bxSize * crun > kFkpSize - 1) return false;
         for (std::size_t r = 0; r < crun; ++r) {
             PapRun run{U32(fkp, 4 * r), U32(fkp, 4 * (r + 1)), false, false};
-            std::size_t papx = 2 * static_cast<std::size_t>(U8(fkp, 4 * (crun + 1) + 13 * r));
+            std::size_t papx = 2 * static_cast<std::size_t>(U8(fkp, 4 * (crun + 1) + bxSize * r));
             if (papx != 0) {
                 std::size_t cb = U8(fkp, papx), start = papx + 1, length = 2 * cb - 1;
-                if (cb == 0) start = papx + 2, length = 2 * static_cast<std::size_t>(U8(fkp, papx + 1));
+                if (fib.word6) {
+                    length = 2 * cb;
+                } else if (cb == 0) {
+                    start = papx + 2, length = 2 * static_cast<std::size_t>(U8(fkp, papx + 1));
+                }
                 if (!Fits(kFkpSize - 1, start, length)) return false;
-                ReadParagraphProps(fkp.substr(start, length), run);
+                ReadParagraphProps(fkp.substr(start, length), fib.word6, run);
             }
             runs.push_back(run);
         }
@@ -157,6 +214,18 @@ const PapRun* FindRun(const std::vector<PapRun>& runs, std::uint64_t fc) {
     return fc < it->fcEnd ? &*it : nullptr;
 }
 
+// The lengths of the stories from the main text's at on: footnotes, headers, macros (not
+// kept), comments, endnotes, text boxes and header text boxes follow it, 4 bytes each.
+void ReadStoryLengths(std::string_view doc, std::size_t at, Fib& fib) {
+    fib.ccpText = U32(doc, at);
+    fib.ccpFtn = U32(doc, at + 4);
+    fib.ccpHdd = U32(doc, at + 8);
+    fib.ccpAtn = U32(doc, at + 16);
+    fib.ccpEdn = U32(doc, at + 20);
+    fib.ccpTxbx = U32(doc, at + 24);
+    fib.ccpHdrTxbx = U32(doc, at + 28);
+}
+
 }  // namespace
 
 bool ReadFib(std::string_view doc, Fib& fib, std::string& why) {
@@ -172,6 +241,19 @@ bool ReadFib(std::string_view doc, Fib& fib, std::string& why) {
     fib.fcMin = U32(doc, 24);
     fib.fcMac = U32(doc, 28);
     if (fib.Encrypted()) return true;  // the rest of the block cannot be read
+    if (fib.nFib <= kLastWord6Fib) {
+        if (doc.size() < kW6FibSize) {
+            why = "File Information Block: counts beyond the stream";
+            return false;
+        }
+        fib.word6 = true;
+        ReadStoryLengths(doc, kW6CcpText, fib);
+        fib.fcPlcfBtePapx = U32(doc, kW6PlcfBtePapx);
+        fib.lcbPlcfBtePapx = U32(doc, kW6PlcfBtePapx + 4);
+        fib.fcClx = U32(doc, kW6Clx);
+        fib.lcbClx = U32(doc, kW6Clx + 4);
+        return true;
+    }
     std::size_t csw = U16(doc, 32);
     std::size_t rgLw = 34 + 2 * csw + 2;
     std::size_t cslw = U16(doc, rgLw - 2);
@@ -181,13 +263,7 @@ bool ReadFib(std::string_view doc, Fib& fib, std::string& why) {
         why = "File Information Block: counts beyond the stream";
         return false;
     }
-    fib.ccpText = U32(doc, rgLw + 12);
-    fib.ccpFtn = U32(doc, rgLw + 16);
-    fib.ccpHdd = U32(doc, rgLw + 20);
-    fib.ccpAtn = U32(doc, rgLw + 28);
-    fib.ccpEdn = U32(doc, rgLw + 32);
-    fib.ccpTxbx = U32(doc, rgLw + 36);
-    fib.ccpHdrTxbx = U32(doc, rgLw + 40);
+    ReadStoryLengths(doc, rgLw + 12, fib);
     fib.fcPlcfBtePapx = U32(doc, rgFcLcb + 8 * kPairPlcfBtePapx);
     fib.lcbPlcfBtePapx = U32(doc, rgFcLcb + 8 * kPairPlcfBtePapx + 4);
     fib.fcClx = U32(doc, rgFcLcb + 8 * kPairClx);
@@ -258,7 +334,11 @@ std::string CleanText(std::u16string_view text) {
             if (!inCode.empty()) inCode.back() = false;
         } else if (c == kFieldEnd) {
             if (!inCode.empty()) inCode.pop_back();
-        } else if (c >= 32 && std::find(inCode.begin(), inCode.end(), true) == inCode.end()) {
+        } else if (std::find(inCode.begin(), inCode.end(), true) != inCode.end()) {
+            continue;
+        } else if (c == kLineBreak) {
+            out += "\r\n";
+        } else if (c >= 32) {
             int b = rt::Byte1252(c);
             out += b < 0 ? '?' : static_cast<char>(b);
         }
@@ -335,7 +415,28 @@ bool ReadWordDocument(std::string fileBytes, Fib& fib, MainText& text, std::stri
         why = "the document is encrypted";
         return false;
     }
+    if (fib.word6) return ReadMainText(doc, doc, fib, text, why);
     return stream(fib.TableStreamName(), table) && ReadMainText(doc, table, fib, text, why);
+}
+
+const WordBlock* FirstTable(const std::vector<WordBlock>& blocks) {
+    for (const WordBlock& b : blocks) {
+        if (b.isTable && !b.rows.empty()) return &b;
+    }
+    return nullptr;
+}
+
+std::string CellFieldName(std::string_view cell) {
+    std::string name;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == '\r' || cell[i] == '\n') {
+            name += ' ';
+            if (cell[i] == '\r' && i + 1 < cell.size() && cell[i + 1] == '\n') ++i;
+        } else {
+            name += cell[i];
+        }
+    }
+    return std::string(rt::TrimRightBlanks(rt::TrimLeftBlanks(name)));
 }
 
 }  // namespace stg

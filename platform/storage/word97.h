@@ -2,6 +2,10 @@
 // from the "WordDocument" stream and the table stream: the File Information Block (also the
 // longer ones that later writers save), the piece table with its 8-bit and 16-bit pieces, and
 // the paragraphs' table properties (in table, row end) from the paragraph property pages.
+// Documents of Word 6 and Word 95 (nFib 192 or less) are read the same way from their own
+// layout: a shorter File Information Block, every structure in the "WordDocument" stream (there
+// is no table stream), text of 8-bit characters only (taken as code-page bytes, as Word 97's
+// 8-bit pieces are), property pages with 2-byte page numbers and 1-byte property codes.
 //
 // Only the main text is read (not footnotes, headers, comments or text boxes), and only the
 // paragraph properties stored in the property pages (not those a piece's modifier carries).
@@ -46,10 +50,14 @@ struct Fib {
     std::uint32_t ccpFtn = 0, ccpHdd = 0, ccpAtn = 0, ccpEdn = 0, ccpTxbx = 0, ccpHdrTxbx = 0;
     std::uint32_t fcClx = 0, lcbClx = 0;
     std::uint32_t fcPlcfBtePapx = 0, lcbPlcfBtePapx = 0;
+    bool word6 = false;  // the layout of Word 6 and Word 95: no table stream
 
     bool Encrypted() const { return (flags & (kFibEncrypted | kFibObfuscated)) != 0; }
     const char* TableStreamName() const { return (flags & kFibWhichTblStm) ? "1Table" : "0Table"; }
 };
+
+// The highest nFib of the Word 6 and Word 95 layout.
+constexpr std::uint16_t kLastWord6Fib = 192;
 
 // Reads the File Information Block. False with the reason when the stream is too short for it
 // or its counts do not fit the stream.
@@ -73,8 +81,12 @@ struct MainText {
 bool ReadMainText(std::string_view wordDocument, std::string_view table, const Fib& fib, MainText& out,
                   std::string& why);
 
-// A stretch of text as the program's text: a field gives its result (its code goes), every
-// other character below 32 goes, and a character that Windows-1252 lacks becomes '?'.
+// Word's line break (Shift+Enter) inside a paragraph.
+constexpr char16_t kLineBreak = 0x0B;
+
+// A stretch of text as the program's text: a field gives its result (its code goes), a line
+// break becomes CR LF, every other character below 32 goes, and a character that Windows-1252
+// lacks becomes '?'.
 std::string CleanText(std::u16string_view text);
 
 // What the document holds beyond the paragraphs and tables of its main text, as a short
@@ -84,12 +96,21 @@ std::string CleanText(std::u16string_view text);
 std::string ContentBeyondText(const Fib& fib, const MainText& text);
 
 // The document as paragraphs and tables, for a reader of its content.
+// A paragraph mark inside a cell, like a line break, stands in the cell's text as CR LF.
 struct WordBlock {
     bool isTable = false;
     std::string text;                            // a paragraph's text, cleaned
     std::vector<std::vector<std::string>> rows;  // a table's cells, cleaned
 };
 std::vector<WordBlock> SplitBlocks(const MainText& text);
+
+// The document's first table that holds a row, or nullptr: whatever stands before it is no
+// part of it.
+const WordBlock* FirstTable(const std::vector<WordBlock>& blocks);
+
+// A header cell's text as a field name: each of its line ends (paragraph marks and line breaks,
+// CR LF) read as a blank, and leading and trailing blanks and tabs trimmed.
+std::string CellFieldName(std::string_view cell);
 
 // A whole document file: the compound file, its "WordDocument" stream, the FIB, the table
 // stream it names and the main text. False with a plain reason when the file is no compound

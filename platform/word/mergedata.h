@@ -12,8 +12,9 @@
 //   The bytes are taken as a text file by rt::TextFileTo1252: a UTF-8 byte-order mark at the
 //   start is skipped, and a file that is UTF-8 text is converted to the code page.
 //   Unlike RFC 4180 a quote inside an unquoted field is kept as text.
-// - a Word 97 document: its first table, the first row naming the fields, each further row a
-//   record;
+// - a Word document (Word 6, 95, 97 and later): its first table, the first row naming the
+//   fields (each line end in a header cell read as a blank), each further row a record; a
+//   paragraph end or line break inside a cell becomes CR LF;
 // - an Access database (".mdb"): one table, named by the Connection "TABLE name" or by the
 //   SQLStatement "SELECT * FROM [name]" (the name may also stand in back quotes or bare),
 //   which may go on with WHERE and ORDER BY as the query-options dialog writes them. The
@@ -51,7 +52,7 @@ MergeTable ReadRtfTable(const std::string& rtfText);
 MergeTable ReadDelimited(const std::string& bytes);
 // The first row as field names: trimmed, each space "_"; the rows as long as the names.
 MergeTable TableWithNamesRow(std::vector<std::vector<std::string>> rows);
-// The table of a Word 97 document's bytes (its first table).
+// The table of a Word document's bytes (its first table).
 MergeTable ReadWordTable(const std::string& bytes);
 // The table of an Access database that the connection or the query names.
 MergeTable ReadAccessTable(const std::string& programPath, const std::string& connection,

@@ -1,4 +1,5 @@
-// Word 97 documents: the first table as the merge's data source, and the whole document as
+// Word 97 documents (and Word 6 and Word 95 ones): the first table as the merge's data source,
+// its header cells named as stg::CellFieldName names them, and the whole document as
 // paragraphs and tables for Documents.Open. The stand-in keeps text only, so a document that
 // holds more (pictures, objects, headers, footnotes, ...) is refused rather than opened in part.
 #include "platform/rtf/escape.h"
@@ -40,10 +41,11 @@ MergeTable ReadWordTable(const std::string& bytes) {
     if (!ReadBlocks(bytes, blocks, why, false)) {
         Fail(kErrDataSource, "Word was unable to open the data source.\r\n(" + why + ")");
     }
-    for (stg::WordBlock& b : blocks) {
-        if (b.isTable && !b.rows.empty()) return TableWithNamesRow(std::move(b.rows));
-    }
-    Fail(kErrDataSource, "The data source holds no table.");
+    const stg::WordBlock* table = stg::FirstTable(blocks);
+    if (!table) Fail(kErrDataSource, "The data source holds no table.");
+    std::vector<std::vector<std::string>> rows = table->rows;
+    for (std::string& name : rows.front()) name = stg::CellFieldName(name);
+    return TableWithNamesRow(std::move(rows));
 }
 
 Content Word97Content(const std::string& bytes, const std::string& programPath) {

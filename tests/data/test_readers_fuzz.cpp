@@ -1,8 +1,8 @@
-// The Word document readers on damaged files: every fixture and a document of the tests' own,
-// cut at many lengths and damaged at many places (the compound file's header, FAT and
-// directory, the FIB, the piece table, the paragraph properties), each read must end with a
-// result code and bounded names, and the decoder with blocks or a reason. Fixed seeds and
-// counts: the same cases on every run.
+// The Word document readers on damaged files: every fixture (a Word 95 one among them) and a
+// document of the tests' own, cut at many lengths and damaged at many places (the compound
+// file's header, FAT and directory, the FIB, the piece table, the paragraph properties), each
+// read must end with a result code and bounded names, and the decoder with blocks or a reason.
+// Fixed seeds and counts: the same cases on every run.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -45,7 +45,9 @@ std::vector<std::pair<std::size_t, std::size_t>> Places(const std::string& bytes
     if (file->Entries()[doc].size >= 4096) {
         places.push_back({sectorAt(file->Entries()[doc].start), 0x200});  // the FIB
     }
-    std::uint32_t table = file->Find(0, fib.TableStreamName());
+    // Word 6 and Word 95 keep the piece table and the property page index in the WordDocument
+    // stream itself.
+    std::uint32_t table = fib.word6 ? doc : file->Find(0, fib.TableStreamName());
     if (table != stg::kNoStream && file->Entries()[table].size >= 4096) {
         // Streams of these files lie in consecutive sectors: the piece table and the property
         // page index sit at their offsets from the stream's start.
@@ -67,16 +69,17 @@ protected:
             EXPECT_EQ(static_cast<int>(names.size()), WordFieldCount());
             for (const auto& n : names) EXPECT_LE(n.size(), kWffMaxNameLength);
         }
-        // The decoder as a reader of the whole content.
+        // The decoder as a reader of the whole content, and of the first table's names.
         std::string why;
-        auto file = stg::CompoundFile::Parse(bytes, why);
-        if (!file) return;
-        std::string doc, table;
         stg::Fib fib;
         stg::MainText text;
-        if (file->ReadStream(file->Find(0, "WordDocument"), doc, why) && stg::ReadFib(doc, fib, why)) {
-            file->ReadStream(file->Find(0, fib.TableStreamName()), table, why);
-            if (stg::ReadMainText(doc, table, fib, text, why)) stg::SplitBlocks(text);
+        if (stg::ReadWordDocument(bytes, fib, text, why)) {
+            const std::vector<stg::WordBlock> blocks = stg::SplitBlocks(text);
+            if (const stg::WordBlock* first = stg::FirstTable(blocks)) {
+                for (const std::string& cell : first->rows.front()) stg::CellFieldName(cell);
+            }
+        } else {
+            EXPECT_FALSE(why.empty());
         }
     }
     void Fuzz(const std::string& bytes, unsigned seed) {
@@ -99,8 +102,8 @@ protected:
 
 TEST_F(ReadersFuzzTest, DamagedWordDocumentsEndWithAResult) {
     unsigned seed = 1;
-    for (const char* name :
-         {"simple-table.doc", "simple-table2.doc", "Bug50936_1.doc", "PasswordProtected.doc"}) {
+    for (const char* name : {"simple-table.doc", "simple-table2.doc", "Bug50936_1.doc",
+                             "PasswordProtected.doc", "word95err.doc"}) {
         SCOPED_TRACE(name);
         std::string path = FixturePath(std::string("doc/") + name);
         if (path.empty()) {

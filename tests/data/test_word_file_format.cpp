@@ -51,23 +51,27 @@ TEST_F(WordFileFormatTest, TableAtTheStartOfARealDocument) {
     EXPECT_EQ(names, (Names{"Row 1/Cell 1", "Row 1/Cell 2", "Row 1/Cell 3"}));
 }
 
-TEST_F(WordFileFormatTest, TheParagraphBeforeTheTableJoinsTheFirstName) {
-    REQUIRE_FIXTURE(path, "simple-table.doc");
-    EXPECT_EQ(Read(path), 0);
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(names[0].substr(0, 24), "This is a Word document ");
-    EXPECT_EQ(names[0].substr(names[0].size() - 30), "and a final paragraph.Cell 1,1");
-    EXPECT_EQ(names[1], "Cell 1,2");
-    EXPECT_EQ(names[2], "Cell 1,3");
-}
-
-TEST_F(WordFileFormatTest, TableDeepInALongDocument) {
-    REQUIRE_FIXTURE(path, "Bug50936_1.doc");
-    EXPECT_EQ(Read(path), 0);
-    ASSERT_EQ(WordFieldCount(), 4);
-    EXPECT_EQ(names[0].size(), kWffMaxNameLength);
-    EXPECT_EQ(names[0].substr(0, 4), "III.");
-    EXPECT_EQ(Names(names.begin() + 1, names.end()), (Names{"HC", "NOx", "CO"}));
+// The names are the first table's header row, whatever stands before the table: paragraphs,
+// pictures, headers.
+TEST_F(WordFileFormatTest, TheHeaderRowOfTheFirstTableWhateverStandsBeforeIt) {
+    struct Case {
+        const char* file;
+        Names names;
+    } cases[] = {
+        {"simple-table.doc", {"Cell 1,1", "Cell 1,2", "Cell 1,3"}},
+        {"FloatingPictures.doc", {"Alpha", "Bravo", "Charlie"}},
+        {"Bug50936_1.doc", {"", "HC", "NOx", "CO"}},
+        // A header cell with empty paragraphs around its text.
+        {"HeaderFooterProblematic.doc", {"STATEMENT OF INSOLVENCY PRACTICE 1 (E & W)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = Fixture(c.file);
+        if (path.empty()) GTEST_SKIP() << "fixture doc/" << c.file << " is absent";
+        EXPECT_EQ(Read(path), 0);
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(WordFieldCount(), static_cast<int>(c.names.size()));
+    }
 }
 
 TEST_F(WordFileFormatTest, EncryptedDocumentsGiveTwo) {
@@ -166,14 +170,26 @@ TEST_F(WordFileFormatTest, RowsThatEndInEveryWay) {
     }
 }
 
-TEST_F(WordFileFormatTest, NamesKeepFieldResultsAndLoseControlCharacters) {
-    auto paras = WithTable({}, {{u"\x13 MERGEFIELD Name \x14Name\x15",
-                                 u"Str\u00E4\x0B"
-                                 u"sse\t",
-                                 u"\x01"
-                                 u"City"}});
+// A name keeps a field's result, reads each paragraph mark and line break as a blank, is
+// trimmed and loses Word's other control characters.
+TEST_F(WordFileFormatTest, NamesOfCellsWithFieldsLinesAndControlCharacters) {
+    std::vector<WordPara> paras = {{u"Before the table\r"},
+                                   {u"\x13 MERGEFIELD Name \x14Name\x15\x07", true},
+                                   {u"\r", true},
+                                   {u"First\r", true},
+                                   {u"Name\r", true},
+                                   {u"\x07", true},
+                                   {u"Post\x0B"
+                                    u"Code \x07",
+                                    true},
+                                   {u"Str\u00E4sse\t\x07", true},
+                                   {u"\x01"
+                                    u"City\x07",
+                                    true},
+                                   {u"\x07", true, true}};
+    for (const auto& p : TableParas({{u"Ann", u"Ann", u"0150", u"Main St", u"Oslo"}})) paras.push_back(p);
     EXPECT_EQ(ReadBytes(WriteWordDocument(paras)), 0);
-    EXPECT_EQ(names, (Names{"Name", "Str\xE4sse", "City"}));
+    EXPECT_EQ(names, (Names{"Name", "First Name", "Post Code", "Str\xE4sse", "City"}));
 }
 
 TEST_F(WordFileFormatTest, TwoDocumentsInARow) {

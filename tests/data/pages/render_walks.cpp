@@ -1,6 +1,7 @@
 // The label documents of the address-data roads carried on to Finish, rendered by LibreOffice:
 // every record's values stand once in the document, all in one label of the sheet, each record
-// in a label of its own, and no word of the document leaves its label.
+// in a label of its own, and no word of the document leaves its label; the lines of a Word
+// document's cells stay lines of the label.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -24,6 +25,7 @@ struct RenderCase {
 };
 
 class RenderDataWalks : public DataWalkTest, public testing::WithParamInterface<RenderCase> {};
+using RenderWordLines = DataWalkTest;
 
 // The label of the sheet (row by row from 0) that holds the word whole; -1 for none.
 int LabelHolding(const rendertest::RenderedWord& w) {
@@ -66,6 +68,46 @@ TEST_P(RenderDataWalks, EveryRecordIsInsideALabelOfItsOwn) {
         if (!recordLabels.empty()) labels.insert(*recordLabels.begin());
     }
     EXPECT_EQ(labels.size(), rows.size() - 1) << "two records share a label";
+}
+
+// A Word document whose cells hold two lines each: every record's label shows its name and its
+// two address lines each on a line of its own, one under the other, from the label's left text
+// edge.
+TEST_F(RenderWordLines, LinesInsideWordCellsAreLinesOfTheLabel) {
+    if (!rendertest::HaveRenderTools()) GTEST_SKIP() << "LibreOffice and pdftotext are needed";
+    Walk("word_lines.txt");
+    std::vector<rendertest::RenderedWord> words;
+    ASSERT_TRUE(rendertest::RenderWords(MergedDocument(), words));
+    const LabelLayout& l = gLayout;
+    const double dx = gLandscape ? 0 : gFeedOffset;
+    // The first word of each line of the two records.
+    const std::vector<std::vector<std::string>> lineStarts = {{"Ann", "6649", "New"},
+                                                              {"Bob", "12", "Akron,"}};
+    std::set<int> labels;
+    for (const auto& starts : lineStarts) {
+        SCOPED_TRACE(starts[0]);
+        int label = -2;
+        double lastTop = -1;
+        for (const std::string& start : starts) {
+            const rendertest::RenderedWord* found = nullptr;
+            for (const rendertest::RenderedWord& w : words) {
+                if (w.text != start) continue;
+                EXPECT_EQ(found, nullptr) << start << " stands twice";
+                found = &w;
+            }
+            ASSERT_NE(found, nullptr) << start << " starts no word";
+            const int at = LabelHolding(*found);
+            ASSERT_GE(at, 0) << start << " is in no label";
+            if (label == -2) label = at;
+            EXPECT_EQ(at, label) << start << " is in another label";
+            const double left = dx + l.LeftMargin + (at % l.Across) * l.HorzPitch + l.InnerLeft;
+            EXPECT_NEAR(found->xMin, left, kTolerance) << start << " starts no line";
+            EXPECT_GT(found->yMin, lastTop + 0.05) << start << " is not on a line below";
+            lastTop = found->yMin;
+        }
+        labels.insert(label);
+    }
+    EXPECT_EQ(labels.size(), 2u) << "the records share a label";
 }
 
 INSTANTIATE_TEST_SUITE_P(ToFinish, RenderDataWalks,

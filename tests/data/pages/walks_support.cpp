@@ -62,6 +62,7 @@ void DataWalkTest::SetUp() {
                      std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
     WriteMachineFile(kData + "base.dbf", std::string("\x03\x7D\x0C\x0E", 4) + std::string(60, '\0'));
     WriteMachineFile(kData + "table.doc", WordDocument(kTableRows, 0x0200));
+    WriteMachineFile(kData + "lines.doc", WordDocument(kLineRows, 0x0200));
     WriteMachineFile(kData + "secret.doc", WordDocument(kTableRows, 0x0200 | 0x0100));
     WriteMachineFile(kData + "locked.mdb", ProtectedDatabase());
     // The shop database stands for a real one in the Access layer; the Open dialog wants a file.

@@ -1,8 +1,9 @@
 // The address-data walks of walks/ replayed as keltowiz replays them (tests/app/walk_support):
 // an installed machine with the word processor, and the files people bring laid out in
-// C:\Data first: comma and tab files, the wizard's own lists, a Word document with a table and
-// an encrypted one, an Access database (a fake one of the Access layer) and a protected one,
-// a spreadsheet and a dBase file. The recent list holds the address list list.rtf.
+// C:\Data first: comma and tab files, the wizard's own lists, Word documents with a table (one
+// with two lines in its cells) and an encrypted one, an Access database (a fake one of the
+// Access layer) and a protected one, a spreadsheet and a dBase file. The recent list holds the
+// address list list.rtf.
 #pragma once
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ inline const Rows kNewListRows = {{"First Name", "Last Name", "City"},
                                   {"Olle", "Persson", "Kalmar"},
                                   {"Rut", "Sandberg", "Ystad"}};
 inline const Rows kAccessRows = {{"Name", "Town"}, {"Karin", "Falun"}, {"Lars", "Mora"}};
+// A Word document's table whose address cells hold two lines: a line break (11) parts the
+// first, a paragraph mark the second; the header cell "Home Address" ends in an empty paragraph.
+inline const Rows kLineRows = {{"Name", "Home\vAddress\r"},
+                               {"Ann", "6649 N Blue Gum St\vNew Orleans, LA 70116"},
+                               {"Bob", "12 Main St\rAkron, OH 44308"}};
 
 class DataWalkTest : public walktest::WalkTest {
 protected:

@@ -1,6 +1,7 @@
 // Handing the label document to the word processor: both roads, with and without data, an
 // address book, a captured query; the call order; failures and what ends the run.
 #include "data/TextDB.h"
+#include "data/WordFileFormat.h"
 #include "engine/Fields.h"
 #include "engine/WordWatch.h"
 #include "engine/builder/RTF.h"
@@ -10,12 +11,15 @@
 #include "engine/word/Word8.h"
 #include "platform/dao/control.h"
 #include "platform/operator/operator.h"
+#include "platform/rtf/escape.h"
 #include "platform/runtime/error.h"
+#include "platform/storage/word97.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/drives.h"
 #include "platform/system/windows.h"
 #include "tests/engine/test_rtf_support.h"
 #include "tests/engine/word/word_engine_test.h"
+#include "tests/platform/storage/storage_test_support.h"
 #include "tests/support/temp_dir.h"
 
 using namespace kelto;
@@ -228,6 +232,66 @@ TEST_F(HandOver, ARealAccessTableIsMerged) {
     const std::string text = ActiveContent();
     EXPECT_NE(text.find("{a} {0}"), std::string::npos) << text;
     EXPECT_NE(text.find("{abcdefg} {222}"), std::string::npos) << text;
+}
+
+// Documents made by Word as data: the wizard offers the names of the first table's header row
+// (read from the file, or asked of Word for a Word 95 document), a label made of every one of
+// them merges without "Invalid Merge Field", and every record's values reach the labels.
+TEST_F(HandOver, WordMadeDocumentsMergeWithTheNamesTheWizardOffers) {
+    const char* files[] = {"simple-table.doc",     "simple-table2.doc",           "Bug50936_1.doc",
+                           "FloatingPictures.doc", "HeaderFooterProblematic.doc", "word95err.doc"};
+    for (const char* file : files) {
+        if (testsupport::FixturePath(std::string("doc/") + file).empty())
+            GTEST_SKIP() << "fixture doc/" << file << " is absent";
+    }
+    testsupport::frmStorageHost page;
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes =
+            testsupport::ReadHostFile(testsupport::FixturePath(std::string("doc/") + file));
+        const std::string path = std::string("C:\\Data\\") + file;
+        testsupport::WriteMachineFile(path, bytes);
+        std::vector<std::string> names;
+        SetWordFileName(path);
+        const int result = ReadWordTableFields(names, 0, 0, page.DwStorage1);
+        if (result == 6) {
+            std::string source = path, query;
+            ASSERT_EQ(Word8GetDataFields(source, query), 0);
+            names.clear();
+            for (const FieldPair& f : gFields) names.push_back(f.Name);
+        } else {
+            ASSERT_EQ(result, 0);
+            for (std::string& name : names) name = MergeFieldName(name);
+        }
+        std::string fields = "\\plain\\f0\\fs20 ";
+        for (const std::string& name : names) {
+            if (!name.empty()) fields += "\\'ab" + rtf::Escape(name) + "\\'bb\\par ";
+        }
+        op::ClearHistory();
+        EXPECT_TRUE(Make(path, "", fields));
+        for (const op::Shown& shown : op::History())
+            EXPECT_NE(shown.kind, "WordInvalidMergeField") << shown.text;
+
+        stg::Fib fib;
+        stg::MainText text;
+        std::string why;
+        ASSERT_TRUE(stg::ReadWordDocument(bytes, fib, text, why)) << why;
+        const std::vector<stg::WordBlock> blocks = stg::SplitBlocks(text);
+        const stg::WordBlock* table = stg::FirstTable(blocks);
+        ASSERT_TRUE(table);
+        const std::string merged = ActiveContent();
+        rtf::EscapeOptions asMerged;
+        asMerged.lineBreak = "\\line ";
+        for (std::size_t r = 1; r < table->rows.size(); ++r) {
+            for (std::size_t c = 0; c < table->rows[r].size() && c < names.size(); ++c) {
+                const std::string& value = table->rows[r][c];
+                if (names[c].empty() || value.empty()) continue;
+                EXPECT_NE(merged.find(rtf::Escape(value, asMerged)), std::string::npos)
+                    << "record " << r << ", " << names[c] << ": " << value;
+            }
+        }
+        word::ClearCallLog();
+    }
 }
 
 TEST_F(HandOver, ATextDataFileTakesTheOwnMergeRoad) {

@@ -169,7 +169,7 @@ TEST(Word97, WithoutTableFlagsACellMarkAfterACellMarkEndsTheRow) {
     EXPECT_EQ(blocks[0].rows, (Rows{{"A", "B"}, {"C", "D"}}));
 }
 
-TEST(Word97, CleanTextKeepsFieldResultsAndDropsControls) {
+TEST(Word97, CleanTextKeepsFieldResultsAndLineBreaksAndDropsControls) {
     struct Case {
         std::u16string in;
         std::string out;
@@ -178,13 +178,80 @@ TEST(Word97, CleanTextKeepsFieldResultsAndDropsControls) {
         {u"\x13 MERGEFIELD x \x14Result\x15!", "Result!"},
         {u"\x13 IF \x13 REF a \x14inner\x15 \x14outer\x15", "outer"},
         {u"\x13 PAGE \x15", ""},
+        {u"\x13 QUOTE \x0B \x14"
+         u"a\x0B"
+         u"b\x15",
+         "a\r\nb"},
         {u"a\tb\x0B"
          u"c\x01\x08\x1E",
-         "abc"},
+         "ab\r\nc"},
         {u"\x15unbalanced\x14", "unbalanced"},
         {u"\u20AC \u0416", "\x80 ?"},
     };
     for (const Case& c : cases) EXPECT_EQ(stg::CleanText(c.in), c.out);
+}
+
+// A line break (Shift+Enter) inside a cell stands in the cell's text as a line end, like a
+// paragraph mark does.
+TEST(Word97, LineBreaksInsideCellsAreLineEnds) {
+    REQUIRE_FIXTURE("Bug51890.doc");
+    auto blocks = DecodeFixture("Bug51890.doc");
+    const stg::WordBlock* table = stg::FirstTable(blocks);
+    ASSERT_TRUE(table);
+    ASSERT_GE(table->rows.size(), 2u);
+    ASSERT_EQ(table->rows[1].size(), 1u);
+    EXPECT_NE(table->rows[1][0].find("que l'on nomme Favoris. \r\nCes favoris permettent"),
+              std::string::npos);
+    const Rows rows = {{"Name", "Address"}, {"Ann", "6649 N Blue Gum St\r\nNew Orleans, LA 70116"}};
+    std::vector<WordPara> paras = TableParas({{u"Name", u"Address"}});
+    paras.push_back({u"Ann\x07", true});
+    paras.push_back({u"6649 N Blue Gum St\x0BNew Orleans, LA 70116\x07", true});
+    paras.push_back({u"\x07", true, true});
+    std::vector<stg::WordBlock> own;
+    std::string why;
+    ASSERT_TRUE(Decode(WriteWordDocument(paras), own, why)) << why;
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].rows, rows);
+}
+
+// Word 6 and Word 95 documents: their shorter header, no table stream, 8-bit text taken as
+// code-page bytes, and their own property pages for the table's cells and rows.
+TEST(Word97, AWord95DocumentIsReadLikeAWord97One) {
+    REQUIRE_FIXTURE("word95err.doc");
+    std::string why;
+    auto file = stg::CompoundFile::Parse(ReadHostFile(FixturePath("doc/word95err.doc")), why);
+    ASSERT_TRUE(file) << why;
+    EXPECT_EQ(file->Find(0, "0Table"), stg::kNoStream);
+    EXPECT_EQ(file->Find(0, "1Table"), stg::kNoStream);
+    stg::Fib fib;
+    stg::MainText text;
+    ASSERT_TRUE(stg::ReadWordDocument(ReadHostFile(FixturePath("doc/word95err.doc")), fib, text, why)) << why;
+    EXPECT_TRUE(fib.word6);
+    EXPECT_TRUE(text.tableFlags);
+    EXPECT_EQ(stg::ContentBeyondText(fib, text), "");
+    const std::vector<stg::WordBlock> blocks = stg::SplitBlocks(text);
+    const stg::WordBlock* table = stg::FirstTable(blocks);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rows.size(), 21u);
+    for (const auto& row : table->rows) EXPECT_EQ(row.size(), 14u);
+    // A Cyrillic price list, read as the bytes of its code page.
+    EXPECT_EQ(table->rows[2][11], "0,7 \xEB");
+    EXPECT_EQ(table->rows[2][12], "31-00");
+    EXPECT_NE(table->rows[1][0].find("\r\n"), std::string::npos) << "a line break in the cell";
+    EXPECT_EQ(table->rows[20][12], "31-00");
+}
+
+TEST(Word97, CellFieldNames) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Name", "Name"},
+        {"\r\nSTATEMENT 1 (E & W)\r\n", "STATEMENT 1 (E & W)"},
+        {"First\r\nName", "First Name"},
+        {"A\r\n\r\nB", "A  B"},
+        {" \tPost Code\t ", "Post Code"},
+        {"\r\n \r\n", ""},
+        {"lone\rCR\nLF", "lone CR LF"},
+    };
+    for (const auto& [cell, name] : cases) EXPECT_EQ(stg::CellFieldName(cell), name) << cell;
 }
 
 TEST(Word97, DocumentsThatDoNotAddUpFail) {
@@ -195,6 +262,16 @@ TEST(Word97, DocumentsThatDoNotAddUpFail) {
         std::function<void(WordStreams&)> damage;
     } cases[] = {
         {"header cut", [](WordStreams& s) { s.wordDocument.resize(100); }},
+        {"Word 6 header cut",
+         [](WordStreams& s) {
+             PutU16(s.wordDocument, 2, 104);
+             s.wordDocument.resize(0x160);
+         }},
+        {"Word 6 text beyond the stream",
+         [](WordStreams& s) {
+             PutU16(s.wordDocument, 2, 104);
+             PutU32(s.wordDocument, 0x34, static_cast<std::uint32_t>(s.wordDocument.size()));
+         }},
         {"text longer than the stream", [](WordStreams& s) { PutU32(s.wordDocument, 76, 0x7FFFFFF0); }},
         {"piece table beyond its stream",
          [](WordStreams& s) { PutU32(s.wordDocument, 154 + 8 * 33, 100000); }},

@@ -565,6 +565,71 @@ TEST_F(SourceTest, AWordDocumentsFirstTableIsMerged) {
     EXPECT_EQ(t.rows, (std::vector<Names>{{"Ann", ""}, {"Bob", "Akron"}}));
 }
 
+// The fields are named by the first table's header row (each paragraph mark and line break in
+// a header cell read as a blank), whatever stands before the table.
+TEST_F(SourceTest, TheFirstTablesHeaderRowNamesTheFields) {
+    REQUIRE_SHARED(pictures, "doc/FloatingPictures.doc");
+    REQUIRE_SHARED(problematic, "doc/HeaderFooterProblematic.doc");
+    word::MailMerge mm = MainDocument(pictures, "", "", "Bravo");
+    EXPECT_EQ(FieldNames(mm), (Names{"Alpha", "Bravo", "Charlie"}));
+    mm.Execute(true);
+    EXPECT_EQ(Labels(), "Echo|Hotel|Kilo|");
+    const MergeTable t = word::detail::ReadMergeSource(problematic);
+    EXPECT_EQ(t.names, (Names{"STATEMENT_OF_INSOLVENCY_PRACTICE_1_(E_&_W)"}));
+    EXPECT_EQ(t.rows.size(), 115u);
+
+    using testsupport::WordPara;
+    const std::vector<WordPara> paras = {{u"\r", true},
+                                         {u"Last\r", true},
+                                         {u"name\r", true},
+                                         {u"\x07", true},
+                                         {u"Post\x0B"
+                                          u"Code\x07",
+                                          true},
+                                         {u"\x07", true, true},
+                                         {u"Ann\x07", true},
+                                         {u"0150\x07", true},
+                                         {u"\x07", true, true}};
+    testsupport::WriteMachineFile("C:\\Data\\lines.doc", testsupport::WriteWordDocument(paras));
+    EXPECT_EQ(word::detail::ReadMergeSource("C:\\Data\\lines.doc").names, (Names{"Last_name", "Post_Code"}));
+}
+
+// Line breaks and paragraph marks inside a cell reach the merged text as line breaks.
+TEST_F(SourceTest, LinesInsideACellStayLines) {
+    using testsupport::WordPara;
+    const std::vector<WordPara> paras = {{u"Name\x07", true},
+                                         {u"Address\x07", true},
+                                         {u"\x07", true, true},
+                                         {u"Ann\x07", true},
+                                         {u"6649 N Blue Gum St\x0BNew Orleans, LA 70116\x07", true},
+                                         {u"\x07", true, true},
+                                         {u"Bob\x07", true},
+                                         {u"Main St\r", true},
+                                         {u"Akron\x07", true},
+                                         {u"\x07", true, true}};
+    testsupport::WriteMachineFile("C:\\Data\\lines.doc", testsupport::WriteWordDocument(paras));
+    const std::string merged =
+        MergeOf("C:\\Data\\lines.doc", "{\\field{\\*\\fldinst { MERGEFIELD Address }}{\\fldrslt x}}\\par ");
+    EXPECT_NE(merged.find("6649 N Blue Gum St\\line New Orleans, LA 70116"), std::string::npos) << merged;
+    EXPECT_NE(merged.find("Main St\\line Akron"), std::string::npos) << merged;
+
+    REQUIRE_SHARED(doc, "doc/Bug51890.doc");
+    const MergeTable t = word::detail::ReadMergeSource(doc);
+    ASSERT_FALSE(t.rows.empty());
+    EXPECT_NE(t.rows[0][0].find("nomme Favoris. \r\nCes favoris"), std::string::npos);
+}
+
+// A Word 95 document is read as a Word 97 one is.
+TEST_F(SourceTest, AWord95DocumentsTableIsMerged) {
+    REQUIRE_SHARED(doc, "doc/word95err.doc");
+    EXPECT_EQ(Attach(doc), "");
+    const MergeTable t = word::detail::ReadMergeSource(doc);
+    ASSERT_EQ(t.names.size(), 14u);
+    ASSERT_EQ(t.rows.size(), 20u);
+    EXPECT_EQ(t.rows[1][11], "0,7 \xEB");
+    EXPECT_EQ(t.rows[19][12], "31-00");
+}
+
 TEST_F(SourceTest, WordDocumentsItCannotReadAreRefused) {
     REQUIRE_SHARED(encrypted, "doc/PasswordProtected.doc");
     REQUIRE_SHARED(rc4, "doc/password_tika_binaryrc4.doc");
