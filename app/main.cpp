@@ -7,11 +7,12 @@
 //   built in (Qt 6 Widgets), the wizard opens its window for the person at the screen, on the
 //   real clock, and runs until its last form is gone; the word processor's window then stays
 //   with the documents until the person closes it (it asks to save each changed one).
-// Each document saved on the way out is named, with its full path, in the last lines.
 // - Otherwise it says how to run it and exits.
 // A display that cannot be reached is found before Qt is started (Qt would end the program):
 // the program then says so and how to run a script, and exits with 3; a watched replay
 // (KELTO_SHOW=1) goes on headless.
+//
+// Each document saved on the way out is named, with its full path, in the last lines.
 //
 // Exit code: 0 when the script ran to its end (or the wizard ended as the script expected, or
 // the person closed it), 1 when a line failed or the script cannot be read (what failed is

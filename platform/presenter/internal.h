@@ -101,7 +101,7 @@ op::Answer AskWordDialog(const op::Shown& question);
 // Work that a person's action on the word processor's or the help viewer's windows gives the
 // model: queued into the toolkit's event loop while the program runs; once it has ended (the
 // word processor outlives it, OutlastTheProgram) run at Qt's next turn, so that none of the
-// program's timers runs again.
+// program's timers runs again. Dropped while a session script runs (a watched replay).
 void RunWordWork(std::function<void()> work);
 
 // The help viewer's window while help is open, showing its topic, and its pop-ups

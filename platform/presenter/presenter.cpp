@@ -777,6 +777,8 @@ void Stop() {
 }
 
 void RunWordWork(std::function<void()> work) {
+    // A replay being watched is worked by its script alone.
+    if (op::SessionActive()) return;
     if (!g_programEnded) {
         sys::PostWork(std::move(work));
         return;

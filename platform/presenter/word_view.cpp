@@ -77,9 +77,7 @@ protected:
             BringToFront();
             return;
         }
-        RunWordWork([] {
-            if (!word::CloseAskingToSave()) Sync();
-        });
+        RunWordWork([] { word::CloseAskingToSave(); });
     }
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) BringToFront();
