@@ -2,6 +2,7 @@
 // are damaged, and on fake databases for what no real file shows.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -9,6 +10,7 @@
 #include "platform/dao/dao.h"
 #include "platform/runtime/error.h"
 #include "platform/system/drives.h"
+#include "platform/system/eventloop.h"
 #include "tests/support/run_error.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
@@ -26,6 +28,7 @@ protected:
         dao::SetReadTimeLimit(5);
     }
     void TearDown() override {
+        sys::SetEventPump(nullptr);
         dao::ResetDaoState();
         MachineTest::TearDown();
     }
@@ -148,6 +151,47 @@ TEST_F(DaoTest, MissingTableAndNamesThatAreNotSql) {
     for (const char* name : {"Table9", "SELECT * FROM Table1", "[Table1]", "Table1; DROP TABLE Table1", ""}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ErrorOf([&] { db->OpenRecordset(name); }), dao::kErrNoTable);
+    }
+}
+
+// A damaged catalogue on which libmdb loops: the reads one user action makes share one time
+// limit, the display is pumped as busy while they wait, and the message says why.
+TEST_F(DaoTest, TheReadsOfOneActionShareOneTimeLimit) {
+    REQUIRE_FIXTURE(good, "V1997-test.mdb");
+    dao::SetReadTimeLimit(1);
+    int busy = 0;
+    sys::SetEventPump([&busy](int maxMs) { busy += maxMs == sys::kPumpBusy ? 1 : 0; });
+    for (const char* name : {"damaged-catalogue-loops-jet3.mdb", "damaged-catalogue-loops-jet4.mdb"}) {
+        SCOPED_TRACE(name);
+        const std::string looping = Fixture(name);
+        if (looping.empty()) GTEST_SKIP() << "fixture mdb/" << name << " is absent";
+        std::vector<std::string> errors;
+        busy = 0;
+        const auto start = std::chrono::steady_clock::now();
+        sys::PostWork([&] {
+            for (int i = 0; i < 3; ++i) {
+                try {
+                    Open(looping);
+                } catch (const rt::RtError& e) {
+                    errors.push_back(std::to_string(e.number) + " " + e.what());
+                }
+            }
+        });
+        sys::DoEvents();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 2.0);  // one limit of a second for the three reads, not three
+        EXPECT_GT(busy, 0);
+        ASSERT_EQ(errors.size(), 3u);
+        for (const std::string& e : errors) {
+            EXPECT_EQ(
+                e, "3343 The database engine could not read the file '" + looping + "'. It may be damaged.");
+        }
+        // The next action has the whole limit again.
+        bool read = false;
+        sys::PostWork([&] { read = !Open(good)->TableDefs().empty(); });
+        sys::DoEvents();
+        EXPECT_TRUE(read);
     }
 }
 

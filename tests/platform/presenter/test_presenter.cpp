@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/presenter/presenter.h"
+#include "platform/system/eventloop.h"
 #include "tests/platform/presenter/presenter_test_support.h"
 
 using namespace testsupport;
@@ -163,6 +164,21 @@ TEST_F(PresenterTest, ChangesInTheModelShowAtTheNextRoundOfTheLoop) {
     const QImage page = Grab(form);
     EXPECT_EQ(PixelOf(page, form.shpMark, QPoint(30, 20)), Rgb(forms::vbGreen));
     EXPECT_EQ(PixelOf(page, form.cmd(0), QPoint(60, 10)), Rgb(kPageGrey));
+}
+
+// A long wait inside a handler (a database read) pumps the display as busy: what changed shows,
+// under the busy pointer, until the loop runs again.
+TEST_F(PresenterTest, ALongWaitInAHandlerPaintsUnderTheBusyPointer) {
+    form.Show();
+    forms::DoEvents();
+    form.txtName.SetText("Waiting");
+    sys::PumpWhileBusy();
+    EXPECT_EQ(static_cast<QLineEdit*>(present::WidgetOf(form.txtName))->text(), "Waiting");
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    sys::PumpWhileBusy();
+    forms::DoEvents();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(PresenterTest, OnlyShownFormsOnTheScreenHaveAWindow) {
