@@ -108,17 +108,24 @@ TEST_F(DocumentsTest, EditingKeepsTheDocumentOneValidRtfDocument) {
     }
 }
 
-// A head that leaves a group open or ends in a backslash, pasted into an empty document,
-// whose head it becomes.
+// A head that leaves a group open or ends in a backslash, opened as a file and pasted into an
+// empty document, whose head it becomes.
 TEST_F(DocumentsTest, ADamagedHeadStillGivesOneValidRtfDocument) {
-    for (const char* pasted : {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;", "{\\rtf1{\\*\\generator x{\\b",
-                               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\deff0\\"}) {
+    std::filesystem::create_directories(testsupport::MachineHostPath("C:\\out"));
+    for (const char* damaged : {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;", "{\\rtf1{\\*\\generator x{\\b",
+                                "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\deff0\\"}) {
+        SCOPED_TRACE(damaged);
+        testsupport::WriteMachineFile("C:\\out\\head.rtf", damaged);
+        word::Document opened = app->Documents().Open("C:\\out\\head.rtf", false);
+        EXPECT_TRUE(OneBalancedDocument(opened.Content())) << opened.Content();
+        opened.Close(word::wdDoNotSaveChanges);
+
         app->Documents().Add();
-        PasteRtf(pasted);
+        PasteRtf(damaged);
         app->Selection().TypeText("y");
         const std::string text = app->ActiveDocument().Content();
-        EXPECT_TRUE(OneBalancedDocument(text)) << pasted << ": " << text;
-        EXPECT_NE(text.find("y}"), std::string::npos) << pasted << ": " << text;
+        EXPECT_TRUE(OneBalancedDocument(text)) << text;
+        EXPECT_NE(text.find("y}"), std::string::npos) << text;
     }
 }
 
