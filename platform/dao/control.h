@@ -19,7 +19,8 @@ struct FakeTable {
 void SetFakeDatabase(const std::string& programPath, std::vector<FakeTable> tables);
 void RemoveFakeTable(const std::string& programPath, const std::string& name);
 
-// The longest a read of a database may take before it counts as damaged (default 20 s).
+// The longest the reads of one user action may take together before the database counts as
+// damaged (default 20 s); see sys::CurrentAction.
 void SetReadTimeLimit(double seconds);
 
 // Forgets the fake databases and the time limit.

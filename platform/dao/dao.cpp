@@ -7,6 +7,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 #include "platform/system/drives.h"
+#include "platform/system/eventloop.h"
 
 namespace dao {
 
@@ -14,6 +15,8 @@ namespace {
 
 std::map<std::string, std::vector<FakeTable>> gFakes;  // by upper-cased full program path
 double gTimeLimit = 20;
+int gDeadlineAction = 0;  // the user action whose reads gDeadline ends
+std::chrono::steady_clock::time_point gDeadline;
 
 std::string FakeKey(const std::string& programPath) {
     try {
@@ -43,6 +46,13 @@ std::string FakeKey(const std::string& programPath) {
     }
 }
 
+// A database whose header is sound but whose reading failed: damaged, or too slow to read
+// within the time limit.
+[[noreturn]] void FailUnreadable(const std::string& path) {
+    rt::Raise(kErrNotDatabase,
+              "The database engine could not read the file '" + path + "'. It may be damaged.");
+}
+
 std::string Ansi(const std::string& utf8) { return rt::FromUtf8(utf8); }
 
 // The catalogue's tables of a database, from the fake or the file.
@@ -58,7 +68,7 @@ std::vector<FakeTable> Catalogue(const std::string& path) {
     if (int error = detail::CheckHeader(host)) Fail(error, path);
     std::vector<FakeTable> tables;
     std::string why;
-    if (!detail::ReadCatalogue(host, tables, why)) Fail(kErrNotDatabase, path);
+    if (!detail::ReadCatalogue(host, tables, why)) FailUnreadable(path);
     for (FakeTable& t : tables) t.name = Ansi(t.name);
     return tables;
 }
@@ -67,7 +77,16 @@ std::vector<FakeTable> Catalogue(const std::string& path) {
 
 namespace detail {
 
-double ReadTimeLimit() { return gTimeLimit; }
+std::chrono::steady_clock::time_point ReadDeadline() {
+    const int action = sys::CurrentAction();
+    if (action == 0 || action != gDeadlineAction) {
+        gDeadlineAction = action;
+        gDeadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(gTimeLimit));
+    }
+    return gDeadline;
+}
 
 const std::vector<FakeTable>* FindFake(const std::string& programPath) {
     auto it = gFakes.find(FakeKey(programPath));
@@ -86,11 +105,15 @@ void RemoveFakeTable(const std::string& programPath, const std::string& name) {
     std::erase_if(it->second, [&](const FakeTable& t) { return t.name == name; });
 }
 
-void SetReadTimeLimit(double seconds) { gTimeLimit = seconds; }
+void SetReadTimeLimit(double seconds) {
+    gTimeLimit = seconds;
+    gDeadlineAction = 0;
+}
 
 void ResetDaoState() {
     gFakes.clear();
     gTimeLimit = 20;
+    gDeadlineAction = 0;
 }
 
 // ---- Recordset ----
@@ -118,7 +141,7 @@ const std::vector<std::vector<std::string>>& Recordset::Rows() {
     } else {
         std::string why;
         if (!detail::ReadTable(sys::ResolvePath(path_), rt::ToUtf8(table_), true, table, why)) {
-            Fail(kErrNotDatabase, path_);
+            FailUnreadable(path_);
         }
         for (auto& row : table.rows) {
             for (auto& v : row) v = Ansi(v);
@@ -165,7 +188,7 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const std::string& name) {
         FakeTable table;
         std::string why;
         if (!detail::ReadTable(sys::ResolvePath(path_), rt::ToUtf8(found->name), false, table, why)) {
-            Fail(kErrNotDatabase, path_);
+            FailUnreadable(path_);
         }
         for (const std::string& f : table.fields) data.fields.push_back({Ansi(f)});
     }

@@ -1,6 +1,7 @@
 // The Access layer's own parts: the header page check, the reads through libmdb in a child
 // process, and the fake databases.
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,10 @@ bool ReadCatalogue(const std::string& hostPath, std::vector<FakeTable>& tables, 
 bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, FakeTable& table,
                std::string& why);
 
-double ReadTimeLimit();
+// When the reads of the user action being handled must have ended: the time limit counts from
+// the first read of the action (sys::CurrentAction), so that one action's reads share it
+// whatever their number; outside any action each read has the whole limit.
+std::chrono::steady_clock::time_point ReadDeadline();
 // The fake database for a program path, or nullptr.
 const std::vector<FakeTable>* FindFake(const std::string& programPath);
 

@@ -25,6 +25,17 @@
 #include "platform/dao/internal.h"
 #include "platform/dao/values.h"
 #include "platform/runtime/text.h"
+#include "platform/system/eventloop.h"
+
+// The address sanitizer reserves more address space than the child's memory limit: GCC says it
+// is built in by __SANITIZE_ADDRESS__, clang by __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define KELTO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELTO_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 namespace dao::detail {
 
@@ -32,6 +43,8 @@ namespace {
 
 constexpr std::size_t kMaxAnswer = 256u << 20;
 constexpr rlim_t kChildMemory = 1024u << 20;
+// While the child reads, the display is let paint this often.
+constexpr int kPaintMs = 50;
 
 class Answer {
 public:
@@ -71,6 +84,12 @@ bool ParseAnswer(const std::string& bytes, std::vector<std::string>& out) {
 
 // Runs work in a child process; its answer in out. False with why when it fails.
 bool RunIsolated(const std::function<void(Answer&)>& work, std::vector<std::string>& out, std::string& why) {
+    const auto deadline = ReadDeadline();
+    const double seconds = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    if (seconds <= 0) {
+        why = "no time left within the time limit";
+        return false;
+    }
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         why = "no pipe";
@@ -90,13 +109,13 @@ bool RunIsolated(const std::function<void(Answer&)>& work, std::vector<std::stri
         ::dup2(null, 0);
         ::dup2(null, 1);
         ::dup2(null, 2);
-#if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer reserves more than the limit
+#if !defined(KELTO_ADDRESS_SANITIZER)
         struct rlimit memory {
             kChildMemory, kChildMemory
         };
         ::setrlimit(RLIMIT_AS, &memory);
 #endif
-        ::alarm(static_cast<unsigned>(ReadTimeLimit()) + 2);
+        ::alarm(static_cast<unsigned>(seconds) + 2);
         try {
             Answer answer(fds[1]);
             work(answer);
@@ -108,7 +127,6 @@ bool RunIsolated(const std::function<void(Answer&)>& work, std::vector<std::stri
     ::close(fds[1]);
     std::string bytes;
     bool timedOut = false, tooLong = false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(ReadTimeLimit());
     char buffer[65536];
     while (true) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
@@ -120,8 +138,12 @@ bool RunIsolated(const std::function<void(Answer&)>& work, std::vector<std::stri
         struct pollfd p {
             fds[0], POLLIN, 0
         };
-        int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        // With a display beside the loop, the window paints while the child reads.
+        const bool paint = sys::HasEventPump();
+        int ready = ::poll(
+            &p, 1, static_cast<int>(paint ? std::min<long long>(left.count(), kPaintMs) : left.count()));
         if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0 && paint) sys::PumpWhileBusy();
         if (ready <= 0) continue;
         ssize_t r = ::read(fds[0], buffer, sizeof buffer);
         if (r < 0 && errno == EINTR) continue;

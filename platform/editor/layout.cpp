@@ -10,6 +10,14 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 
+// Where a line or a width may reach: sums of widths and heights stop here, so a place plus
+// one more extent (a line's height, a picture) still fits an int.
+constexpr int kLayoutLimit = 1 << 30;
+
+int Plus(int a, int b) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(a) + b, kLayoutLimit));
+}
+
 int Advance(const Model& doc, const Char& ch) {
     if (Model::IsLineEnd(ch.c)) return 0;
     const CharFormat& f = doc.Font(ch.font);
@@ -61,7 +69,8 @@ std::vector<LineBox> Editor::Layout() const {
     auto endOf = [&](int l) { return starts[static_cast<std::size_t>(l + 1)] - 1; };
     auto widthOf = [&](int l) {
         int w = 0;
-        for (int i = starts[static_cast<std::size_t>(l)]; i < endOf(l); ++i) w += Advance(doc, doc.At(i));
+        for (int i = starts[static_cast<std::size_t>(l)]; i < endOf(l); ++i)
+            w = Plus(w, Advance(doc, doc.At(i)));
         return w;
     };
 
@@ -77,7 +86,7 @@ std::vector<LineBox> Editor::Layout() const {
             b.x = AlignOffset(end.para, b.right, b.width);
             b.y = y;
             b.height = LineHeight(doc, starts[static_cast<std::size_t>(l)], endOf(l));
-            y += b.height;
+            y = Plus(y, b.height);
             ++l;
             continue;
         }
@@ -102,11 +111,11 @@ std::vector<LineBox> Editor::Layout() const {
             b.x = b.left + AlignOffset(e.para, b.right - b.left, b.width);
             b.y = cellTop;
             b.height = LineHeight(doc, starts[static_cast<std::size_t>(l)], endOf(l));
-            cellTop += b.height;
+            cellTop = Plus(cellTop, b.height);
             if (e.c == kCellChar) {
                 cellLines.emplace_back(first, l);
                 rowContent = std::max(rowContent, cellTop - rowTop);
-                column += cell.width;
+                column = Plus(column, cell.width);
                 cellTop = rowTop;
                 first = l + 1;
             }
@@ -127,7 +136,7 @@ std::vector<LineBox> Editor::Layout() const {
             const int shift = std::max(0, (rowHeight - content) / 2);
             for (int k = a; k <= b; ++k) boxes[static_cast<std::size_t>(k)].y += shift;
         }
-        y = rowTop + rowHeight;
+        y = Plus(rowTop, rowHeight);
     }
     return boxes;
 }
@@ -139,7 +148,7 @@ void Editor::CaretPixels(int& x, int& y) const {
     const LineBox& b = boxes[static_cast<std::size_t>(line)];
     int tx = b.x;
     const int start = doc.LineStart(line);
-    for (int i = start; i < start + column; ++i) tx += Advance(doc, doc.At(i));
+    for (int i = start; i < start + column; ++i) tx = Plus(tx, Advance(doc, doc.At(i)));
     x = static_cast<int>(std::lround(tx * zoom / 100.0 / kTwipsPerPixel));
     y = static_cast<int>(std::lround(b.y * zoom / 100.0 / kTwipsPerPixel));
 }
@@ -169,7 +178,7 @@ int Editor::PositionAt(int px, int py) const {
     for (int i = start; i < end; ++i) {
         const int w = Advance(doc, doc.At(i));
         if (tx < x + w / 2) return i;
-        x += w;
+        x = Plus(x, w);
     }
     return end;
 }

@@ -33,6 +33,8 @@ int Model::AddFont(const CharFormat& f) {
 
 int Model::AddPicture(const Picture& p) {
     pictures_.push_back(p);
+    pictures_.back().width = std::clamp(p.width, 0, kLargestPictureTwips);
+    pictures_.back().height = std::clamp(p.height, 0, kLargestPictureTwips);
     return static_cast<int>(pictures_.size());
 }
 

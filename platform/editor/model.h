@@ -64,6 +64,11 @@ struct Row {
     int height = 0;  // twips; negative: exactly that height, 0: as high as its text
 };
 
+// The largest picture the kit lays out, each way: 22 inches, the largest paper. AddPicture
+// bounds a picture's size to 0..kLargestPictureTwips, so sums of sizes stay far from the int
+// limit.
+constexpr int kLargestPictureTwips = 31680;
+
 struct Picture {
     int format = 0;
     std::string data;

@@ -1,5 +1,6 @@
 #include "platform/editor/ter.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/forms/form.h"
@@ -189,8 +190,12 @@ int TerPastePicture(HWND w, int format, const std::string& data, int width, int 
         const gdi::HENHMETAFILE metafile = gdi::SetEnhMetaFileBits(data);
         gdi::RECT bounds;
         if (metafile != 0 && gdi::GetEnhMetaFileBounds(metafile, bounds)) {
-            if (width == 0) width = (bounds.right + 1) * kTwipsPerScreenPixel;
-            if (height == 0) height = (bounds.bottom + 1) * kTwipsPerScreenPixel;
+            auto twips = [](int last) {
+                return static_cast<int>(
+                    std::min<long long>((last + 1LL) * kTwipsPerScreenPixel, kLargestPictureTwips));
+            };
+            if (width == 0) width = twips(bounds.right);
+            if (height == 0) height = twips(bounds.bottom);
         }
         gdi::DeleteEnhMetaFile(metafile);
     }

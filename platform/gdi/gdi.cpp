@@ -1,6 +1,7 @@
 #include "platform/gdi/gdi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/gdi/internal.h"
@@ -185,20 +186,52 @@ void FillPixels(Surface& s, int left, int top, int right, int bottom, COLORREF c
 }
 
 void LinePixels(Surface& s, int x0, int y0, int x1, int y1, COLORREF colour) {
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
+    // A line that leaves the surface is clipped first to the surface and a pixel around it, so
+    // drawing it costs no more than a line across the surface, whatever its length.
+    long long ax = x0, ay = y0, bx = x1, by = y1;
+    auto inside = [&s](long long x, long long y) {
+        return x >= -1 && y >= -1 && x <= s.Width() && y <= s.Height();
+    };
+    if (!inside(ax, ay) || !inside(bx, by)) {
+        const double dx = static_cast<double>(bx - ax), dy = static_cast<double>(by - ay);
+        double from = 0, to = 1;
+        // Keeps the part of the line where p * t <= q.
+        auto keep = [&](double p, double q) {
+            if (p == 0) return q >= 0;
+            const double t = q / p;
+            if (p < 0) {
+                if (t > to) return false;
+                from = std::max(from, t);
+            } else {
+                if (t < from) return false;
+                to = std::min(to, t);
+            }
+            return true;
+        };
+        if (!keep(-dx, static_cast<double>(ax + 1)) || !keep(dx, static_cast<double>(s.Width() - ax)) ||
+            !keep(-dy, static_cast<double>(ay + 1)) || !keep(dy, static_cast<double>(s.Height() - ay)))
+            return;
+        const long long cx0 = std::llround(static_cast<double>(ax) + from * dx);
+        const long long cy0 = std::llround(static_cast<double>(ay) + from * dy);
+        bx = std::llround(static_cast<double>(ax) + to * dx);
+        by = std::llround(static_cast<double>(ay) + to * dy);
+        ax = cx0;
+        ay = cy0;
+    }
+    const long long dx = std::llabs(bx - ax), dy = -std::llabs(by - ay);
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    long long err = dx + dy;
     for (;;) {
-        s.Set(x0, y0, colour);
-        if (x0 == x1 && y0 == y1) break;
-        const int e2 = 2 * err;
+        s.Set(static_cast<int>(ax), static_cast<int>(ay), colour);
+        if (ax == bx && ay == by) break;
+        const long long e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
-            x0 += sx;
+            ax += sx;
         }
         if (e2 <= dx) {
             err += dx;
-            y0 += sy;
+            ay += sy;
         }
     }
 }

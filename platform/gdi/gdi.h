@@ -93,7 +93,9 @@ int LiveObjectCount();
 
 // ---- Pixels and drawing ----
 // Straight onto a surface, without a context: the pixels of [left, right) x [top, bottom) (what
-// lies on the surface), and of the line from (x0, y0) to (x1, y1), both ends included.
+// lies on the surface), and of the line from (x0, y0) to (x1, y1), both ends included. Any ints
+// will do: a line is clipped to the surface before it is drawn, so its cost is that of the
+// pixels it sets, however long it is.
 void FillPixels(Surface& s, int left, int top, int right, int bottom, COLORREF colour);
 void LinePixels(Surface& s, int x0, int y0, int x1, int y1, COLORREF colour);
 COLORREF GetPixel(HDC dc, int x, int y);

@@ -1,5 +1,7 @@
 #include "platform/gdi/metafile.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/gdi/internal.h"
@@ -27,8 +29,14 @@ std::uint32_t GetU32(std::string_view b, std::size_t at) {
 
 std::int32_t GetI32(std::string_view b, std::size_t at) { return static_cast<std::int32_t>(GetU32(b, at)); }
 
+// v as an int, the nearest one when it lies beyond the range.
+std::int32_t Saturated(long long v) {
+    return static_cast<std::int32_t>(std::clamp<long long>(v, std::numeric_limits<std::int32_t>::min(),
+                                                           std::numeric_limits<std::int32_t>::max()));
+}
+
 // 0.01 mm for a number of screen pixels (96 to the inch).
-std::int32_t Hundredths(std::int32_t pixels) { return static_cast<std::int32_t>(pixels * 2540LL / 96); }
+std::int32_t Hundredths(long long pixels) { return Saturated(pixels * 2540LL / 96); }
 
 std::string Assemble(const Recording& r) {
     const RECT b = r.any ? r.bounds : RECT{0, 0, -1, -1};
@@ -37,7 +45,7 @@ std::string Assemble(const Recording& r) {
     PutU32(out, kHeaderSize);
     for (std::int32_t v : {b.left, b.top, b.right, b.bottom}) PutU32(out, static_cast<std::uint32_t>(v));
     for (std::int32_t v :
-         {Hundredths(b.left), Hundredths(b.top), Hundredths(b.right + 1), Hundredths(b.bottom + 1)})
+         {Hundredths(b.left), Hundredths(b.top), Hundredths(b.right + 1LL), Hundredths(b.bottom + 1LL)})
         PutU32(out, static_cast<std::uint32_t>(v));
     PutU32(out, kSignature);
     PutU32(out, 0x10000);  // version
@@ -123,7 +131,9 @@ bool GetEnhMetaFileBounds(HENHMETAFILE metafile, RECT& bounds) {
     return true;
 }
 
-bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT& rect) {
+namespace {
+
+bool Play(HDC dc, HENHMETAFILE metafile, const RECT& rect, bool fitted) {
     const Object* o = Metafile(metafile);
     Context* c = FindContext(dc);
     if (!o || !c) return false;
@@ -131,7 +141,17 @@ bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT& rect) {
     const HPEN pen = c->pen;
     const HBRUSH brush = c->brush;
     const int x = c->x, y = c->y;
-    const int dx = rect.left, dy = rect.top;
+    // A place of the drawing on dc: shifted to the rect's corner and, when fitted, shrunk
+    // where the rect is smaller than the picture.
+    const long long pictureWidth = GetI32(bytes, 16) + 1LL, pictureHeight = GetI32(bytes, 20) + 1LL;
+    const long long rectWidth = rect.right - static_cast<long long>(rect.left);
+    const long long rectHeight = rect.bottom - static_cast<long long>(rect.top);
+    auto place = [fitted](long long v, int corner, long long room, long long size) {
+        if (fitted && room > 0 && room < size) v = v * room / size;
+        return Saturated(v + corner);
+    };
+    auto px = [&](std::int32_t v) { return place(v, rect.left, rectWidth, pictureWidth); };
+    auto py = [&](std::int32_t v) { return place(v, rect.top, rectHeight, pictureHeight); };
     for (std::size_t at : Records(bytes)) {
         const std::uint32_t type = GetU32(bytes, at), size = GetU32(bytes, at + 4);
         auto field = [&](int i) { return GetI32(bytes, at + 8 + 4 * static_cast<std::size_t>(i)); };
@@ -140,11 +160,11 @@ bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT& rect) {
             const HGDIOBJ object = static_cast<std::uint32_t>(field(0));
             if (const Object* s = FindObject(object); s && s->stock) SelectObject(dc, object);
         } else if (type == kRecordMoveTo && fields >= 2) {
-            MoveToEx(dc, field(0) + dx, field(1) + dy);
+            MoveToEx(dc, px(field(0)), py(field(1)));
         } else if (type == kRecordLineTo && fields >= 2) {
-            LineTo(dc, field(0) + dx, field(1) + dy);
+            LineTo(dc, px(field(0)), py(field(1)));
         } else if (type == kRecordRectangle && fields >= 4) {
-            Rectangle(dc, field(0) + dx, field(1) + dy, field(2) + dx, field(3) + dy);
+            Rectangle(dc, px(field(0)), py(field(1)), px(field(2)), py(field(3)));
         }
     }
     if (Context* after = FindContext(dc)) {
@@ -154,6 +174,16 @@ bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT& rect) {
         after->y = y;
     }
     return true;
+}
+
+}  // namespace
+
+bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT& rect) {
+    return Play(dc, metafile, rect, false);
+}
+
+bool PlayEnhMetaFileFitted(HDC dc, HENHMETAFILE metafile, const RECT& rect) {
+    return Play(dc, metafile, rect, true);
 }
 
 }  // namespace gdi

@@ -39,8 +39,12 @@ HENHMETAFILE SetEnhMetaFileBits(std::string_view bytes);
 // metafile that draws nothing.
 bool GetEnhMetaFileBounds(HENHMETAFILE metafile, RECT& bounds);
 // Plays the records onto dc, logical unit for pixel, with the metafile's (0, 0) at the corner
-// (rect.left, rect.top); the context's pen, brush and position are as before afterwards.
+// (rect.left, rect.top); the context's pen, brush and position are as before afterwards. Places
+// beyond the int range stop at it.
 bool PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT& rect);
+// The same, but where rect is narrower or lower than the picture (its bounds' right + 1 by
+// bottom + 1) the drawing shrinks that way to fit it.
+bool PlayEnhMetaFileFitted(HDC dc, HENHMETAFILE metafile, const RECT& rect);
 
 // A rectangle in the context's pen and brush: with a pen, an outline over the pixels from left
 // to right - 1 and top to bottom - 1 and the inside filled; with the null pen the brush fills

@@ -154,15 +154,20 @@ QImage SurfaceImage(const gdi::Surface& s) {
 
 }  // namespace
 
-QImage MetafileImage(const std::string& bytes) {
+QImage MetafileImage(const std::string& bytes, QSize largest) {
     const gdi::HENHMETAFILE metafile = gdi::SetEnhMetaFileBits(bytes);
     gdi::RECT bounds;
     QImage image;
     if (metafile != 0 && gdi::GetEnhMetaFileBounds(metafile, bounds) && bounds.right >= 0 &&
         bounds.bottom >= 0) {
-        auto surface = std::make_shared<gdi::Surface>(bounds.right + 1, bounds.bottom + 1);
+        // What the picture declares, but never more than it is shown at: the drawing shrinks.
+        const int width =
+            static_cast<int>(std::min<long long>(bounds.right + 1LL, std::max(1, largest.width())));
+        const int height =
+            static_cast<int>(std::min<long long>(bounds.bottom + 1LL, std::max(1, largest.height())));
+        auto surface = std::make_shared<gdi::Surface>(width, height);
         const gdi::HDC dc = gdi::CreateSurfaceDC(surface);
-        gdi::PlayEnhMetaFile(dc, metafile, gdi::RECT{0, 0, bounds.right + 1, bounds.bottom + 1});
+        gdi::PlayEnhMetaFileFitted(dc, metafile, gdi::RECT{0, 0, width, height});
         gdi::DeleteDC(dc);
         image = SurfaceImage(*surface);
     }

@@ -77,8 +77,9 @@ void PaintDisplayList(QPainter& p, const std::vector<forms::DrawOp>& ops);
 // bitmap or icon of the machine, else a plain placeholder of its size.
 QImage PictureImage(const forms::Picture& picture);
 // The drawing of an enhanced metafile's bytes (gdi/metafile.h), played back onto white in a
-// picture as big as what it covers (from its (0, 0)); a null image when the bytes are none.
-QImage MetafileImage(const std::string& bytes);
+// picture as big as what it covers (from its (0, 0)), shrunk to at most largest (the size it
+// is shown at) each way; a null image when the bytes are none.
+QImage MetafileImage(const std::string& bytes, QSize largest);
 void PaintPicture(QPainter& p, const forms::Picture& picture, const QRectF& where);
 
 // Views of the kinds above the toolkit (editor_view.cpp): nullptr when the control is of

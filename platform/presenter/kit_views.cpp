@@ -85,15 +85,17 @@ void PaintCells(QPainter& p, const ter::Model& doc, const std::vector<ter::LineB
 // A picture of the text standing on the line's bottom in its place: a metafile drawn at its
 // size, anything else (or a metafile that cannot be read) as a grey frame.
 void PaintKitPicture(QPainter& p, const ter::Picture* picture, const QRectF& place, double scale) {
-    const QImage image =
-        picture && picture->format == ter::kPictureEnhMetafile ? MetafileImage(picture->data) : QImage();
+    const QRectF where = picture ? QRectF(place.left(), place.bottom() - picture->height * scale,
+                                          picture->width * scale, picture->height * scale)
+                                 : place;
+    const QImage image = picture && picture->format == ter::kPictureEnhMetafile
+                             ? MetafileImage(picture->data, where.size().toSize() + QSize(1, 1))
+                             : QImage();
     if (image.isNull()) {
         p.setPen(Qt::gray);
         p.drawRect(place.adjusted(0, 0, -1, -1));
         return;
     }
-    const QRectF where(place.left(), place.bottom() - picture->height * scale, picture->width * scale,
-                       picture->height * scale);
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(where, image);

@@ -736,7 +736,21 @@ void WaitInQt(int ms, bool untilInput) {
     }
 }
 
+bool g_busy = false;
+
+// The pointer over the program's windows: the busy one while the program waits in a handler.
+void ShowBusy(bool busy) {
+    if (busy == g_busy) return;
+    g_busy = busy;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
 void Pump(int maxMs) {
+    ShowBusy(maxMs == sys::kPumpBusy);
     Sync();
     ProcessQtEvents();
     // A replay being watched: a pause after each step of the script that was taken.
@@ -767,6 +781,7 @@ void Start() {
 void Stop() {
     if (!g_running) return;
     sys::SetEventPump(nullptr);
+    ShowBusy(false);
     g_views.clear();
     g_activated = nullptr;
     g_front = 0;

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -39,6 +40,11 @@ struct Field {
     std::string code;
     bool hasResult = false;
 };
+
+// Lengths read from a document are bounded as the program bounds twips, to a billion either
+// way: sums and differences of a few of them stay far inside an int.
+constexpr int kTwipsLimit = 1000000000;
+int Bounded(int twips) { return std::clamp(twips, -kTwipsLimit, kTwipsLimit); }
 
 // Pictures are skipped too: the simple view draws none.
 bool SkippedDestination(std::string_view w) {
@@ -311,31 +317,31 @@ private:
             definition_ = DocRow{};
             vcentre_ = false;
         } else if (w == "trleft") {
-            definition_.left = p;
+            definition_.left = Bounded(p);
         } else if (w == "trrh") {
-            definition_.height = p;
+            definition_.height = Bounded(p);
         } else if (w == "trgaph") {
-            definition_.gap = std::max(0, p);
+            definition_.gap = Bounded(std::max(0, p));
         } else if (w == "clvertalc") {
             vcentre_ = true;
         } else if (w == "cellx") {
             DocCell c;
-            c.right = p;
+            c.right = Bounded(p);
             c.vcentre = vcentre_;
             vcentre_ = false;
             definition_.cells.push_back(std::move(c));
         } else if (w == "paperw" && p > 0) {
-            doc_.paperWidth = p;
+            doc_.paperWidth = Bounded(p);
         } else if (w == "paperh" && p > 0) {
-            doc_.paperHeight = p;
+            doc_.paperHeight = Bounded(p);
         } else if (w == "margl") {
-            doc_.marginLeft = std::max(0, p);
+            doc_.marginLeft = Bounded(std::max(0, p));
         } else if (w == "margr") {
-            doc_.marginRight = std::max(0, p);
+            doc_.marginRight = Bounded(std::max(0, p));
         } else if (w == "margt") {
-            doc_.marginTop = std::max(0, p);
+            doc_.marginTop = Bounded(std::max(0, p));
         } else if (w == "margb") {
-            doc_.marginBottom = std::max(0, p);
+            doc_.marginBottom = Bounded(std::max(0, p));
         } else if (w == "uc") {
             s.uc = std::clamp(p, 0, 10);
         } else if (const char* c = SymbolWord(w)) {
@@ -566,19 +572,31 @@ DocumentSheets::DocumentSheets(const SimpleDocument& doc, double scale, int gap)
 }
 
 QRectF DocumentSheets::SheetRect(int sheet) const {
-    return QRectF(gap_, gap_ + sheet * (sheetSize_.height() + gap_), sheetSize_.width(), sheetSize_.height());
+    return QRectF(gap_, gap_ + sheet * (static_cast<double>(sheetSize_.height()) + gap_), sheetSize_.width(),
+                  sheetSize_.height());
 }
 
 QSize DocumentSheets::Size() const {
-    return QSize(sheetSize_.width() + 2 * gap_, gap_ + sheets_ * (sheetSize_.height() + gap_));
+    auto fit = [](double pixels) { return static_cast<int>(std::min<double>(pixels, QWIDGETSIZE_MAX)); };
+    return QSize(fit(sheetSize_.width() + 2.0 * gap_), fit(SheetRect(sheets_).top()));
 }
 
 void DocumentSheets::Paint(QPainter& p) const {
-    for (int s = 0; s < sheets_; ++s) p.fillRect(SheetRect(s), Qt::white);
+    // Only what lies in the area being painted: a document of thousands of sheets costs no
+    // more to paint than the sheets in view.
+    const QRectF area = p.hasClipping() ? p.clipBoundingRect() : QRectF(p.window());
+    auto inView = [&area](const QRectF& r) { return r.bottom() >= area.top() && r.top() <= area.bottom(); };
+    const double pitch = sheetSize_.height() + static_cast<double>(gap_);
+    const int first = static_cast<int>(std::clamp((area.top() - gap_) / pitch, 0.0, sheets_ - 1.0));
+    const int last = static_cast<int>(std::clamp((area.bottom() - gap_) / pitch, 0.0, sheets_ - 1.0));
+    for (int s = first; s <= last; ++s) p.fillRect(SheetRect(s), Qt::white);
     p.setPen(QPen(QColor(192, 192, 192), 0));
     p.setBrush(Qt::NoBrush);
-    for (const CellBox& c : cells_) p.drawRect(c.rect);
+    for (const CellBox& c : cells_) {
+        if (inView(c.rect)) p.drawRect(c.rect);
+    }
     for (const Line& l : lines_) {
+        if (!inView(l.rect)) continue;
         for (std::size_t i = 0; i < l.runs.size(); ++i) {
             const DocRun& r = l.runs[i];
             p.setFont(FontOf(r, scale_));

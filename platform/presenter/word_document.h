@@ -87,6 +87,7 @@ public:
         std::string text;  // its paragraphs, CR LF between them
     };
     const std::vector<CellBox>& Cells() const { return cells_; }
+    // Paints what lies in the painter's clip (without one, in its window).
     void Paint(QPainter& p) const;
 
 private:

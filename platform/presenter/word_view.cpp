@@ -36,9 +36,10 @@ public:
     const DocumentSheets& Sheets() const { return sheets_; }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         p.fillRect(rect(), kWorkspace);
+        p.setClipRect(event->rect());
         sheets_.Paint(p);
     }
 

@@ -32,6 +32,8 @@ std::map<TimerId, TimerState> g_timers;
 std::deque<Event> g_queue;
 TimerId g_nextTimer = 1;
 EventPump g_pump;
+int g_lastAction = 0;  // numbers given to the items run so far
+int g_action = 0;      // the item running now, innermost (0: none)
 
 TimerState* Find(TimerId id) {
     auto it = g_timers.find(id);
@@ -61,6 +63,21 @@ void RunTick(TimerId id) {
     // The handler may destroy its own timer: keep the callable alive while it runs.
     auto handler = t->handler;
     if (handler && *handler) (*handler)();
+}
+
+// Runs one queued item as an action of its own; the item it ran inside is the current one
+// again afterwards.
+void RunItem(Event& e) {
+    struct Restore {
+        int outer;
+        ~Restore() { g_action = outer; }
+    } restore{g_action};
+    g_action = ++g_lastAction;
+    if (e.timer != 0) {
+        RunTick(e.timer);
+    } else {
+        e.work();
+    }
 }
 
 }  // namespace
@@ -119,6 +136,12 @@ void SetEventPump(EventPump pump) { g_pump = std::move(pump); }
 
 bool HasEventPump() { return static_cast<bool>(g_pump); }
 
+void PumpWhileBusy() {
+    if (g_pump) g_pump(kPumpBusy);
+}
+
+int CurrentAction() { return g_action; }
+
 void DoEvents() {
     if (g_pump) g_pump(0);
     AdvanceClock(ClockStepPerDoEvents());
@@ -127,11 +150,7 @@ void DoEvents() {
     for (std::size_t n = g_queue.size(); n > 0 && !g_queue.empty(); --n) {
         Event e = std::move(g_queue.front());
         g_queue.pop_front();
-        if (e.timer != 0) {
-            RunTick(e.timer);
-        } else {
-            e.work();
-        }
+        RunItem(e);
     }
 }
 

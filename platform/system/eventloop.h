@@ -52,9 +52,23 @@ void WaitForEvents(int maxMs);
 // of the clock's until the person acts or the time is up (on a fake clock the clock jumps as
 // without a display, and the pump is called with 0). It never runs the program's handlers
 // itself. An empty function removes it.
+//
+// Called with kPumpBusy instead, the program is in a long wait inside a handler (a read that
+// takes its time): the display shows what changed and that the program is busy, until the
+// next call with 0 or more; it takes the person's input as ever.
 using EventPump = std::function<void(int maxMs)>;
+inline constexpr int kPumpBusy = -1;
 void SetEventPump(EventPump pump);
 bool HasEventPump();
+// A long wait inside a handler lets the display paint: the pump (if any) is called with
+// kPumpBusy. Nothing of the queue runs.
+void PumpWhileBusy();
+
+// The queued item being run, the innermost when one runs inside another's DoEvents: each item
+// run (a person's click, a timer's tick, posted work) gets a number of its own, so that what
+// one user action does can be told from what the next does. 0 while none runs (code called
+// straight, not from the loop).
+int CurrentAction();
 
 // Forgets every timer and every queued item (the pump stays).
 void ResetEventLoopState();

@@ -115,6 +115,17 @@ rtf::Token TokenEndingAt(std::string_view body, std::size_t pos) {
     return last.end == pos ? last : rtf::Token{};
 }
 
+// A fragment of RTF made balanced: a backslash at its end goes (it would escape what comes
+// next) and the groups it leaves open are closed.
+std::string Closed(std::string text) {
+    rtf::Tokenizer count(text);
+    rtf::Token last;
+    for (rtf::Token t = count.Next(); t.kind != rtf::TokenKind::End; t = count.Next()) last = t;
+    if (last.kind == rtf::TokenKind::TrailingBackslash) text.erase(last.begin);
+    text.append(count.Depth(), '}');
+    return text;
+}
+
 // The body read from the tokenizer up to the close of the document's group, closing what
 // is left open at the end of the input.
 std::string RestOfBody(rtf::Tokenizer& tok, std::size_t from, std::string_view text) {
@@ -128,14 +139,65 @@ std::string RestOfBody(rtf::Tokenizer& tok, std::size_t from, std::string_view t
         }
     }
     std::string body(text.substr(from, end - from));
-    if (tok.Peek().kind == rtf::TokenKind::End && end == text.size()) {
-        // The document never closed: close the groups the body left open.
-        rtf::Tokenizer count(body);
-        while (count.Next().kind != rtf::TokenKind::End) {
+    // A document that never closed: what its body left open is closed.
+    return end == text.size() ? Closed(std::move(body)) : body;
+}
+
+// A "{\*\docvar {name}{value}}" group among the prolog's own groups: where it lies and,
+// when it holds both, the insides of its name and value groups.
+struct DocvarGroup {
+    std::size_t begin, end;
+    bool complete = false;
+    std::string_view name, value;
+};
+
+std::vector<DocvarGroup> DocvarGroups(std::string_view prolog) {
+    std::vector<DocvarGroup> groups;
+    rtf::Tokenizer tok(prolog);
+    for (rtf::Token t = tok.Next(); t.kind != rtf::TokenKind::End; t = tok.Next()) {
+        if (t.kind != rtf::TokenKind::GroupOpen) continue;
+        const std::size_t close = rtf::GroupEnd(prolog, t.begin);
+        if (close == rtf::npos) break;
+        tok.Seek(close + 1);  // what lies inside another group is none of the prolog's own
+        const rtf::Token star = rtf::TokenAt(prolog, t.end);
+        if (star.kind != rtf::TokenKind::Symbol || star.name != "*" ||
+            !rtf::TokenAt(prolog, star.end).IsWord("docvar"))
+            continue;
+        DocvarGroup g{t.begin, close + 1, false, {}, {}};
+        // The first two groups inside are the name and the value.
+        std::size_t parts[2][2];
+        int found = 0;
+        for (std::size_t at = rtf::TokenAt(prolog, star.end).end; at < close && found < 2;) {
+            const rtf::Token inner = rtf::TokenAt(prolog, at);
+            if (inner.kind != rtf::TokenKind::GroupOpen) {
+                at = inner.end;
+                continue;
+            }
+            const std::size_t end = rtf::GroupEnd(prolog, inner.begin);
+            parts[found][0] = inner.end;
+            parts[found][1] = end;
+            ++found;
+            at = end + 1;
         }
-        body.append(static_cast<std::size_t>(count.Depth()), '}');
+        if (found == 2) {
+            g.complete = true;
+            g.name = prolog.substr(parts[0][0], parts[0][1] - parts[0][0]);
+            g.value = prolog.substr(parts[1][0], parts[1][1] - parts[1][0]);
+        }
+        groups.push_back(g);
     }
-    return body;
+    return groups;
+}
+
+// The text of a name or value: its escapes decoded, raw line ends left out as RTF has them.
+std::string VariableText(std::string_view rtfText) {
+    std::string out;
+    for (std::size_t at = 0; at < rtfText.size();) {
+        const rtf::Token t = rtf::TokenAt(rtfText, at);
+        if (t.kind != rtf::TokenKind::LineEnd) out += rtf::Unescape(rtfText.substr(t.begin, t.size()));
+        at = t.end;
+    }
+    return out;
 }
 
 bool NeedsDelimiter(const rtf::Token& before) {
@@ -175,7 +237,7 @@ Content Content::FromRtf(const std::string& rtfText) {
             const std::size_t close = rtf::GroupEnd(text, t.begin);
             if (close == rtf::npos) {  // a table left open: the rest is damaged, kept as prolog
                 c.prolog_.append(text.substr(t.begin));
-                c.prolog_.append(1, '}');
+                c.TakeVariables();
                 return c;
             }
             c.prolog_.append(text.substr(t.begin, close + 1 - t.begin));
@@ -196,6 +258,7 @@ Content Content::FromRtf(const std::string& rtfText) {
         c.prolog_.append(text.substr(t.begin, t.size()));
         tok.Next();
     }
+    c.TakeVariables();
     if (!c.prolog_.empty() && NeedsDelimiter(TokenEndingAt(c.prolog_, c.prolog_.size()))) c.prolog_ += ' ';
     if (bodyFrom < text.size()) c.body_ = RestOfBody(tok, bodyFrom, text);
     c.selStart_ = c.selEnd_ = c.body_.size();
@@ -210,15 +273,32 @@ Content Content::FromPlainText(const std::string& text) {
     return c;
 }
 
+void Content::TakeVariables() {
+    prolog_ = Closed(std::move(prolog_));
+    variables_.clear();
+    std::string rest;
+    std::size_t from = 0;
+    for (const DocvarGroup& g : DocvarGroups(prolog_)) {
+        if (g.complete) variables_.emplace_back(VariableText(g.name), VariableText(g.value));
+        rest.append(prolog_, from, g.begin - from);
+        from = g.end;
+    }
+    rest.append(prolog_, from);
+    prolog_ = std::move(rest);
+}
+
 std::string Content::ToRtf(const std::vector<std::pair<std::string, std::string>>& variables) const {
     std::string out = "{\\rtf1";
     if (!prolog_.empty() && prolog_.front() != '\\' && prolog_.front() != '{') out += ' ';
-    out += variables.empty() ? prolog_ : PrologWithoutVariables(prolog_);
+    out += prolog_;
+    // Every byte of a name or value is written so that it reads back as it was: line ends and
+    // tabs as their hex escapes, not as paragraph and tab words.
+    const rtf::EscapeOptions exact{.lineBreak = std::nullopt, .tab = std::nullopt};
     for (const auto& [name, value] : variables) {
         out += "{\\*\\docvar {";
-        rtf::AppendEscaped(out, name);
+        rtf::AppendEscaped(out, name, exact);
         out += "}{";
-        rtf::AppendEscaped(out, value);
+        rtf::AppendEscaped(out, value, exact);
         out += "}}";
     }
     out += body_;
@@ -322,46 +402,6 @@ std::string Content::PlainText() const {
         } else {
             out += rtf::Unescape(std::string_view(body_).substr(u.begin, u.end - u.begin));
         }
-    }
-    return out;
-}
-
-std::vector<std::pair<std::string, std::string>> PrologVariables(const std::string& prolog) {
-    std::vector<std::pair<std::string, std::string>> vars;
-    std::string_view text(prolog);
-    for (std::size_t at = rtf::FindWord(text, "docvar"); at != rtf::npos;
-         at = rtf::FindWord(text, "docvar", at + 1)) {
-        // {\*\docvar {name}{value}}
-        std::size_t nameOpen = text.find('{', at);
-        if (nameOpen == std::string_view::npos) break;
-        std::size_t nameClose = rtf::GroupEnd(text, nameOpen);
-        if (nameClose == rtf::npos) break;
-        std::size_t valueOpen = text.find('{', nameClose);
-        std::size_t valueClose =
-            valueOpen == std::string_view::npos ? rtf::npos : rtf::GroupEnd(text, valueOpen);
-        if (valueClose == rtf::npos) break;
-        vars.emplace_back(rtf::Unescape(text.substr(nameOpen + 1, nameClose - nameOpen - 1)),
-                          rtf::Unescape(text.substr(valueOpen + 1, valueClose - valueOpen - 1)));
-        at = valueClose;
-    }
-    return vars;
-}
-
-std::string PrologWithoutVariables(const std::string& prolog) {
-    std::string out;
-    std::string_view text(prolog);
-    rtf::Tokenizer tok(text);
-    for (rtf::Token t = tok.Next(); t.kind != rtf::TokenKind::End; t = tok.Next()) {
-        if (t.kind == rtf::TokenKind::GroupOpen) {
-            const std::size_t close = rtf::GroupEnd(text, t.begin);
-            const std::size_t word = rtf::FindWord(text, "docvar", t.begin);
-            if (close != rtf::npos && word != rtf::npos && word < close &&
-                text.substr(t.begin, word - t.begin) == "{\\*\\") {
-                tok.Seek(close + 1);
-                continue;
-            }
-        }
-        out.append(text.substr(t.begin, t.size()));
     }
     return out;
 }

@@ -2,8 +2,11 @@
 // character set, font, colour and style tables, page setup) and the body, with the selection
 // as a range of byte offsets in the body that always lie between tokens.
 //
-// The body is balanced: its groups close within it, edits never cut a group open, so
-// "{\rtf1" & prolog & body & "}" is always one valid RTF document. A character, for the
+// The prolog and the body are balanced: their groups close within them (what a damaged
+// document leaves open is closed, a backslash at its very end dropped), edits never cut a
+// group open, so "{\rtf1" & prolog & body & "}" is always one valid RTF document. The
+// document's variables are not part of the prolog: reading takes them out, writing puts the
+// document's own in. A character, for the
 // editing calls, is a byte of text, a "\'hh", a symbol that stands for text ("\~", "\-", "\{",
 // ...) or one of the words par, line, tab, cell, row, sect, page; a field group counts as one
 // character.
@@ -33,6 +36,9 @@ public:
     std::string ToRtf(const std::vector<std::pair<std::string, std::string>>& variables = {}) const;
 
     const std::string& Prolog() const { return prolog_; }
+    // The document variables FromRtf took out of the prolog (its "{\*\docvar ...}" groups), in
+    // order; ToRtf writes the ones it is given in their place.
+    const std::vector<std::pair<std::string, std::string>>& Variables() const { return variables_; }
     const std::string& Body() const { return body_; }
     std::size_t SelStart() const { return selStart_; }
     std::size_t SelEnd() const { return selEnd_; }
@@ -58,14 +64,12 @@ public:
 private:
     std::string prolog_;
     std::string body_;
+    std::vector<std::pair<std::string, std::string>> variables_;
     std::size_t selStart_ = 0, selEnd_ = 0;
 
     void EraseRange(std::size_t from, std::size_t to);
+    // Closes what the prolog leaves open and moves its variables out of it.
+    void TakeVariables();
 };
-
-// The variables of a document's prolog: every "{\*\docvar {name}{value}}", in order.
-std::vector<std::pair<std::string, std::string>> PrologVariables(const std::string& prolog);
-// The prolog without its docvar groups.
-std::string PrologWithoutVariables(const std::string& prolog);
 
 }  // namespace word::detail

@@ -105,7 +105,7 @@ Document Documents::Open(const std::string& FileName, std::optional<bool> AddToR
         return Document(open);
     }
     Content content = ReadDocumentFile(full);
-    auto variables = PrologVariables(content.Prolog());
+    auto variables = content.Variables();
     auto doc = NewDocument(std::move(content), BaseName(full));
     doc->fullName = full;
     doc->variables = std::move(variables);

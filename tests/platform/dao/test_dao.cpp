@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -14,6 +15,7 @@
 #include "platform/runtime/error.h"
 #include "platform/system/drives.h"
 #include "platform/system/regstore.h"
+#include "platform/system/eventloop.h"
 #include "tests/support/run_error.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"
@@ -68,6 +70,7 @@ protected:
         dao::SetReadTimeLimit(5);
     }
     void TearDown() override {
+        sys::SetEventPump(nullptr);
         dao::ResetDaoState();
         MachineTest::TearDown();
     }
@@ -260,6 +263,47 @@ TEST_F(DaoTest, LongMemoIsReadWhole) {
     EXPECT_EQ(rows[0][0].size(), text.size());
     EXPECT_EQ(rows[0][0], text);
     EXPECT_EQ(rows[0][1], "1");
+}
+
+// A damaged catalogue on which libmdb loops: the reads one user action makes share one time
+// limit, the display is pumped as busy while they wait, and the message says why.
+TEST_F(DaoTest, TheReadsOfOneActionShareOneTimeLimit) {
+    REQUIRE_FIXTURE(good, "V1997-test.mdb");
+    dao::SetReadTimeLimit(1);
+    int busy = 0;
+    sys::SetEventPump([&busy](int maxMs) { busy += maxMs == sys::kPumpBusy ? 1 : 0; });
+    for (const char* name : {"damaged-catalogue-loops-jet3.mdb", "damaged-catalogue-loops-jet4.mdb"}) {
+        SCOPED_TRACE(name);
+        const std::string looping = Fixture(name);
+        if (looping.empty()) GTEST_SKIP() << "fixture mdb/" << name << " is absent";
+        std::vector<std::string> errors;
+        busy = 0;
+        const auto start = std::chrono::steady_clock::now();
+        sys::PostWork([&] {
+            for (int i = 0; i < 3; ++i) {
+                try {
+                    Open(looping);
+                } catch (const rt::RtError& e) {
+                    errors.push_back(std::to_string(e.number) + " " + e.what());
+                }
+            }
+        });
+        sys::DoEvents();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 2.0);  // one limit of a second for the three reads, not three
+        EXPECT_GT(busy, 0);
+        ASSERT_EQ(errors.size(), 3u);
+        for (const std::string& e : errors) {
+            EXPECT_EQ(
+                e, "3343 The database engine could not read the file '" + looping + "'. It may be damaged.");
+        }
+        // The next action has the whole limit again.
+        bool read = false;
+        sys::PostWork([&] { read = !Open(good)->TableDefs().empty(); });
+        sys::DoEvents();
+        EXPECT_TRUE(read);
+    }
 }
 
 TEST_F(DaoTest, FakeDatabaseStandsForAFile) {

@@ -137,3 +137,29 @@ TEST(RtfIn, PicturesRoundTrip) {
     EXPECT_EQ(p->data, std::string("\x01\xFF", 2));
     EXPECT_EQ(p->width, 250);
 }
+
+TEST(RtfIn, SizesAtTheIntLimitAreBoundedAndTheirSumsDoNotOverflow) {
+    Model m;
+    ASSERT_TRUE(ReadRtf("{\\rtf1\\fs2147483647 A\\fs1 B}", m));
+    EXPECT_EQ(FormatAt(m, 0).points, 1638);
+    EXPECT_EQ(FormatAt(m, 1).points, 1);
+
+    // Three pictures that declare the largest sizes, side by side on one line.
+    const std::string pict = "{\\pict\\emfblip\\picwgoal2147483647\\pichgoal2147483647 00}";
+    Editor e;
+    ASSERT_TRUE(ReadRtf("{\\rtf1 " + pict + pict + pict + "\\par x}", e.doc));
+    const Picture* p = e.doc.PictureOf(FormatAt(e.doc, 0).picture);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->width, kLargestPictureTwips);
+    EXPECT_EQ(p->height, kLargestPictureTwips);
+    auto boxes = e.Layout();
+    EXPECT_EQ(boxes[0].width, 3 * kLargestPictureTwips);
+    EXPECT_EQ(boxes[1].y, kLargestPictureTwips);
+
+    // Lines enough that their heights add up beyond the int limit.
+    std::string tall = "{\\rtf1\\fs3276 ";
+    for (int i = 0; i < 60000; ++i) tall += "\\par ";
+    ASSERT_TRUE(ReadRtf(tall + "}", e.doc));
+    boxes = e.Layout();
+    for (std::size_t l = 1; l < boxes.size(); ++l) ASSERT_GE(boxes[l].y, boxes[l - 1].y) << l;
+}

@@ -2,6 +2,7 @@
 // context, palettes kept as entries, and what may be deleted when.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,32 @@ Dib Fixture(int bpp, std::int32_t height = 2) {
         d.bits = swapped;
     }
     return d;
+}
+
+TEST_F(Gdi, LinesFarBeyondTheSurfaceAreClippedToIt) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        int x0, y0, x1, y1;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"across at the int limits", kMin, 1, kMax, 1, {"....", "####", "....", "...."}},
+        {"down at the int limits", 2, kMax, 2, kMin, {"..#.", "..#.", "..#.", "..#."}},
+        {"the diagonal of the int range", kMin, kMin, kMax, kMax, {"#...", ".#..", "..#.", "...#"}},
+        {"a billion pixels long, half a pixel down a sheet",
+         -1000000000,
+         0,
+         1000000000,
+         2,
+         {"....", "####", "....", "...."}},
+        {"wholly beside the surface", kMin, kMin, kMax, kMin, {"....", "....", "....", "...."}},
+        {"from inside to far outside", 1, 1, kMax, 1, {"....", ".###", "....", "...."}},
+    };
+    for (const Case& c : cases) {
+        Surface s(4, 4);
+        LinePixels(s, c.x0, c.y0, c.x1, c.y1, kBlack);
+        EXPECT_EQ(Rows(s), c.rows) << c.what;
+    }
 }
 
 TEST_F(Gdi, DeviceIndependentBitmapsThroughTheirColourTables) {

@@ -1,6 +1,7 @@
 // Enhanced metafiles: recorded lines and fills, their bytes read back, played onto pixels.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,34 @@ TEST_F(Metafile, RecordsPlayBackAsDrawnAndTheBytesStayReadable) {
     EXPECT_EQ(Played(copy, 3, 3, RECT{-1, -2, 0, 0}), (std::vector<std::string>{"# #", "# #", "# #"}));
     DeleteEnhMetaFile(copy);
     EXPECT_EQ(LiveObjectCount(), 0);
+}
+
+TEST_F(Metafile, RecordsAtTheIntLimitsPlayWithoutOverflowAndShrinkToFit) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    HDC dc = CreateEnhMetaFileA(0, nullptr, nullptr, nullptr);
+    MoveToEx(dc, kMin, 1);
+    LineTo(dc, kMax, 1);
+    const HENHMETAFILE across = CloseEnhMetaFile(dc);
+    RECT bounds;
+    ASSERT_TRUE(GetEnhMetaFileBounds(across, bounds));
+    EXPECT_EQ(bounds.right, kMax);
+    // Shifted by the corner, the ends stop at the int limits; the line stays where it was.
+    EXPECT_EQ(Played(across, 4, 3, RECT{3, 1, 3, 1}), (std::vector<std::string>{"    ", "    ", "####"}));
+    EXPECT_EQ(Played(across, 4, 3, RECT{-3, -1, -3, -1}), (std::vector<std::string>{"####", "    ", "    "}));
+
+    // A diagonal declared 40,000 pixels square, fitted into 4 x 4.
+    dc = CreateEnhMetaFileA(0, nullptr, nullptr, nullptr);
+    MoveToEx(dc, 0, 0);
+    LineTo(dc, 39999, 39999);
+    const HENHMETAFILE diagonal = CloseEnhMetaFile(dc);
+    auto s = std::make_shared<Surface>(4, 4, RGB(0, 255, 0));
+    dc = CreateSurfaceDC(s);
+    EXPECT_TRUE(PlayEnhMetaFileFitted(dc, diagonal, RECT{0, 0, 4, 4}));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s->At(i, i), RGB(0, 0, 0)) << i;
+    EXPECT_EQ(s->At(3, 0), RGB(0, 255, 0));
+    DeleteDC(dc);
+    DeleteEnhMetaFile(across);
+    DeleteEnhMetaFile(diagonal);
 }
 
 TEST_F(Metafile, DamagedBytesAreNoMetafile) {

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/presenter/presenter.h"
+#include "platform/system/eventloop.h"
 #include "tests/platform/presenter/presenter_test_support.h"
 
 using namespace testsupport;
@@ -254,6 +255,21 @@ TEST_F(PresenterTest, AFormsWindowHasTheBorderAndBoxesOfItsDesign) {
         EXPECT_EQ(window->windowFlags() & c.shown, c.shown);
         EXPECT_EQ(window->windowFlags() & c.left, Qt::WindowFlags());
     }
+}
+
+// A long wait inside a handler (a database read) pumps the display as busy: what changed shows,
+// under the busy pointer, until the loop runs again.
+TEST_F(PresenterTest, ALongWaitInAHandlerPaintsUnderTheBusyPointer) {
+    form.Show();
+    forms::DoEvents();
+    form.txtName.SetText("Waiting");
+    sys::PumpWhileBusy();
+    EXPECT_EQ(static_cast<QLineEdit*>(present::WidgetOf(form.txtName))->text(), "Waiting");
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    sys::PumpWhileBusy();
+    forms::DoEvents();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(PresenterTest, OnlyShownFormsOnTheScreenHaveAWindow) {

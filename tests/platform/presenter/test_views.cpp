@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/editor/ter.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/metafile.h"
 #include "platform/presenter/presenter.h"
 #include "platform/system/process.h"
 #include "platform/word/control.h"
@@ -148,6 +150,32 @@ TEST_F(EditorViewTest, SelectionCaretAndZoomShowAsTheKitHoldsThem) {
     EXPECT_NE(Editor().pixelColor(kBorder + cx, kBorder + cy + 5), QColor(Qt::black));
     form.TER.SetFocus();
     EXPECT_EQ(Editor().pixelColor(kBorder + cx, kBorder + cy + 5), QColor(Qt::black));
+}
+
+// A metafile of one black diagonal across the pixels it declares, from (0, 0) to (last, last).
+std::string DiagonalMetafile(int last) {
+    const gdi::HDC dc = gdi::CreateEnhMetaFileA(0, nullptr, nullptr, nullptr);
+    gdi::MoveToEx(dc, 0, 0);
+    gdi::LineTo(dc, last, last);
+    const gdi::HENHMETAFILE metafile = gdi::CloseEnhMetaFile(dc);
+    std::string bytes = gdi::GetEnhMetaFileBits(metafile);
+    gdi::DeleteEnhMetaFile(metafile);
+    return bytes;
+}
+
+TEST_F(EditorViewTest, APictureIsDrawnAtTheSizeItIsShownWhateverItDeclares) {
+    form.Show();
+    // Shown 40 pixels square; the declared drawing is 3,000, 40,000 and 2^31 pixels across.
+    for (int last : {2999, 39999, 2147483646}) {
+        SCOPED_TRACE(last);
+        kit().Clear();
+        ASSERT_NE(kit().PastePicture(ter::kPictureEnhMetafile, DiagonalMetafile(last), 600, 600), 0);
+        const QImage image = Editor();
+        // The diagonal, shrunk with the picture, stays a line of ink from corner to corner.
+        const QRect ink = InkIn(image, QRect(2, 2, 58, 58));
+        EXPECT_GE(ink.width(), 35);
+        EXPECT_GE(ink.height(), 35);
+    }
 }
 
 // A picture taken from a drawing box: 16 x 16 pixels of the button face, painted on.

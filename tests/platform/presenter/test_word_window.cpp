@@ -3,6 +3,7 @@
 // print preview's simple view where LibreOffice is not at hand.
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QWidget>
 #include <cstdlib>
 
@@ -143,6 +144,46 @@ TEST_F(WordDocumentView, LaysRowsOutAsGridsOnSheetsOfThePapersSize) {
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_GT(ink.top(), 8 + 96 + 20);
     EXPECT_LT(ink.bottom(), 8 + 96 + 76);
+}
+
+TEST_F(WordDocumentView, LengthsAtTheIntLimitsAreBoundedAndManySheetsPaintOnlyWhatIsInView) {
+    const present::SimpleDocument doc = present::ReadSimpleDocument(
+        Rtf("\\paperw2147483647\\paperh2147483647\\margl2147483647\\margr2147483647\\margt2147483647"
+            "\\margb-2147483648 \\trowd \\trleft-2147483648\\trgaph2147483647\\trrh-2147483648"
+            "\\cellx2147483647\\pard\\intbl A\\cell B\\cell \\row \\page \\trowd \\trrh2147483647"
+            "\\cellx-2147483648\\pard\\intbl C\\cell \\row "));
+    EXPECT_EQ(doc.paperWidth, 1000000000);
+    EXPECT_EQ(doc.marginLeft, 1000000000);
+    EXPECT_EQ(doc.marginBottom, 0);
+    ASSERT_EQ(doc.blocks.size(), 2u);
+    const present::DocRow& row = doc.blocks[0].row;
+    EXPECT_EQ(row.left, -1000000000);
+    EXPECT_EQ(row.height, -1000000000);
+    EXPECT_EQ(row.gap, 1000000000);
+    ASSERT_EQ(row.cells.size(), 2u);
+    EXPECT_EQ(row.cells[1].right, 1000000000 + 1440);  // a cell the row leaves undefined
+    const present::DocumentSheets huge(doc, 1.0, 8);
+    EXPECT_EQ(huge.SheetCount(), 2);
+    EXPECT_GT(huge.SheetRect(1).top(), huge.SheetRect(0).bottom());
+    EXPECT_GT(huge.Size().height(), 0);
+    EXPECT_GT(huge.Size().width(), 0);
+    for (const auto& cell : huge.Cells()) EXPECT_GE(cell.rect.height(), 0) << cell.text;
+
+    // Thousands of sheets: the painting of the first screen records as much as for three.
+    auto recorded = [](int pages) {
+        std::string body = "A";
+        for (int i = 1; i < pages; ++i) body += "\\page A";
+        const present::DocumentSheets sheets(present::ReadSimpleDocument(Rtf(body + "\\par ")), 1.0, 8);
+        EXPECT_EQ(sheets.SheetCount(), pages);
+        EXPECT_GT(sheets.SheetRect(pages - 1).top(), 1000.0 * (pages - 1));
+        QPicture picture;
+        QPainter p(&picture);
+        p.setClipRect(QRect(0, 0, 860, 600));
+        sheets.Paint(p);
+        p.end();
+        return picture.size();
+    };
+    EXPECT_EQ(recorded(5000), recorded(3));
 }
 
 // The window follows the active document: a new label document pasted in, then the merge's

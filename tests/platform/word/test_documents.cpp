@@ -108,6 +108,27 @@ TEST_F(DocumentsTest, EditingKeepsTheDocumentOneValidRtfDocument) {
     }
 }
 
+// A head that leaves a group open or ends in a backslash, opened as a file and pasted into an
+// empty document, whose head it becomes.
+TEST_F(DocumentsTest, ADamagedHeadStillGivesOneValidRtfDocument) {
+    std::filesystem::create_directories(testsupport::MachineHostPath("C:\\out"));
+    for (const char* damaged : {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;", "{\\rtf1{\\*\\generator x{\\b",
+                                "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\deff0\\"}) {
+        SCOPED_TRACE(damaged);
+        testsupport::WriteMachineFile("C:\\out\\head.rtf", damaged);
+        word::Document opened = app->Documents().Open("C:\\out\\head.rtf", false);
+        EXPECT_TRUE(OneBalancedDocument(opened.Content())) << opened.Content();
+        opened.Close(word::wdDoNotSaveChanges);
+
+        app->Documents().Add();
+        PasteRtf(damaged);
+        app->Selection().TypeText("y");
+        const std::string text = app->ActiveDocument().Content();
+        EXPECT_TRUE(OneBalancedDocument(text)) << text;
+        EXPECT_NE(text.find("y}"), std::string::npos) << text;
+    }
+}
+
 TEST_F(DocumentsTest, BackspaceAndDeleteTakeOneCharacterEach) {
     // A field counts as one character; a hex escape as one; words that are no text as none.
     PasteRtf("{\\rtf1\\ansi ab\\'e9{\\field{\\*\\fldinst { MERGEFIELD Name }}{\\fldrslt x}}\\par}");
@@ -166,6 +187,38 @@ TEST_F(DocumentsTest, SaveOpenAndInsertFileRoundTrip) {
                           Case{"C:\\out\\compound.doc", word::kErrBadFile},
                           Case{"Q:\\nodrive.doc", word::kErrFileNotFound}}) {
         EXPECT_EQ(ErrorOf([&] { app->Documents().Open(c.file); }), c.error) << c.file;
+    }
+}
+
+// Variables are taken out of the head when a document is read, so a changed, saved and
+// reopened document holds exactly the variables it was saved with, however often.
+TEST_F(DocumentsTest, VariablesReadBackExactlyAsSaved) {
+    std::filesystem::create_directories(testsupport::MachineHostPath("C:\\out"));
+    testsupport::WriteMachineFile(
+        "C:\\out\\vars.rtf",
+        "{\\rtf1\\ansi{\\*\\docvar {Layout}{old}}{\\info{\\*\\docvar {Hidden}{x}}}"
+        "{\\*\\generator Writer\\docvar {Generator}{y};}{\\*\\docvar {Lines}{one\r\ntwo}}\\pard Text\\par}");
+    word::Document doc = app->Documents().Open("C:\\out\\vars.rtf", false);
+    EXPECT_EQ(doc.Variables().Count(), 2);
+    EXPECT_EQ(doc.Variables().Value("Layout"), "old");
+    EXPECT_EQ(doc.Variables().Value("Lines"), "onetwo");  // a raw line end is no text
+    doc.Variables().SetValue("Layout", "new");
+    const std::string kept = "a\tb\nc\rd\r\ne \\{f}";
+    doc.Variables().Add("Kept", kept);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        doc.SaveAs("C:\\out\\vars.rtf", word::wdFormatDocument, false);
+        doc.Close(word::wdDoNotSaveChanges);
+        doc = app->Documents().Open("C:\\out\\vars.rtf", false);
+        const std::string text = doc.Content();
+        EXPECT_TRUE(OneBalancedDocument(text)) << text;
+        EXPECT_EQ(text.find("{old}"), std::string::npos) << text;
+        EXPECT_NE(text.find("Text"), std::string::npos) << text;
+        EXPECT_NE(text.find("\\generator Writer"), std::string::npos) << text;
+        EXPECT_EQ(doc.Variables().Count(), 3);
+        EXPECT_EQ(doc.Variables().Value("Layout"), "new");
+        EXPECT_EQ(doc.Variables().Value("Lines"), "onetwo");
+        EXPECT_EQ(doc.Variables().Value("Kept"), kept);
     }
 }
 
