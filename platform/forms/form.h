@@ -55,6 +55,8 @@ constexpr int vbBSNone = 0;
 constexpr int vbFixedSingle = 1;
 constexpr int vbSizable = 2;
 constexpr int vbFixedDialog = 3;
+constexpr int vbFixedToolWindow = 4;
+constexpr int vbSizableToolWindow = 5;
 
 // The window class of every form.
 constexpr const char* kFormWindowClass = "KeltoForm";

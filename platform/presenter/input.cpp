@@ -3,8 +3,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
-#include <QMenu>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -131,24 +132,44 @@ int ListRowAt(const forms::ListBox& list, double yPixels) {
 }
 
 void ComboDropDown(QWidget* view, const Target& target, const forms::ComboBox& combo) {
-    QMenu menu(view);
-    for (int i = 0; i < combo.ListCount(); ++i) {
-        QAction* a = menu.addAction(ToQString(combo.List(i)));
-        a->setData(i);
-        a->setCheckable(true);
-        a->setChecked(i == combo.ListIndex());
-        // The chosen item in view when the list is longer than the menu can show.
-        if (i == combo.ListIndex()) menu.setActiveAction(a);
-    }
-    menu.setMinimumWidth(view->width());
-    QAction* chosen = menu.exec(view->mapToGlobal(QPoint(0, view->height())));
-    if (!chosen) return;
-    const int index = chosen->data().toInt();
+    QStringList items;
+    for (int i = 0; i < combo.ListCount(); ++i) items << ToQString(combo.List(i));
+    const int index = DropDownList(view, view->rect(), items, combo.ListIndex());
+    if (index < 0) return;
     PostInput(target, [index](forms::Control* c, forms::Form&) {
         auto* list = dynamic_cast<forms::ListControl*>(c);
         if (list && index < list->ListCount()) forms::UserChoose(*list, index);
     });
 }
+
+// Closes a drop-down list when it is hidden (a click elsewhere) or left with Esc, and picks
+// the current item with Enter.
+class DropDownKeys : public QObject {
+public:
+    DropDownKeys(QListWidget& list, QEventLoop& loop, int& chosen)
+        : list_(list), loop_(loop), chosen_(chosen) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) {
+            loop_.quit();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) chosen_ = list_.currentRow();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape ||
+                key == Qt::Key_Tab) {
+                list_.hide();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QListWidget& list_;
+    QEventLoop& loop_;
+    int& chosen_;
+};
 
 class InputFilter : public QObject {
 public:
@@ -307,6 +328,36 @@ void WatchInput(QWidget* widget, const Target& target) {
             });
         });
     }
+}
+
+int DropDownList(QWidget* view, const QRect& under, const QStringList& items, int current) {
+    if (items.isEmpty()) return -1;
+    QListWidget list;
+    list.setWindowFlags(Qt::Popup);
+    list.setFont(view->font());
+    list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list.addItems(items);
+    const int rows = std::min<int>(kDropDownRows, static_cast<int>(items.size()));
+    list.resize(under.width(), rows * list.sizeHintForRow(0) + 2 * list.frameWidth());
+    list.move(view->mapToGlobal(under.bottomLeft() + QPoint(0, 1)));
+    if (current >= 0 && current < items.size()) {
+        list.setCurrentRow(current);
+        list.scrollToItem(list.item(current), QAbstractItemView::PositionAtTop);
+    }
+    int chosen = -1;
+    QEventLoop loop;
+    DropDownKeys keys(list, loop, chosen);
+    list.installEventFilter(&keys);
+    QObject::connect(&list, &QListWidget::itemClicked, &list, [&](QListWidgetItem* item) {
+        chosen = list.row(item);
+        list.hide();
+    });
+    list.show();
+    list.setFocus(Qt::PopupFocusReason);
+    if (list.isVisible()) loop.exec();
+    list.removeEventFilter(&keys);
+    return chosen;
 }
 
 }  // namespace present

@@ -247,8 +247,6 @@ bool AnyWindowShown() {
 
 op::Answer AskPerson(const op::Shown& q) {
     Sync();
-    if (q.kind == "MsgBox") return AskMessage(q, op::ButtonsOfSet(q.buttons));
-    if (q.kind == "FileOpen" || q.kind == "FileSave") return AskFile(q, q.kind == "FileSave");
     if (q.kind == "PopupMenu") return AskPopup(q);
     if (q.kind == "Input") {
         op::Answer a;
@@ -257,6 +255,9 @@ op::Answer AskPerson(const op::Shown& q) {
         a.kind = op::kInputQueued;
         return a;
     }
+    const WindowsBehindDialog behind;
+    if (q.kind == "MsgBox") return AskMessage(q, op::ButtonsOfSet(q.buttons));
+    if (q.kind == "FileOpen" || q.kind == "FileSave") return AskFile(q, q.kind == "FileSave");
     if (IsWordDialog(q)) return AskWordDialog(q);
     op::Shown message = q;
     if (message.title.empty()) message.title = q.kind;

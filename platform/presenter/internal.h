@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -67,6 +68,17 @@ std::string WithoutMnemonics(const std::string& caption);
 QFont DialogFont();
 void GiveDialogLook(QWidget* dialog);
 
+// While a dialog asks the person (a message box, a file dialog, the word processor's
+// dialogs), the windows of the program's forms behind it are disabled and show it, as the
+// platform disables a dialog's owner; afterwards they follow the model again (presenter.cpp).
+class WindowsBehindDialog {
+public:
+    WindowsBehindDialog();
+    ~WindowsBehindDialog();
+    WindowsBehindDialog(const WindowsBehindDialog&) = delete;
+    WindowsBehindDialog& operator=(const WindowsBehindDialog&) = delete;
+};
+
 // The focus mark of a control: a dotted frame on r's edge (presenter.cpp).
 void PaintFocusMark(QPainter& p, const QRect& r);
 
@@ -119,6 +131,13 @@ QWidget* WordWindow();
 const DocumentSheets* WordSheets();
 QWidget* PreviewWindow();
 int PreviewPageCount();
+
+// The drop-down list of a combo box, under the place `under` of a view and as wide: up to
+// kDropDownRows items in view, a scroll bar when there are more, the current item selected at
+// the top of the view. The index of the item the person picks (a click, Enter), -1 when they
+// leave it (Esc, Tab, a click elsewhere) (input.cpp).
+constexpr int kDropDownRows = 8;
+int DropDownList(QWidget* view, const QRect& under, const QStringList& items, int current);
 
 // The event filter of every view: mouse, keys and the close box become the toolkit's input.
 void WatchInput(QWidget* widget, const Target& target);

@@ -329,14 +329,14 @@ private:
 };
 
 void PickEntry(QWidget* view, const Target& target, const bar::Tool& tool, QRect under) {
-    QMenu menu(view);
-    for (const std::string& entry : tool.list) menu.addAction(ToQString(entry))->setData(ToQString(entry));
-    menu.setMinimumWidth(under.width());
-    QAction* chosen = menu.exec(view->mapToGlobal(under.bottomLeft()));
-    if (!chosen) return;
-    const int index = menu.actions().indexOf(chosen);
+    // The tool's entries as they were when the list came up.
     const std::string name = tool.name;
-    const std::string entry = tool.list.at(static_cast<std::size_t>(index));
+    const std::vector<std::string> list = tool.list;
+    QStringList entries;
+    for (const std::string& entry : list) entries << ToQString(entry);
+    const int index = DropDownList(view, under, entries, entries.indexOf(ToQString(tool.Text)));
+    if (index < 0) return;
+    const std::string entry = list.at(static_cast<std::size_t>(index));
     PostInput(target, [name, entry](forms::Control* c, forms::Form&) {
         if (auto* b = dynamic_cast<bar::ActiveBar*>(c)) b->UserPickEntry(name, entry);
     });
@@ -347,6 +347,7 @@ void PickEntry(QWidget* view, const Target& target, const bar::Tool& tool, QRect
 void ShowPopupBand(QWidget* view, const Target& target, const bar::ActiveBar& b, const std::string& name,
                    QRect under) {
     QMenu menu(view);
+    menu.setFont(DialogFont());
     for (const bar::Band& band : b.AllBands()) {
         if (!band.popup || band.name != name) continue;
         for (const bar::Tool& t : band.tools) {

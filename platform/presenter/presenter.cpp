@@ -307,6 +307,7 @@ struct FormView {
     PaintedView* client = nullptr;
     std::map<const forms::Control*, ControlView> controls;
     std::string menuSignature;
+    Qt::WindowFlags frame;  // as the window was last given it
 };
 
 std::map<const forms::Form*, FormView> g_views;
@@ -326,17 +327,19 @@ void SetEnabledColor(QPalette& pal, QPalette::ColorRole role, const QColor& colo
     pal.setColor(QPalette::Inactive, role, color);
 }
 
-void SetColors(QWidget* w, const forms::Control& c, bool fill) {
+void SetColors(QWidget* w, const forms::Control& c, bool fill, bool greysWithWindow = true) {
     QPalette pal = w->palette();
     const QColor back = ToQColor(c.BackColor()), fore = ToQColor(c.ForeColor());
-    if (pal.color(QPalette::Window) == back && pal.color(QPalette::WindowText) == fore &&
-        pal.color(QPalette::Button) == back)
-        return;
     // The face is the same either way.
     pal.setColor(QPalette::Window, back);
     pal.setColor(QPalette::Button, back);
     SetEnabledColor(pal, QPalette::WindowText, fore);
     SetEnabledColor(pal, QPalette::ButtonText, fore);
+    // A label greys when it is disabled itself, not with its window behind a dialog.
+    if (!greysWithWindow)
+        pal.setColor(QPalette::Disabled, QPalette::WindowText,
+                     c.Enabled() ? fore : ToQColor(forms::vbGrayText));
+    if (pal == w->palette() && w->autoFillBackground() == fill) return;
     w->setPalette(pal);
     w->setAutoFillBackground(fill);
 }
@@ -440,7 +443,7 @@ void UpdateView(QWidget* w, forms::Control& c) {
         v->setWordWrap(l->WordWrap || !l->AutoSize());
         v->setAlignment(AlignmentOf(l->Alignment) | Qt::AlignTop);
         v->setFrameStyle(l->BorderStyle != 0 ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
-        SetColors(w, c, l->BackStyle != 0);
+        SetColors(w, c, l->BackStyle != 0, false);
     } else if (auto* f = dynamic_cast<forms::Frame*>(&c)) {
         auto* v = static_cast<QGroupBox*>(w);
         const QString title = ToQString(WithoutMnemonics(f->Caption()));
@@ -668,7 +671,8 @@ void SyncControls(FormView& view, forms::Form& f) {
 // minimise and maximise boxes; without a control box there are no boxes at all, only the title.
 Qt::WindowFlags FrameOf(const forms::Form& f) {
     if (f.BorderStyle == forms::vbBSNone) return Qt::Window | Qt::FramelessWindowHint;
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    Qt::WindowFlags flags = (f.BorderStyle == forms::vbFixedDialog ? Qt::Dialog : Qt::Window) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (!f.ControlBox) return flags;
     flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (f.BorderStyle == forms::vbFixedDialog) return flags;
@@ -679,7 +683,8 @@ Qt::WindowFlags FrameOf(const forms::Form& f) {
 
 void SyncForm(FormView& view, forms::Form& f) {
     if (!view.window) {
-        view.window = std::make_unique<QWidget>(nullptr, FrameOf(f));
+        view.frame = FrameOf(f);
+        view.window = std::make_unique<QWidget>(nullptr, view.frame);
         view.window->setAttribute(Qt::WA_DeleteOnClose, false);
         view.window->setFocusPolicy(Qt::NoFocus);
         view.client = new PaintedView(view.window.get(), Target{&f, "", -1});
@@ -694,8 +699,21 @@ void SyncForm(FormView& view, forms::Form& f) {
     if (view.menuBar) view.menuBar->setGeometry(0, 0, w, menu);
     view.client->setGeometry(0, menu, w, h);
     const QRect geometry(ScreenPx(f.ClientScreenLeft()), ScreenPx(f.ClientScreenTop()) - menu, w, h + menu);
-    if (view.window->windowFlags() != FrameOf(f)) view.window->setWindowFlags(FrameOf(f));
+    // A changed frame makes the window anew (Qt hides it); it is shown again below.
+    if (const Qt::WindowFlags frame = FrameOf(f); view.frame != frame) {
+        view.frame = frame;
+        view.window->setWindowFlags(frame);
+    }
     if (view.window->geometry() != geometry) view.window->setGeometry(geometry);
+    // Only a sizable border lets the person size the window.
+    const bool fixed = f.BorderStyle != forms::vbSizable && f.BorderStyle != forms::vbSizableToolWindow;
+    if (fixed &&
+        (view.window->minimumSize() != geometry.size() || view.window->maximumSize() != geometry.size())) {
+        view.window->setFixedSize(geometry.size());
+    } else if (!fixed && view.window->maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) {
+        view.window->setMinimumSize(0, 0);
+        view.window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     if (const QFont font = ToQFont(f.Font); view.window->font() != font) view.window->setFont(font);
     view.window->setEnabled(f.Enabled());
     SyncControls(view, f);
@@ -924,6 +942,19 @@ void GiveDialogLook(QWidget* dialog) {
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     for (QPushButton* b : dialog->findChildren<QPushButton*>()) b->setIcon(QIcon());
+}
+
+WindowsBehindDialog::WindowsBehindDialog() {
+    for (auto& [form, view] : g_views) {
+        if (view.window) view.window->setEnabled(false);
+    }
+}
+
+WindowsBehindDialog::~WindowsBehindDialog() {
+    for (auto& [form, view] : g_views) {
+        if (forms::Form* f = ResolveForm(Target{form, "", -1}); f && view.window)
+            view.window->setEnabled(f->Enabled());
+    }
 }
 
 }  // namespace present

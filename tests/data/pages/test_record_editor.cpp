@@ -182,15 +182,17 @@ TEST_F(RecordEditorTest, TabGoesThroughTheFieldsInOrder) {
     }
     ToEditor({names, values});
     frm16& editor = RecordEditorPage();
-    Walk("type frm16.txtFld(0) \"{Tab}\"\nexpect focus frm16.txtFld(1)\n"
-         "type \"{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}\"\nexpect focus frm16.txtFld(9)\n",
-         false);
+    Walk(
+        "type frm16.txtFld(0) \"{Tab}\"\nexpect focus frm16.txtFld(1)\n"
+        "type \"{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}\"\nexpect focus frm16.txtFld(9)\n",
+        false);
     EXPECT_EQ(editor.VScroll1.Value(), 1);
     Walk("type \"{Tab}{Tab}\"\nexpect focus frm16.txtFld(11)\n", false);
     EXPECT_EQ(editor.VScroll1.Value(), 3);
-    Walk("type \"+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}\"\n"
-         "expect focus frm16.txtFld(0)\n",
-         false);
+    Walk(
+        "type \"+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}+{Tab}\"\n"
+        "expect focus frm16.txtFld(0)\n",
+        false);
     EXPECT_EQ(editor.VScroll1.Value(), 0);
 }
 

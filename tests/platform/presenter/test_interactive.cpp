@@ -9,10 +9,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +109,7 @@ TEST_F(InteractiveTest, MessageBoxesShowTheQuestionAndGiveThePressedButton) {
                 EXPECT_TRUE(b->icon().isNull()) << b->text().toStdString();
             EXPECT_FALSE(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
             EXPECT_EQ(box->iconPixmap().isNull(), box->icon() == QMessageBox::NoIcon);
+            EXPECT_FALSE(present::WindowOf(form)->isEnabled()) << "the window behind the box";
             text = box->text();
             title = box->windowTitle();
             buttons = static_cast<int>(box->buttons().size());
@@ -119,6 +122,7 @@ TEST_F(InteractiveTest, MessageBoxesShowTheQuestionAndGiveThePressedButton) {
             }
         });
         EXPECT_EQ(forms::MsgBox("Keep the list (\xE9t\xE9)?", c.style, "Labels"), c.expected);
+        EXPECT_TRUE(present::WindowOf(form)->isEnabled());
         EXPECT_EQ(text, QString::fromUtf8("Keep the list (été)?"));
         EXPECT_EQ(title, "Labels");
         EXPECT_EQ(buttons, static_cast<int>(op::ButtonsOfSet(c.style & 7).size()));
@@ -231,6 +235,36 @@ TEST_F(InteractiveTest, APopupMenuRaisesTheChosenItemsClick) {
     form.PopupMenu(form.mnuFile);
     EXPECT_EQ(items, QStringList({"Open"}));
     EXPECT_EQ(form.log, std::vector<std::string>({"mnuFileOpen_Click"}));
+}
+
+// A combo box's list drops down under it with eight items in view and a scroll bar, the chosen
+// item at the top of the view; the item clicked there is chosen.
+TEST_F(InteractiveTest, AComboBoxsListDropsDownWithTheChosenItemInView) {
+    for (int i = 3; i < 30; ++i) form.cboKind.AddItem("Kind " + std::to_string(i));
+    form.cboKind.SetListIndex(25);
+    form.Show();
+    Settle();
+    int rowsInView = 0, current = -1;
+    bool scrollBar = false, currentInView = false;
+    WhenShown([&](QWidget* w) {
+        auto* list = qobject_cast<QListWidget*>(w);
+        ASSERT_NE(list, nullptr);
+        current = list->currentRow();
+        scrollBar = list->verticalScrollBar()->isVisible();
+        const QRect view = list->viewport()->rect();
+        currentInView = view.contains(list->visualItemRect(list->item(current)));
+        for (int i = 0; i < list->count(); ++i)
+            rowsInView += view.contains(list->visualItemRect(list->item(i)));
+        QtClick(list->viewport(), list->visualItemRect(list->item(27)).center());
+    });
+    QWidget* combo = present::WidgetOf(form.cboKind);
+    QtClick(combo, combo->rect().center());
+    Settle();
+    EXPECT_EQ(current, 25);
+    EXPECT_TRUE(currentInView);
+    EXPECT_TRUE(scrollBar);
+    EXPECT_EQ(rowsInView, 8);
+    EXPECT_EQ(form.cboKind.ListIndex(), 27);
 }
 
 TEST_F(InteractiveTest, AModalFormWaitsForThePersonsClickInTheWindow) {
