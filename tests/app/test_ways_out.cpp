@@ -41,6 +41,7 @@ struct PageWalk {
     const char* page;
     std::string walk;
 };
+void PrintTo(const PageWalk& p, std::ostream* out) { *out << p.page; }
 
 const std::string kProduct = "click frm01.cmdNext\nchoose frm02.List1 \"KP-1020\"\nclick frm02.cmdNext\n";
 const std::string kNewList = kProduct +

@@ -86,6 +86,13 @@ TEST_F(MergeWalks, AnAddressListsLayoutChangedWithAFilterAndSort) {
     ExpectLabels(Document(), {"Fox", "Lee", "Ray"}, false);
 }
 
+// A merge that no address passes keeps the finish page; a second try with another filter makes
+// the labels.
+TEST_F(MergeWalks, AFilterThatNoAddressPassesKeepsTheFinishPage) {
+    WalkFile("merge_no_match.txt");
+    ExpectLabels(Document(), {"Fox", "Lee", "Ray"}, false);
+}
+
 TEST_F(MergeWalks, ANewAddressListWithPostnet) {
     WalkFile("merge_new_list.txt");
     ExpectLabels(Document(), {"Lee", "Day", "Fox"}, true);
