@@ -5,6 +5,7 @@
 #include "platform/editor/ter.h"
 #include "platform/forms/keyboard.h"
 #include "platform/forms/metrics.h"
+#include "platform/system/fonts.h"
 
 namespace ter {
 namespace {
@@ -98,6 +99,8 @@ bool TerControl::RunCommand(int id) {
     }
     return kit_.Command(id);
 }
+
+int TerControl::KeyboardCodePage() const { return sys::CharsetCodePage(kit_.charset); }
 
 bool TerControl::ScriptText(std::string& text) const {
     std::vector<std::string> lines(1);

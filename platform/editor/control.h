@@ -104,6 +104,9 @@ public:
     bool WantsTab() const override { return true; }
     bool WantsEnter() const override { return true; }
     bool WantsShiftKey() const override { return true; }
+    // The code page of the keyboard's character set (TerSetCharSet): typed text is stored in
+    // that code page's bytes.
+    int KeyboardCodePage() const override;
     void UserClick(int button, int shift, float x, float y) override;
     void DefaultKeyDown(int keyCode, int shift) override;
     void DefaultChar(int keyAscii) override;

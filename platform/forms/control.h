@@ -145,6 +145,10 @@ public:
     virtual bool WantsEnter() const { return false; }
     // Gets the Shift key's own KeyDown and KeyUp (16) around the keys typed with it.
     virtual bool WantsShiftKey() const { return false; }
+    // The code page of the characters typed into the control: a key's character arrives as its
+    // byte in this code page. Windows-1252, the program's own, unless the control sets its
+    // keyboard to another character set.
+    virtual int KeyboardCodePage() const { return 1252; }
     virtual bool IsContainer() const { return false; }
     // The offset of a contained control's coordinates inside this container (a border).
     virtual float ClientOffset() const { return 0; }

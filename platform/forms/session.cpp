@@ -42,6 +42,13 @@ Control& ResolveControl(const op::Step& s) {
     return *c;
 }
 
+// The keys of a type step in the code page of the keyboard of the control they go to (the
+// program's own code page when the script was not UTF-8 or no control has the focus).
+std::string TypedKeys(const op::Step& s, const Control* control) {
+    if (s.typedUtf8.empty() || control == nullptr) return s.text;
+    return rt::FromUtf8(s.typedUtf8, control->KeyboardCodePage());
+}
+
 template <class T>
 T& As(Control& c, const char* what) {
     auto* t = dynamic_cast<T*>(&c);
@@ -195,9 +202,10 @@ void Perform(const op::Step& s) {
         }
     } else if (v == "type") {
         if (s.form.empty()) {
-            UserType(s.text);
+            UserType(TypedKeys(s, ActiveControl()));
         } else {
-            UserType(ResolveControl(s), s.text);
+            Control& c = ResolveControl(s);
+            UserType(c, TypedKeys(s, &c));
         }
     } else if (v == "tick" || v == "untick") {
         Control& c = ResolveControl(s);
@@ -298,9 +306,10 @@ SessionResult RunSession(const std::function<void()>& start) {
     return result;
 }
 
-SessionResult RunSessionScript(const std::string& text, const std::function<void()>& start) {
+SessionResult RunSessionScript(const std::string& text, const std::function<void()>& start,
+                               op::ScriptEncoding encoding) {
     op::ParseError error;
-    if (!op::QueueScript(text, &error)) {
+    if (!op::QueueScript(text, &error, encoding)) {
         SessionResult result;
         result.ok = false;
         result.line = error.line;
@@ -329,7 +338,7 @@ SessionResult RunSessionFile(const std::string& hostPath, const std::function<vo
         return result;
     }
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
-    return RunSessionScript(rt::FromUtf8(text), start);
+    return RunSessionScript(text, start, op::ScriptEncoding::Utf8);
 }
 
 }  // namespace forms

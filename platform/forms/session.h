@@ -28,9 +28,12 @@ struct SessionResult {
 
 // Runs start (may be empty), then every queued step.
 SessionResult RunSession(const std::function<void()>& start);
-// Parses a script (Windows-1252) and runs it; a malformed script fails at its line without
-// running anything.
-SessionResult RunSessionScript(const std::string& text, const std::function<void()>& start);
+// Parses a script (Windows-1252, or UTF-8 text as a script file holds) and runs it; a malformed
+// script fails at its line without running anything. Keys a UTF-8 script types go in the code
+// page of the keyboard of the control they are typed into (Control::KeyboardCodePage), taken
+// when the line begins.
+SessionResult RunSessionScript(const std::string& text, const std::function<void()>& start,
+                               op::ScriptEncoding encoding = op::ScriptEncoding::Windows1252);
 // The same for a script file (host path; UTF-8 text, a byte-order mark allowed; UTF-16 text
 // fails at line 1).
 SessionResult RunSessionFile(const std::string& hostPath, const std::function<void()>& start);

@@ -23,6 +23,7 @@ std::function<void(const Step&)> g_watcher;
 struct Token {
     std::string text;
     bool quoted = false;
+    std::string utf8;  // the text as written, for a script read from UTF-8
 };
 
 struct LineError {
@@ -220,6 +221,7 @@ Step ParseLine(const std::vector<Token>& t) {
         std::size_t i = 1;
         if (i < t.size() && !t[i].quoted) ParseTarget(t[i++], step, true);
         step.text = NeedQuoted(t, i, "the keys to type");
+        step.typedUtf8 = t[i].utf8;
         NoMore(t, i + 1);
     } else if (v == "tick" || v == "untick") {
         if (t.size() < 2) throw LineError{v + " what?"};
@@ -398,7 +400,7 @@ std::vector<int> ButtonsOfSet(int buttonSet) {
     }
 }
 
-ParsedScript ParseScript(const std::string& text) {
+ParsedScript ParseScript(const std::string& text, ScriptEncoding encoding) {
     ParsedScript result;
     std::size_t pos = 0;
     int line = 0;
@@ -409,12 +411,19 @@ ParsedScript ParseScript(const std::string& text) {
         const std::string raw = text.substr(pos, end - pos);
         pos = end + 1;
         try {
+            // The words and quotes are ASCII, so a UTF-8 line splits as its code-page text does;
+            // each piece is converted on its own.
             auto tokens = Tokenize(raw);
             if (tokens.empty()) continue;
+            if (encoding == ScriptEncoding::Utf8) {
+                for (Token& token : tokens) {
+                    token.utf8 = token.text;
+                    token.text = rt::FromUtf8(token.utf8);
+                }
+            }
             Step step = ParseLine(tokens);
             step.line = line;
-            std::string source = Trim(raw);
-            step.source = source;
+            step.source = Trim(encoding == ScriptEncoding::Utf8 ? rt::FromUtf8(raw) : raw);
             result.steps.push_back(step);
         } catch (const LineError& e) {
             result.steps.clear();
@@ -432,8 +441,8 @@ void QueueSteps(const std::vector<Step>& steps) {
     for (const Step& s : steps) g_steps.push_back(s);
 }
 
-bool QueueScript(const std::string& text, ParseError* error) {
-    ParsedScript parsed = ParseScript(text);
+bool QueueScript(const std::string& text, ParseError* error, ScriptEncoding encoding) {
+    ParsedScript parsed = ParseScript(text, encoding);
     if (parsed.error) {
         if (error) *error = *parsed.error;
         return false;

@@ -32,7 +32,10 @@ struct Step {
     std::string control;
     int index = -1;
 
-    std::string text;       // the quoted argument (keys to type, item text, expected text, path)
+    std::string text;  // the quoted argument (keys to type, item text, expected text, path)
+    // type, in a script read from UTF-8: the keys as written, so that they can be typed in the
+    // code page of the keyboard of the control they go to (empty for a code-page script).
+    std::string typedUtf8;
     int number = -1;        // choose #n, scroll n
     bool hasPoint = false;  // click F.C x y (twips, or the control's scale)
     float x = 0, y = 0;
@@ -57,13 +60,16 @@ struct ParseError {
     std::string message;
 };
 
-// Parses a script (Windows-1252 text, lines ended by LF or CR LF). On a malformed line returns
-// no steps and the first error.
+// Parses a script (Windows-1252 text, or UTF-8 text as script files are written; lines ended by
+// LF or CR LF). A UTF-8 script's steps hold Windows-1252 text (rt::FromUtf8) and a type step
+// keeps its keys as written too (Step::typedUtf8). On a malformed line returns no steps and the
+// first error.
 struct ParsedScript {
     std::vector<Step> steps;
     std::optional<ParseError> error;
 };
-ParsedScript ParseScript(const std::string& text);
+enum class ScriptEncoding { Windows1252, Utf8 };
+ParsedScript ParseScript(const std::string& text, ScriptEncoding encoding = ScriptEncoding::Windows1252);
 
 // A piece of the script as a message quotes it: control characters written \t or \xNN, so
 // that the message stays on one line and shows what is there, and a piece longer than 80
@@ -77,7 +83,8 @@ void QueueStep(const Step& step);
 void QueueSteps(const std::vector<Step>& steps);
 // Parses text and queues its steps (numbered by their lines in text); false and nothing queued
 // when the text is malformed, with the error in *error.
-bool QueueScript(const std::string& text, ParseError* error = nullptr);
+bool QueueScript(const std::string& text, ParseError* error = nullptr,
+                 ScriptEncoding encoding = ScriptEncoding::Windows1252);
 std::size_t PendingSteps();
 // The next step, or nullptr.
 const Step* PeekStep();

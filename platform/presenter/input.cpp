@@ -92,7 +92,7 @@ std::string KeyNotation(const QKeyEvent& e) {
         // Ctrl and Alt with a letter: the letter key, as the notation writes it (^c).
         return held + static_cast<char>('a' + (key - Qt::Key_A));
     }
-    const std::string text = rt::FromUtf8(e.text().toStdString());
+    const std::string text = e.text().toStdString();
     std::string out;
     for (char ch : text) {
         const auto u = static_cast<unsigned char>(ch);
@@ -213,7 +213,12 @@ public:
             case QEvent::KeyPress: {
                 const std::string keys = KeyNotation(*static_cast<QKeyEvent*>(event));
                 if (!keys.empty())
-                    PostInput(*target, [keys](forms::Control*, forms::Form&) { forms::UserType(keys); });
+                    PostInput(*target, [keys](forms::Control*, forms::Form&) {
+                        // The characters in the code page of the keyboard of the control that
+                        // takes them.
+                        const forms::Control* focus = forms::ActiveControl();
+                        forms::UserType(rt::FromUtf8(keys, focus ? focus->KeyboardCodePage() : 1252));
+                    });
                 return true;
             }
             case QEvent::Wheel:

@@ -47,7 +47,8 @@ forms::Control* Resolve(const Target& t);
 // reachability checks) is dropped without recording a failure. While a session script runs
 // (a watched replay) the person's input is dropped.
 void PostInput(const Target& target, std::function<void(forms::Control*, forms::Form&)> action);
-// The keys of a key event in the toolkit's key notation (forms/keyboard.h); "" for a key that
+// The keys of a key event in the toolkit's key notation (forms/keyboard.h), its characters in
+// UTF-8 (the code page of the control that takes them is known at its turn); "" for a key that
 // types nothing on its own (Shift, Ctrl, Alt).
 std::string KeyNotation(const QKeyEvent& e);
 // A point of a control's widget (pixels) in the control's scale (twips, or a picture box's

@@ -12,6 +12,8 @@
 #include "platform/forms/input.h"
 #include "platform/presenter/internal.h"
 #include "platform/presenter/presenter.h"
+#include "platform/runtime/text.h"
+#include "platform/system/fonts.h"
 #include "platform/toolbar/toolbar.h"
 
 namespace present {
@@ -167,7 +169,8 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
             if (selected) p.fillRect(extent, ToQColor(forms::vbHighlight));
             const ter::CharFormat& f = doc.Font(ch.font);
             const QFont font = KitFont(f, scale * kTwips);
-            const QString text = ToQString(run);
+            // Text typed under a keyboard of another character set holds that code page's bytes.
+            const QString text = QString::fromStdString(rt::ToUtf8(run, sys::CharsetCodePage(f.charset)));
             const double natural = QFontMetricsF(font).horizontalAdvance(text);
             p.setFont(font);
             p.setPen(selected ? ToQColor(forms::vbHighlightText) : RgbColor(f.color));

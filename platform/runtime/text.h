@@ -1,4 +1,8 @@
 // Windows-1252 text: case mapping and the conversion to and from UTF-8 at the host's edge.
+// Windows-1252 is the program's own text. The conversions also know the single-byte code pages
+// of the other keyboards the machine offers, for text typed under a keyboard of another
+// character set: 1250 (Central European), 1251 (Cyrillic), 1253 (Greek), 1254 (Turkish) and
+// 1257 (Baltic); a code page not among these is taken as 1252.
 #pragma once
 #include <string>
 #include <string_view>
@@ -12,12 +16,13 @@ char32_t CodePoint1252(unsigned char c);
 // Windows-1252 byte of a code point, or -1 when the code page has none.
 int Byte1252(char32_t cp);
 
-// Windows-1252 bytes to UTF-8.
-std::string ToUtf8(std::string_view ansi);
+// Windows-1252 bytes (or another code page's, see the top) to UTF-8. A byte the code page leaves
+// undefined reads as the C1 control of its number (0x80..0x9F) or U+FFFD.
+std::string ToUtf8(std::string_view bytes, int codePage = 1252);
 
-// UTF-8 to Windows-1252 bytes; a character the code page lacks becomes '?', a malformed
-// UTF-8 byte is taken as the Windows-1252 byte of the same value.
-std::string FromUtf8(std::string_view utf8);
+// UTF-8 to Windows-1252 bytes (or another code page's); a character the code page lacks
+// becomes '?', a malformed UTF-8 byte is taken as the code page's byte of the same value.
+std::string FromUtf8(std::string_view utf8, int codePage = 1252);
 
 // Text files people bring (comma and tab files, address-book exports) come in Windows-1252 or,
 // from newer programs and from Linux, in UTF-8, often with a byte-order mark, and from a

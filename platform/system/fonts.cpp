@@ -50,6 +50,27 @@ const std::vector<Face>& Faces() {
 
 }  // namespace
 
+int CharsetCodePage(int charset) {
+    switch (charset) {
+        case EASTEUROPE_CHARSET:
+            return 1250;
+        case RUSSIAN_CHARSET:
+            return 1251;
+        case GREEK_CHARSET:
+            return 1253;
+        case TURKISH_CHARSET:
+            return 1254;
+        case HEBREW_CHARSET:
+            return 1255;
+        case ARABIC_CHARSET:
+            return 1256;
+        case BALTIC_CHARSET:
+            return 1257;
+        default:
+            return 1252;
+    }
+}
+
 std::vector<FontEntry> EnumFontFamilies(int charset, const std::string& face) {
     std::vector<FontEntry> out;
     for (const Face& f : Faces()) {

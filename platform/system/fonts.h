@@ -18,6 +18,10 @@ constexpr int BALTIC_CHARSET = 186;
 constexpr int RUSSIAN_CHARSET = 204;
 constexpr int EASTEUROPE_CHARSET = 238;
 
+// The Windows code page of a character set's text (1253 for GREEK_CHARSET, ...); 1252 for the
+// ANSI set and the sets without a code page of their own (DEFAULT_CHARSET, SYMBOL_CHARSET).
+int CharsetCodePage(int charset);
+
 // Font types of the enumeration.
 constexpr int RASTER_FONTTYPE = 1;
 constexpr int DEVICE_FONTTYPE = 2;

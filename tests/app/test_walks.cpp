@@ -6,6 +6,7 @@
 #include "engine/Fields.h"
 #include "engine/PageState.h"
 #include "engine/Products.h"
+#include "platform/system/locale.h"
 #include "platform/word/control.h"
 #include "tests/app/walk_support.h"
 
@@ -24,6 +25,41 @@ TEST_P(Walks, IdenticalLabelsToFinishLeaveOneDocumentWithTheLabelText) {
     EXPECT_NE(rtf.find("Kelto Pellaren"), std::string::npos);
     EXPECT_NE(rtf.find("12 Harbour Street"), std::string::npos);
 }
+
+// Text a script types (UTF-8) under a Greek or Cyrillic keyboard reaches the label document as
+// the letters typed: the code page's bytes in a font of the keyboard's character set.
+struct KeyboardCase {
+    int keyboard;
+    const char* typed;
+    const char* charset;  // as the document's font table names it
+    const char* bytes;    // the text in the document
+};
+const KeyboardCase kKeyboards[] = {
+    {1032, "\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1", "\\fcharset161",
+     "\\'ca\\'e1\\'eb\\'e7\\'ec\\'dd\\'f1\\'e1"},
+    {1049, "\u041F\u0440\u0438\u0432\u0435\u0442", "\\fcharset204", "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2"},
+};
+
+void PrintTo(const KeyboardCase& c, std::ostream* out) { *out << "keyboard " << c.keyboard; }
+
+class KeyboardWalk : public walktest::WalkTest, public testing::WithParamInterface<KeyboardCase> {};
+
+TEST_P(KeyboardWalk, TextTypedUnderTheKeyboardReachesTheDocumentAsTheLettersTyped) {
+    sys::SetKeyboardLanguage(GetParam().keyboard);
+    std::string script =
+        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/" + walksFolder + "/plain.txt");
+    const std::string typed = "Kelto Pellaren{Enter}12 Harbour Street";
+    script.replace(script.find(typed), typed.size(), GetParam().typed);
+    WalkScript(script);
+    const std::vector<std::string> kept = KeptDocuments();
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string rtf = testsupport::ReadHostFile(kept[0]);
+    EXPECT_NE(rtf.find(GetParam().charset), std::string::npos);
+    EXPECT_NE(rtf.find(GetParam().bytes), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(GreekAndCyrillic, KeyboardWalk, testing::ValuesIn(kKeyboards),
+                         [](const auto& info) { return std::to_string(info.param.keyboard); });
 
 // The address book the installer registers lists and reads on an installed machine: the
 // contacts file in the documents folder, exported with a byte-order mark.

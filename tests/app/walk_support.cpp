@@ -47,9 +47,12 @@ void WalkTest::SetUp() {
 
 void WalkTest::Walk(const std::string& script) {
     SCOPED_TRACE(script);
-    const std::string text =
-        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/" + walksFolder + "/" + script);
-    const forms::SessionResult result = forms::RunSessionScript(rt::FromUtf8(text), kelto::StartWizard);
+    WalkScript(testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/" + walksFolder + "/" + script));
+}
+
+void WalkTest::WalkScript(const std::string& text) {
+    const forms::SessionResult result =
+        forms::RunSessionScript(text, kelto::StartWizard, op::ScriptEncoding::Utf8);
     EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
     for (const auto& q : op::History())
         EXPECT_EQ(q.text.find("<#"), std::string::npos) << "an error report: " << q.text;

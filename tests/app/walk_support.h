@@ -32,6 +32,8 @@ protected:
 
     // Replays the walk from the start of the program; its failure is the test's.
     void Walk(const std::string& script);
+    // The same for a script's text (UTF-8, as the files are).
+    void WalkScript(const std::string& text);
     // The folder of the walks, from the source tree's top.
     std::string walksFolder = "tests/app/walks";
     // Host paths of the documents in the documents folder.

@@ -178,6 +178,51 @@ TEST_F(EditorViewTest, APictureIsDrawnAtTheSizeItIsShownWhateverItDeclares) {
     }
 }
 
+// A key typed into the editor arrives in the code page of its keyboard's character set, so the
+// kit stores the byte of the letter typed; a text box keeps the program's own code page. The
+// window shows such bytes as the letters: a Greek alpha keeps below the height of the accent
+// that the Latin a acute of the same byte has.
+TEST_F(EditorViewTest, KeysTypedUnderAnotherKeyboardAreStoredAndShownAsTheLetters) {
+    form.Show();
+    Settle();
+    QWidget* editor = present::WidgetOf(form.TER);
+    ASSERT_NE(editor, nullptr);
+    const struct {
+        int charset;
+        const char* key;
+        const char* stored;
+    } cases[] = {
+        {161, "\u03B1", "\xE1"}, {204, "\u0436", "\xE6"}, {238, "\u0142", "\xB3"}, {0, "\u00E9", "\xE9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.charset);
+        kit().Clear();
+        ASSERT_TRUE(ter::TerSetCharSet(form.TER.hWnd(), c.charset));
+        QtClick(editor, QPoint(10, 10));
+        QtKey(editor, Qt::Key_A, QString::fromUtf8(c.key));
+        Settle();
+        std::string text;
+        ASSERT_TRUE(form.TER.ScriptText(text));
+        EXPECT_EQ(text, c.stored);
+    }
+    form.txtName.SetText("");
+    QtClick(present::WidgetOf(form.txtName), QPoint(10, 10));
+    QtKey(present::WidgetOf(form.txtName), Qt::Key_A, QString::fromUtf8("\u00E9"));
+    QtKey(present::WidgetOf(form.txtName), Qt::Key_A, QString::fromUtf8("\u03B1"));
+    Settle();
+    EXPECT_EQ(form.txtName.Text(), "\xE9?");
+
+    // The focus stays in the text box, so no caret stands in the editor's picture.
+    kit().zoom = 300;
+    auto inkTop = [&](int charset) {
+        kit().Clear();
+        kit().charset = charset;
+        kit().TypeText("\xE1");
+        return InkIn(Editor(), QRect(2, 2, 200, 120)).top();
+    };
+    const int latin = inkTop(0), greek = inkTop(161);
+    EXPECT_GT(greek, latin + 5) << "the byte drawn as a Latin letter";
+}
+
 // A picture taken from a drawing box: 16 x 16 pixels of the button face, painted on.
 forms::Picture DrawnPicture(const std::function<void(gdi::Surface&)>& paint) {
     gdi::Surface pixels(16, 16, forms::ResolveColor(forms::vbButtonFace));

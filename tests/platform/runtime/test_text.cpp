@@ -43,6 +43,42 @@ TEST(Utf8, TableEntriesAndForeignText) {
     EXPECT_EQ(rt::FromUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
+// Text typed under the keyboards of other character sets: each code page's own letters, a
+// letter it lacks, and every byte it defines read back as itself.
+TEST(Utf8, TheOtherKeyboardsCodePages) {
+    const struct {
+        int codePage;
+        const char* utf8;
+        const char* bytes;
+    } cases[] = {
+        {1253, "\u03B1\u03B2\u03B3\u03A9\u0386 \u20AC", "\xE1\xE2\xE3\xD9\xA2 \x80"},  // Greek
+        {1251, "\u0416\u0443\u043A\u0401\u0451", "\xC6\xF3\xEA\xA8\xB8"},              // Cyrillic
+        {1250, "\u0141\u00F3d\u017A\u0159", "\xA3\xF3\x64\x9F\xF8"},                   // Central European
+        {1254, "\u011F\u0131\u015F\u0130", "\xF0\xFD\xFE\xDD"},                        // Turkish
+        {1257, "\u0105\u010D\u0119\u017D", "\xE0\xE8\xE6\xDE"},                        // Baltic
+        {1253, "caf\u00E9", "caf?"},                                                   // no e acute in Greek
+        {1252, "\u03B1\u0416", "??"},     // nor Greek or Cyrillic in the program's own
+        {1255, "\u03B1\u00E9", "?\xE9"},  // a code page the runtime lacks: 1252
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        EXPECT_EQ(rt::FromUtf8(c.utf8, c.codePage), c.bytes);
+        if (c.codePage != 1252 && std::string(c.bytes).find('?') == std::string::npos) {
+            EXPECT_EQ(rt::ToUtf8(c.bytes, c.codePage), c.utf8);
+        }
+    }
+    for (int codePage : {1250, 1251, 1253, 1254, 1257}) {
+        for (int i = 0; i < 256; ++i) {
+            const std::string one(1, static_cast<char>(i));
+            const std::string utf8 = rt::ToUtf8(one, codePage);
+            if (utf8 == "\uFFFD") continue;  // undefined (Greek 0xAA, 0xD2, 0xFF; Baltic 0xA1, 0xA5)
+            EXPECT_EQ(rt::FromUtf8(utf8, codePage), one) << codePage << " " << i;
+        }
+    }
+    EXPECT_EQ(rt::ToUtf8("\xAA\xD2\xFF", 1253), "\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(rt::FromUtf8("\uFFFD", 1253), "?");
+}
+
 // A text file's bytes as code-page text: the byte-order mark goes, UTF-8 is converted only
 // when the whole file is well-formed UTF-8, anything else stays as it is.
 TEST(TextFiles, ByteOrderMarkAndUtf8AreTheWholeFilesDecision) {
