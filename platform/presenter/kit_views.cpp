@@ -237,7 +237,7 @@ std::vector<ToolPlace> PlaceTools(const bar::ActiveBar& b) {
             const int w = t.Width > 0 ? static_cast<int>(t.Width)
                                       : (t.type == bar::kToolCombo ? kComboWidth : kButtonWidth);
             out.push_back(ToolPlace{&band, &t, QRect(x, y + 2, w, kBandHeight - 4)});
-            x += w + 1;
+            x += w + (t.type == bar::kToolCombo ? 1 : 0);  // buttons stand side by side
         }
         y += kBandHeight;
     }

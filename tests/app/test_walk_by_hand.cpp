@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "platform/system/regstore.h"
 #include "tests/app/walk_support.h"
 #include "tests/data/pages/walks_support.h"
+#include "tests/platform/presenter/presenter_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -149,6 +151,34 @@ void ClickTool(const std::string& form, const std::string& tool) {
     ADD_FAILURE() << "no tool " << tool;
 }
 
+// Clicks the drop-down arrow of a box of a page's toolbar and, in the list that comes up, the
+// entry (the list waits in its own loop: a timer of its own clicks there).
+void ChooseFromToolList(const std::string& form, const std::string& tool, const QString& entry) {
+    forms::Control* bar = forms::FindForm(form)->FindControl("ActiveBar1");
+    QWidget* w = present::WidgetOf(*bar);
+    ASSERT_NE(w, nullptr);
+    auto* chooser = new QTimer;
+    QObject::connect(chooser, &QTimer::timeout, chooser, [chooser, entry] {
+        auto* list = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!list) return;
+        chooser->stop();
+        chooser->deleteLater();
+        for (QAction* a : list->actions()) {
+            if (a->text() == entry)
+                return QTest::mouseClick(list, Qt::LeftButton, {}, list->actionGeometry(a).center());
+        }
+        ADD_FAILURE() << "no entry " << entry.toStdString();
+        list->close();
+    });
+    chooser->start(20);
+    for (const present::ShownTool& t : present::ShownTools(*bar)) {
+        if (t.name == tool)
+            return QTest::mouseClick(w, Qt::LeftButton, {},
+                                     QPoint(t.place.right() - 4, t.place.center().y()));
+    }
+    ADD_FAILURE() << "no tool " << tool;
+}
+
 // Runs the program in the live window while the person does the acts in turn; each waits for its
 // page. Returns how many acts were done.
 std::size_t DoInTheWindow(const std::vector<Act>& acts) {
@@ -173,7 +203,7 @@ std::size_t DoInTheWindow(const std::vector<Act>& acts) {
             forms::Form* active = forms::ActiveForm();
             if (sys::PendingEventCount() > 0 || !active || active->Name() != a.form ||
                 !present::WindowOf(*active) || !present::WindowOf(*active)->isVisible() ||
-                QApplication::activeModalWidget())
+                QApplication::activeModalWidget() || QApplication::activePopupWidget())
                 return;
             const forms::Control* c = active->FindControl(a.control, a.index);
             if (!c || !c->Visible() || !c->EffectivelyEnabled() || !present::WidgetOf(*c)) return;
@@ -226,6 +256,9 @@ TEST_F(WalkByHand, IdenticalLabelsWithTheMouseAndKeys) {
              QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
          }},
         {"frm06", "ActiveBar1", -1, [] { ClickTool("frm06", "Bold"); }},
+        // The face chosen from the face box's list: the box shows its name whole.
+        {"frm06", "ActiveBar1", -1, [] { ChooseFromToolList("frm06", "FontName", "Times New Roman"); }},
+        {"frm06", "ActiveBar1", -1, [] { testsupport::ExpectToolsWhole(*forms::FindForm("frm06")); }},
         ClickOn("frm06", "cmdNext"),
         ClickOn("frm07", "chkShowHelp"),
         ClickOn("frm07", "cmdDone"),
@@ -233,7 +266,7 @@ TEST_F(WalkByHand, IdenticalLabelsWithTheMouseAndKeys) {
     };
     EXPECT_EQ(DoInTheWindow(acts), acts.size());
 
-    // The sheet's 30 labels, each with the first line bold and the second plain.
+    // The sheet's 30 labels, each with the first line bold in Times New Roman and the second plain.
     const std::vector<std::string> kept = KeptDocuments();
     ASSERT_EQ(kept.size(), 1u);
     const std::string rtf = testsupport::ReadHostFile(kept[0]);
