@@ -69,7 +69,7 @@ void LabelPicturePage::LayOutPicture() {
 void DesignLabelToolbar(bar::ActiveBar& toolbar) {
     toolbar.AddBand("Standard");
     // The combos as wide as their texts need (pixels), so that the band fits its holder.
-    toolbar.AddTool("Standard", "FontName", bar::kToolCombo).Width = 100;
+    toolbar.AddTool("Standard", "FontName", bar::kToolCombo).Width = 109;
     toolbar.AddTool("Standard", "FontSize", bar::kToolCombo).Width = 32;
     toolbar.AddTool("Standard", "Color").subBand = "ColorPop";
     for (const char* name : {"Bold", "Italic", "Underline", "LeftAlign", "CenterAlign", "RightAlign",

@@ -245,7 +245,7 @@ std::vector<ToolPlace> PlaceTools(const bar::ActiveBar& b) {
                                              ? kComboWidth
                                              : kButtonWidth + (t.subBand.empty() ? 0 : kDropWidth));
             out.push_back(ToolPlace{&band, &t, QRect(x, y + 2, w, kBandHeight - 4)});
-            x += w + 1;
+            x += w + (t.type == bar::kToolCombo ? 1 : 0);  // buttons stand side by side
         }
         y += kBandHeight;
     }

@@ -129,6 +129,29 @@ void ExpectSampleLabelWhite(const forms::Form& form, const QImage& page) {
     EXPECT_EQ(page.pixelColor(corner), QColor(Qt::white)) << "the sample label is not white";
 }
 
+// The record editor's field captions stand level with the text in their boxes: the tops of
+// their letters on one line.
+void ExpectFieldCaptionsLevel(const forms::Form& form, const QImage& page) {
+    if (form.Name() != "frm16") return;
+    int compared = 0;
+    for (int i = 0; form.FindControl("txtFld", i); ++i) {
+        QWidget* caption = present::WidgetOf(*form.FindControl("lblFld", i));
+        QWidget* box = present::WidgetOf(*form.FindControl("txtFld", i));
+        // Rows shown whole; the focused box aside (its caret).
+        if (!caption || !box || box->visibleRegion().boundingRect() != box->rect() || box->hasFocus())
+            continue;
+        const QWidget* client = present::ClientOf(form);
+        const QRect words =
+            testsupport::InkIn(page, QRect(caption->mapTo(client, QPoint(0, 0)), caption->size()));
+        const QRect text =
+            testsupport::InkIn(page, QRect(box->mapTo(client, QPoint(3, 3)), box->size() - QSize(6, 6)));
+        if (words.isEmpty() || text.isEmpty()) continue;
+        EXPECT_NEAR(words.top(), text.top(), 1) << "the caption of field " << i;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
+
 struct Grabbed {
     std::vector<std::string> forms;  // in the order grabbed
     bool ok = false;                 // the walk ran to its end
@@ -172,6 +195,8 @@ Grabbed WalkAndGrab(const std::string& script, const std::string& road) {
             testsupport::ExpectToolsWhole(*form);
             ExpectTextPicturesDrawn(*form, picture);
             ExpectSampleLabelWhite(*form, picture);
+            ExpectFieldCaptionsLevel(*form, picture);
+            testsupport::ExpectButtonRowsApart(*form);
         }
     });
     op::QueueSteps(parsed.steps);

@@ -13,8 +13,9 @@ TEST_F(DesignTest, ThePreviewPlacesTheEditorsOverThePrintableArea) {
     // 4 x 2 inches at 100: 5760 x 2880, wider than the frame can show.
     EXPECT_EQ(f.shp.Width, 5760);
     EXPECT_EQ(f.shp.Height, 2880);
-    EXPECT_EQ(f.picLblFrame.Width, 5295);
-    EXPECT_EQ(f.picLblFrame.Height, 2880);
+    // The frame shows at most 5295 twips inside its border, 2 pixels (30 twips) each side.
+    EXPECT_EQ(f.picLblFrame.Width, 5295 + 60);
+    EXPECT_EQ(f.picLblFrame.Height, 2880 + 60);
     EXPECT_TRUE(f.hscrlLbl.OwnVisible());
     EXPECT_EQ(f.hscrlLbl.Max(), 465);
     EXPECT_EQ(f.hscrlLbl.SmallChange(), 46);

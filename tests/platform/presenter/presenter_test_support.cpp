@@ -396,6 +396,22 @@ void ExpectToolsWhole(const forms::Form& form) {
     }
 }
 
+void ExpectButtonRowsApart(const forms::Form& form) {
+    std::vector<const forms::Control*> buttons;
+    for (const forms::Control* c : form.Controls()) {
+        if (IsButton(c) && Shows(c)) buttons.push_back(c);
+    }
+    for (const forms::Control* a : buttons) {
+        for (const forms::Control* b : buttons) {
+            const forms::Control::Rect r = a->ScreenRect(), q = b->ScreenRect();
+            if (a == b || a->Container() != b->Container() || r.bottom > q.top) continue;  // a above b
+            const int across = std::min(r.right, q.right) - std::max(r.left, q.left);
+            EXPECT_FALSE(across > 0 && q.top - r.bottom < 4)
+                << a->FullName() << " stands " << q.top - r.bottom << " pixels above " << b->FullName();
+        }
+    }
+}
+
 QRect InkIn(const QImage& image, QRect place) {
     QRect bounds;
     place &= image.rect();

@@ -122,6 +122,10 @@ void ExpectControlsInsideTheirContainers(const forms::Form& form);
 // fits its room.
 void ExpectToolsWhole(const forms::Form& form);
 
+// Command buttons one above the other keep at least 4 pixels between them (buttons joined in a
+// row, side by side, may touch).
+void ExpectButtonRowsApart(const forms::Form& form);
+
 // The bounds of the pixels darker than mid grey (text, lines) in a place of an image.
 QRect InkIn(const QImage& image, QRect place);
 

@@ -1,0 +1,307 @@
+// Roads walked in the live window as a person walks them: mouse clicks and keys given to the
+// drawn widgets with Qt's own test input (QTest), no session script, from the welcome page to
+// the document the word processor keeps.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+
+#include "app/StartWizard.h"
+#include "platform/forms/form.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/metrics.h"
+#include "platform/presenter/interactive.h"
+#include "platform/presenter/presenter.h"
+#include "platform/runtime/error.h"
+#include "platform/system/drives.h"
+#include "platform/system/eventloop.h"
+#include "platform/system/regstore.h"
+#include "tests/app/walk_support.h"
+#include "tests/data/pages/walks_support.h"
+#include "tests/platform/presenter/presenter_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// One thing the person does, once the page it is done on is the active one and the control it
+// is done to can be used (or, for a form name of "", once a dialog asks), and nothing is
+// left to handle.
+struct Act {
+    std::string form;
+    std::string control;
+    int index;
+    std::function<void()> act;
+};
+
+// The widget of a control of a shown form (nullptr when there is none).
+QWidget* Widget(const std::string& form, const std::string& control, int index = -1) {
+    forms::Form* f = forms::FindForm(form);
+    forms::Control* c = f ? f->FindControl(control, index) : nullptr;
+    return c ? present::WidgetOf(*c) : nullptr;
+}
+
+void Click(const std::string& form, const std::string& control, int index = -1) {
+    QWidget* w = Widget(form, control, index);
+    ASSERT_NE(w, nullptr) << form << "." << control;
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// The person clicks the control, once it can be used.
+Act ClickOn(const std::string& form, const std::string& control, int index = -1) {
+    return {form, control, index, [=] { Click(form, control, index); }};
+}
+
+// Clicks into a text box and types the text.
+void TypeInto(const std::string& form, const std::string& control, int index, const char* text) {
+    QWidget* w = Widget(form, control, index);
+    ASSERT_NE(w, nullptr) << form << "." << control;
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    QTest::keyClicks(w, text);
+}
+
+// Clicks a row of a list box, where the list draws it.
+void ClickRow(const std::string& form, const std::string& control, int row) {
+    const auto* list = dynamic_cast<forms::ListBox*>(forms::FindForm(form)->FindControl(control));
+    QWidget* w = list ? present::WidgetOf(*list) : nullptr;
+    ASSERT_NE(w, nullptr) << form << "." << control;
+    const double height = forms::TextHeightTwips(list->Font, "X") / forms::kTwipsPerPixel;
+    const int y = static_cast<int>(2 + (row - list->TopIndex() + 0.5) * height);
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, y));
+}
+
+// In the Open dialog: the machine's drive C: clicked in the side bar, the folders down to the
+// file's each clicked and opened, the kind of file that shows it stepped to with the arrow key, the file
+// clicked and Open pressed. folder is a program path under C:.
+void OpenInTheDialog(const std::string& folder, const QString& file, const QString& kind) {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* side = dialog->findChild<QListView*>("sidebar");
+    auto* files = dialog->findChild<QListView*>("listView");
+    auto* kinds = dialog->findChild<QComboBox*>("fileTypeCombo");
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    ASSERT_TRUE(side && files && kinds && buttons);
+    auto in = [dialog](const std::string& path) {
+        return QTest::qWaitFor(
+            [&] { return dialog->directory() == QDir(QString::fromStdString(sys::ResolvePath(path))); },
+            3000);
+    };
+    // The item of a name in the list of files, once the folder is listed.
+    auto item = [files](const QString& name) {
+        QModelIndex found;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QModelIndexList hits =
+                    files->model()->match(files->model()->index(0, 0, files->rootIndex()), Qt::DisplayRole,
+                                          name, 1, Qt::MatchExactly);
+                if (!hits.isEmpty()) found = hits[0];
+                return found.isValid();
+            },
+            3000);
+        return found;
+    };
+    QTest::mouseClick(side->viewport(), Qt::LeftButton, {},
+                      side->visualRect(side->model()->index(0, 0)).center());
+    ASSERT_TRUE(in("C:\\"));
+    std::string path = "C:\\";
+    std::stringstream rest(folder.substr(3));
+    for (std::string part; std::getline(rest, part, '\\');) {
+        if (part.empty()) continue;
+        const QModelIndex sub = item(QString::fromStdString(part));
+        ASSERT_TRUE(sub.isValid()) << part;
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(sub).center());
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+        path += part + "\\";
+        ASSERT_TRUE(in(path));
+    }
+    for (int i = 0; i < kinds->count() && !kinds->currentText().contains(kind); ++i)
+        QTest::keyClick(kinds, Qt::Key_Down);
+    const QModelIndex chosen = item(file);
+    ASSERT_TRUE(chosen.isValid()) << file.toStdString();
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualRect(chosen).center());
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Clicks a tool of a page's toolbar where the toolbar draws it.
+void ClickTool(const std::string& form, const std::string& tool) {
+    forms::Form* f = forms::FindForm(form);
+    forms::Control* bar = f ? f->FindControl("ActiveBar1") : nullptr;
+    QWidget* w = bar ? present::WidgetOf(*bar) : nullptr;
+    ASSERT_NE(w, nullptr);
+    for (const present::ShownTool& t : present::ShownTools(*bar)) {
+        if (t.name == tool) return QTest::mouseClick(w, Qt::LeftButton, {}, t.place.center());
+    }
+    ADD_FAILURE() << "no tool " << tool;
+}
+
+// Clicks the drop-down arrow of a box of a page's toolbar and, in the list that comes up, the
+// entry (the list waits in its own loop: a timer of its own clicks there).
+void ChooseFromToolList(const std::string& form, const std::string& tool, const QString& entry) {
+    forms::Control* bar = forms::FindForm(form)->FindControl("ActiveBar1");
+    QWidget* w = present::WidgetOf(*bar);
+    ASSERT_NE(w, nullptr);
+    auto* chooser = new QTimer;
+    QObject::connect(chooser, &QTimer::timeout, chooser, [chooser, entry] {
+        auto* list = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!list) return;
+        chooser->stop();
+        chooser->deleteLater();
+        for (QAction* a : list->actions()) {
+            if (a->text() == entry)
+                return QTest::mouseClick(list, Qt::LeftButton, {}, list->actionGeometry(a).center());
+        }
+        ADD_FAILURE() << "no entry " << entry.toStdString();
+        list->close();
+    });
+    chooser->start(20);
+    for (const present::ShownTool& t : present::ShownTools(*bar)) {
+        if (t.name == tool)
+            return QTest::mouseClick(w, Qt::LeftButton, {},
+                                     QPoint(t.place.right() - 4, t.place.center().y()));
+    }
+    ADD_FAILURE() << "no tool " << tool;
+}
+
+// Runs the program in the live window while the person does the acts in turn; each waits for its
+// page. Returns how many acts were done.
+std::size_t DoInTheWindow(const std::vector<Act>& acts) {
+    std::size_t next = 0;
+    QTimer person;
+    QElapsedTimer waiting;  // since the last act: a page that never comes ends the run
+    waiting.start();
+    QObject::connect(&person, &QTimer::timeout, &person, [&] {
+        if (waiting.elapsed() > 10000) {
+            ADD_FAILURE() << "the person waited in vain before act " << next
+                          << " (active: " << (forms::ActiveForm() ? forms::ActiveForm()->Name() : "none")
+                          << ")";
+            waiting.restart();
+            if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+            sys::PostWork([] { rt::EndProcess(1); });
+        }
+        if (next == acts.size()) return;
+        const Act& a = acts[next];
+        if (a.form.empty()) {
+            if (!QApplication::activeModalWidget()) return;
+        } else {
+            forms::Form* active = forms::ActiveForm();
+            if (sys::PendingEventCount() > 0 || !active || active->Name() != a.form ||
+                !present::WindowOf(*active) || !present::WindowOf(*active)->isVisible() ||
+                QApplication::activeModalWidget() || QApplication::activePopupWidget())
+                return;
+            const forms::Control* c = active->FindControl(a.control, a.index);
+            if (!c || !c->Visible() || !c->EffectivelyEnabled() || !present::WidgetOf(*c)) return;
+        }
+        ++next;
+        waiting.restart();
+        a.act();
+    });
+    person.start(20);
+    present::RunWindowed(kelto::StartWizard);
+    return next;
+}
+
+// The walks' fixtures with the live window on.
+template <class Walks>
+class ByHand : public Walks {
+protected:
+    void SetUp() override {
+        Walks::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) return;
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        present::Start();
+    }
+    void TearDown() override {
+        present::Stop();
+        Walks::TearDown();
+    }
+};
+using WalkByHand = ByHand<walktest::WalkTest>;
+using DataWalkByHand = ByHand<datawalks::DataWalkTest>;
+
+TEST_F(WalkByHand, IdenticalLabelsWithTheMouseAndKeys) {
+    // A first run: the word processor's notice about the attached template comes with Finish.
+    sys::RegDeleteValue(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security", "Level");
+    const std::vector<Act> acts = {
+        ClickOn("frm01", "cmdNext"),
+        {"frm02", "Text1", 0, [] { TypeInto("frm02", "Text1", 0, "KP-1030"); }},
+        ClickOn("frm02", "cmdNext"),
+        ClickOn("frm03", "opt", 3),
+        ClickOn("frm03", "cmdNext"),
+        {"frm06", "TER", 1,
+         [] {
+             QWidget* editor = Widget("frm06", "TER", 1);
+             ASSERT_NE(editor, nullptr);
+             QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+             QTest::keyClicks(editor, "Kelto Pellaren");
+             QTest::keyClick(editor, Qt::Key_Return);
+             QTest::keyClicks(editor, "12 Harbour Street");
+             QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+             QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+         }},
+        {"frm06", "ActiveBar1", -1, [] { ClickTool("frm06", "Bold"); }},
+        // The face chosen from the face box's list: the box shows its name whole.
+        {"frm06", "ActiveBar1", -1, [] { ChooseFromToolList("frm06", "FontName", "Times New Roman"); }},
+        {"frm06", "ActiveBar1", -1, [] { testsupport::ExpectToolsWhole(*forms::FindForm("frm06")); }},
+        ClickOn("frm06", "cmdNext"),
+        ClickOn("frm07", "chkShowHelp"),
+        ClickOn("frm07", "cmdDone"),
+        {"", "", -1, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); }},
+    };
+    EXPECT_EQ(DoInTheWindow(acts), acts.size());
+
+    // The sheet's 30 labels, each with the first line bold in Times New Roman and the second plain.
+    const std::vector<std::string> kept = KeptDocuments();
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string rtf = testsupport::ReadHostFile(kept[0]);
+    EXPECT_EQ(Count(rtf, "\\b Kelto Pellaren\\par"), 30u);
+    EXPECT_EQ(Count(rtf, "\\plain\\f0\\fs20 12 Harbour Street"), 30u);
+}
+
+TEST_F(DataWalkByHand, ACommaFileMergedWithAFieldLayoutWithTheMouseAndKeys) {
+    const std::vector<Act> acts = {
+        ClickOn("frm01", "cmdNext"),
+        {"frm02", "Text1", 0, [] { TypeInto("frm02", "Text1", 0, "KP-1030"); }},
+        ClickOn("frm02", "cmdNext"),
+        ClickOn("frm03", "opt", 0),
+        ClickOn("frm03", "cmdNext"),
+        ClickOn("frm04", "cmdOpen"),
+        {"", "", -1, [] { OpenInTheDialog(datawalks::kData, "people.csv", "csv"); }},
+        ClickOn("frm04", "cmdNext"),
+        {"frm05", "List1", -1, [] { ClickRow("frm05", "List1", 0); }},  // Name
+        ClickOn("frm05", "cmdInsFld"),
+        ClickOn("frm05", "cmdNL"),
+        {"frm05", "List1", -1, [] { ClickRow("frm05", "List1", 1); }},  // Home_Town
+        ClickOn("frm05", "cmdInsFld"),
+        ClickOn("frm05", "cmdNext"),
+        ClickOn("frm06", "cmdNext"),
+        ClickOn("frm07", "cmdDone"),
+    };
+    EXPECT_EQ(DoInTheWindow(acts), acts.size());
+
+    // Every record merged: its name and town on the two lines of a label.
+    const std::string merged = MergedDocument();
+    for (std::size_t i = 1; i < datawalks::kCommaRows.size(); ++i) {
+        const std::vector<std::string>& record = datawalks::kCommaRows[i];
+        EXPECT_NE(merged.find(record[0]), std::string::npos) << record[0];
+        EXPECT_NE(merged.find(record[1], merged.find(record[0])), std::string::npos) << record[1];
+    }
+}
+
+}  // namespace
