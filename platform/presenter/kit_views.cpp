@@ -221,9 +221,9 @@ private:
 // ---- The toolbar ----
 
 constexpr int kBandHeight = 26;
-constexpr int kButtonWidth = 20;  // a 16-pixel picture and its margins
+constexpr int kButtonWidth = 19;  // a 16-pixel picture and its margins
 constexpr int kComboWidth = 100;
-constexpr int kDropWidth = 11;  // the arrow beside a tool that opens a pop-up band
+constexpr int kDropWidth = 9;  // the arrow beside a tool that opens a pop-up band
 
 struct ToolPlace {
     const bar::Band* band = nullptr;

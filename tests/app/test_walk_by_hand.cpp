@@ -10,7 +10,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QListView>
-#include <QMenu>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -159,13 +160,15 @@ void ChooseFromToolList(const std::string& form, const std::string& tool, const 
     ASSERT_NE(w, nullptr);
     auto* chooser = new QTimer;
     QObject::connect(chooser, &QTimer::timeout, chooser, [chooser, entry] {
-        auto* list = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
         if (!list) return;
         chooser->stop();
         chooser->deleteLater();
-        for (QAction* a : list->actions()) {
-            if (a->text() == entry)
-                return QTest::mouseClick(list, Qt::LeftButton, {}, list->actionGeometry(a).center());
+        const QList<QListWidgetItem*> found = list->findItems(entry, Qt::MatchExactly);
+        if (!found.isEmpty()) {
+            list->scrollToItem(found.front());
+            return QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                     list->visualItemRect(found.front()).center());
         }
         ADD_FAILURE() << "no entry " << entry.toStdString();
         list->close();
@@ -179,10 +182,32 @@ void ChooseFromToolList(const std::string& form, const std::string& tool, const 
     ADD_FAILURE() << "no tool " << tool;
 }
 
+// After the wizard's end the sheet stays in the word processor: the person closes its window,
+// answers Yes to saving and takes the name and folder the Save dialog offers (the documents
+// folder). `stage` counts the steps done.
+void CloseTheWordProcessorSavingTheSheet(int& stage) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (stage == 0) {
+        // While a page is up the word processor's window is locked.
+        QWidget* word = present::WordProcessorWindow();
+        if (!word || !word->isVisible() || !word->isEnabled()) return;
+        ++stage;
+        word->close();
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && stage == 1) {
+        ++stage;
+        box->button(QMessageBox::Yes)->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal);
+               dialog && dialog->isVisible() && stage == 2) {
+        ++stage;
+        static_cast<QDialog*>(dialog)->accept();
+    }
+}
+
 // Runs the program in the live window while the person does the acts in turn; each waits for its
 // page. Returns how many acts were done.
 std::size_t DoInTheWindow(const std::vector<Act>& acts) {
     std::size_t next = 0;
+    int closing = 0;
     QTimer person;
     QElapsedTimer waiting;  // since the last act: a page that never comes ends the run
     waiting.start();
@@ -195,7 +220,10 @@ std::size_t DoInTheWindow(const std::vector<Act>& acts) {
             if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
             sys::PostWork([] { rt::EndProcess(1); });
         }
-        if (next == acts.size()) return;
+        if (next == acts.size()) {
+            CloseTheWordProcessorSavingTheSheet(closing);
+            return;
+        }
         const Act& a = acts[next];
         if (a.form.empty()) {
             if (!QApplication::activeModalWidget()) return;

@@ -2,10 +2,10 @@
 // are damaged, and on fake databases for what no real file shows.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -14,8 +14,8 @@
 #include "platform/dao/values.h"
 #include "platform/runtime/error.h"
 #include "platform/system/drives.h"
-#include "platform/system/regstore.h"
 #include "platform/system/eventloop.h"
+#include "platform/system/regstore.h"
 #include "tests/support/run_error.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_machine.h"

@@ -284,8 +284,9 @@ TEST_F(PresenterTest, AToolsPopupBandShowsItsToolsToChooseFrom) {
     form.Show();
     Settle();
     QWidget* bar = present::WidgetOf(form.barFormat);
-    // The tools' places: Bold (22 pixels), FontSize (100), then Color, each a pixel apart.
-    const int colorLeft = 4 + 22 + 1 + 100 + 1;
+    // The tools' places: Bold (19 pixels), FontSize (100, a pixel apart), then Color: its face
+    // (19) and its arrow (9).
+    const int colorLeft = 4 + 19 + 100 + 1;
     QStringList items, checked;
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, timer, [&items, &checked, timer] {
@@ -303,7 +304,7 @@ TEST_F(PresenterTest, AToolsPopupBandShowsItsToolsToChooseFrom) {
     });
     timer->start(5);
     form.log.clear();
-    QtClick(bar, QPoint(colorLeft + 22 + 5, 12));  // the arrow
+    QtClick(bar, QPoint(colorLeft + 19 + 4, 12));  // the arrow
     Settle();
     EXPECT_EQ(items, QStringList({"Black", "ltRed", "ltBlue"}));
     EXPECT_EQ(checked, QStringList({"ltRed"}));
