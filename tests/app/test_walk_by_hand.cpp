@@ -247,19 +247,7 @@ std::size_t DoInTheWindow(const std::vector<Act>& acts) {
 
 // The walks' fixtures with the live window on.
 template <class Walks>
-class ByHand : public Walks {
-protected:
-    void SetUp() override {
-        Walks::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure()) return;
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        present::Start();
-    }
-    void TearDown() override {
-        present::Stop();
-        Walks::TearDown();
-    }
-};
+using ByHand = testsupport::WithLiveWindow<Walks>;
 using WalkByHand = ByHand<walktest::WalkTest>;
 using DataWalkByHand = ByHand<datawalks::DataWalkTest>;
 

@@ -209,19 +209,7 @@ Grabbed WalkAndGrab(const std::string& script, const std::string& road) {
 
 // The walks' fixtures with the live window on.
 template <class Walks>
-class Pictures : public Walks {
-protected:
-    void SetUp() override {
-        Walks::SetUp();
-        if (this->IsSkipped() || this->HasFatalFailure()) return;
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        present::Start();
-    }
-    void TearDown() override {
-        present::Stop();
-        Walks::TearDown();
-    }
-};
+using Pictures = testsupport::WithLiveWindow<Walks>;
 
 class WalkPictures : public Pictures<walktest::WalkTest> {};
 

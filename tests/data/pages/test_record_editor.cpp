@@ -67,6 +67,16 @@ protected:
             "click frm04.cmdOpen\nfile \"" +
             kList + "\"\nclick frm04.cmdView\nexpect page frm16\n");
     }
+    // The editor on a list of 12 fields (F1..F12, one record v1..v12), nine rows in view.
+    frm16& TwelveFieldsInTheEditor() {
+        std::vector<std::string> names, values;
+        for (int i = 1; i <= 12; ++i) {
+            names.push_back("F" + std::to_string(i));
+            values.push_back("v" + std::to_string(i));
+        }
+        ToEditor({names, values});
+        return RecordEditorPage();
+    }
     // The records of the list file as it is now.
     static Rows Saved() { return datapagestest::ListFileRecords(kList); }
 };
@@ -154,13 +164,7 @@ TEST_F(RecordEditorTest, FindGoesFromHitToHitThenStartsAgain) {
 // With 12 fields nine rows are in view: the scroll bar shows and goes 3 rows down; focusing a
 // field below the view scrolls it into the last row, one above the view into the first.
 TEST_F(RecordEditorTest, TwelveFieldsScrollToTheFocusedRow) {
-    std::vector<std::string> names, values;
-    for (int i = 1; i <= 12; ++i) {
-        names.push_back("F" + std::to_string(i));
-        values.push_back("v" + std::to_string(i));
-    }
-    ToEditor({names, values});
-    frm16& editor = RecordEditorPage();
+    frm16& editor = TwelveFieldsInTheEditor();
     EXPECT_TRUE(editor.VScroll1.Visible());
     EXPECT_EQ(editor.VScroll1.Max(), 3);
     EXPECT_EQ(editor.VScroll1.Value(), 0);
@@ -175,13 +179,7 @@ TEST_F(RecordEditorTest, TwelveFieldsScrollToTheFocusedRow) {
 
 // Tab and Shift+Tab go from field to field in their order, the frame scrolling along.
 TEST_F(RecordEditorTest, TabGoesThroughTheFieldsInOrder) {
-    std::vector<std::string> names, values;
-    for (int i = 1; i <= 12; ++i) {
-        names.push_back("F" + std::to_string(i));
-        values.push_back("v" + std::to_string(i));
-    }
-    ToEditor({names, values});
-    frm16& editor = RecordEditorPage();
+    frm16& editor = TwelveFieldsInTheEditor();
     Walk(
         "type frm16.txtFld(0) \"{Tab}\"\nexpect focus frm16.txtFld(1)\n"
         "type \"{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}\"\nexpect focus frm16.txtFld(9)\n",

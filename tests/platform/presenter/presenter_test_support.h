@@ -7,11 +7,13 @@
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/editor/control.h"
 #include "platform/forms/forms.h"
+#include "platform/presenter/presenter.h"
 #include "platform/toolbar/toolbar.h"
 #include "platform/word/word.h"
 #include "tests/support/test_machine.h"
@@ -143,5 +145,21 @@ int ExpectControlsShowTheirState(const forms::Form& form, const QImage& page);
 // Input as Qt delivers it to a widget (points in the widget's pixels).
 void QtClick(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton);
 void QtKey(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+// A walks' fixture (Walks) with the live window on, offscreen.
+template <class Walks>
+class WithLiveWindow : public Walks {
+protected:
+    void SetUp() override {
+        Walks::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) return;
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        present::Start();
+    }
+    void TearDown() override {
+        present::Stop();
+        Walks::TearDown();
+    }
+};
 
 }  // namespace testsupport
