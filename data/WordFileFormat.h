@@ -10,10 +10,12 @@
 // The main text is read through the document's piece table (8-bit and 16-bit pieces) and
 // split into paragraphs and tables. The names are the header row of the first table, whatever
 // stands before it: each cell's text with its paragraph marks and line breaks read as blanks,
-// trimmed (stg::CellFieldName, as the word processor's merge names the fields). A row ends at
-// its row-end mark, or failing that where the table ends; after kWffMaxCells cells the rest
-// are not read. A cell's text keeps a field's result and loses Word's other control
-// characters; a name longer than kWffMaxNameLength is cut there.
+// trimmed (stg::CellFieldName, as the word processor's merge names the fields); a table inside
+// a header cell gives lines of that cell, its cells in order. A row ends at its row-end mark,
+// or failing that where the table ends; after kWffMaxCells cells the rest are not read. A
+// cell's text keeps a field's result and the character of a symbol inserted from a font, and
+// loses Word's other control characters; a character that the machine's code page lacks
+// becomes '?', and a name longer than kWffMaxNameLength is cut there.
 #pragma once
 #include <string>
 #include <vector>

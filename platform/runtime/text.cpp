@@ -101,11 +101,11 @@ const CodePageTable* TableOf(int codePage) {
     return nullptr;
 }
 
-char32_t CodePointIn(unsigned char c, const CodePageTable* table) {
+char32_t TableCodePoint(unsigned char c, const CodePageTable* table) {
     return table != nullptr && c >= 0x80 ? (*table)[c - 0x80] : CodePoint1252(c);
 }
 
-int ByteIn(char32_t cp, const CodePageTable* table) {
+int TableByte(char32_t cp, const CodePageTable* table) {
     if (table == nullptr) return Byte1252(cp);
     if (cp < 0x80) return static_cast<int>(cp);
     if (cp == 0xFFFD) return -1;
@@ -148,11 +148,15 @@ int Byte1252(char32_t cp) {
     return -1;
 }
 
+char32_t CodePointIn(int codePage, unsigned char c) { return TableCodePoint(c, TableOf(codePage)); }
+
+int ByteIn(int codePage, char32_t cp) { return TableByte(cp, TableOf(codePage)); }
+
 std::string ToUtf8(std::string_view bytes, int codePage) {
     const CodePageTable* table = TableOf(codePage);
     std::string out;
     out.reserve(bytes.size());
-    for (unsigned char c : bytes) AppendUtf8(out, CodePointIn(c, table));
+    for (unsigned char c : bytes) AppendUtf8(out, TableCodePoint(c, table));
     return out;
 }
 
@@ -189,7 +193,7 @@ std::string FromUtf8(std::string_view s, int codePage) {
             ++i;
             continue;
         }
-        const int b = ByteIn(cp, table);
+        const int b = TableByte(cp, table);
         out += b < 0 ? '?' : static_cast<char>(b);
         i += len;
     }

@@ -16,6 +16,11 @@ char32_t CodePoint1252(unsigned char c);
 // Windows-1252 byte of a code point, or -1 when the code page has none.
 int Byte1252(char32_t cp);
 
+// The same for another code page (see the top): the code point of one of its bytes, and its
+// byte of a code point (-1 when it has none).
+char32_t CodePointIn(int codePage, unsigned char c);
+int ByteIn(int codePage, char32_t cp);
+
 // Windows-1252 bytes (or another code page's, see the top) to UTF-8. A byte the code page leaves
 // undefined reads as the C1 control of its number (0x80..0x9F) or U+FFFD.
 std::string ToUtf8(std::string_view bytes, int codePage = 1252);

@@ -1,19 +1,25 @@
 // The text of Word 97 documents (the binary format of Word 97 and its successors), decoded
 // from the "WordDocument" stream and the table stream: the File Information Block (also the
-// longer ones that later writers save), the piece table with its 8-bit and 16-bit pieces, and
-// the paragraphs' table properties (in table, row end) from the paragraph property pages.
+// longer ones that later writers save), the piece table with its 8-bit (Windows-1252) and
+// 16-bit pieces, the paragraphs' table properties (in table, row end, the depth of a table
+// inside a cell and its row ends) from the paragraph property pages, and the symbols that
+// the character property pages give for their placeholders (a symbol inserted from a font
+// stands in the text as "(").
 // Documents of Word 6 and Word 95 (nFib 192 or less) are read the same way from their own
 // layout: a shorter File Information Block, every structure in the "WordDocument" stream (there
-// is no table stream), text of 8-bit characters only (taken as code-page bytes, as Word 97's
-// 8-bit pieces are), property pages with 2-byte page numbers and 1-byte property codes.
+// is no table stream), text of 8-bit characters only, property pages with 2-byte page numbers
+// and 1-byte property codes. Their 8-bit text is read in the code page of its font's character
+// set (from the font table: the run's own font, else its character style's, its paragraph
+// style's or the style sheet's standard font); the characters of a symbol font read as that
+// font's own (U+F020 and on).
 //
 // Only the main text is read (not footnotes, headers, comments or text boxes), and only the
-// paragraph properties stored in the property pages (not those a piece's modifier carries).
+// properties stored in the property pages (not those a piece's modifier carries).
 // Every offset, count and length is checked against its stream; a document that does not add
 // up fails with a reason. An encrypted or obfuscated document is recognised and not read.
 //
-// Text comes as UTF-16 code units; CleanText turns a stretch of it into the program's
-// Windows-1252 text as a reader of names and values wants it.
+// Text comes as UTF-16 code units; CleanText turns a stretch of it into the program's text,
+// in the machine's code page, as a reader of names and values wants it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -50,7 +56,10 @@ struct Fib {
     std::uint32_t ccpFtn = 0, ccpHdd = 0, ccpAtn = 0, ccpEdn = 0, ccpTxbx = 0, ccpHdrTxbx = 0;
     std::uint32_t fcClx = 0, lcbClx = 0;
     std::uint32_t fcPlcfBtePapx = 0, lcbPlcfBtePapx = 0;
-    bool word6 = false;  // the layout of Word 6 and Word 95: no table stream
+    std::uint32_t fcPlcfBteChpx = 0, lcbPlcfBteChpx = 0;
+    std::uint32_t fcStshf = 0, lcbStshf = 0;        // the style sheet
+    std::uint32_t fcSttbfFfn = 0, lcbSttbfFfn = 0;  // the font table
+    bool word6 = false;                             // the layout of Word 6 and Word 95: no table stream
 
     bool Encrypted() const { return (flags & (kFibEncrypted | kFibObfuscated)) != 0; }
     const char* TableStreamName() const { return (flags & kFibWhichTblStm) ? "1Table" : "0Table"; }
@@ -76,6 +85,8 @@ struct MainText {
 
 // The main text of a document. Cell and row-end marks come from the paragraphs' table
 // properties; where those are missing, a cell mark right after another cell mark ends the row.
+// A table inside a cell ends its cells and rows with paragraph marks: its cells stand as
+// paragraphs of the outer cell, and its row ends are no marks (they add no empty line).
 // False with the reason for an encrypted or obfuscated document and for a piece table or text
 // that does not fit its streams.
 bool ReadMainText(std::string_view wordDocument, std::string_view table, const Fib& fib, MainText& out,
@@ -85,8 +96,8 @@ bool ReadMainText(std::string_view wordDocument, std::string_view table, const F
 constexpr char16_t kLineBreak = 0x0B;
 
 // A stretch of text as the program's text: a field gives its result (its code goes), a line
-// break becomes CR LF, every other character below 32 goes, and a character that Windows-1252
-// lacks becomes '?'.
+// break becomes CR LF, every other character below 32 goes, and a character that the
+// machine's code page (sys::GetACP) lacks becomes '?'.
 std::string CleanText(std::u16string_view text);
 
 // What the document holds beyond the paragraphs and tables of its main text, as a short

@@ -1,7 +1,9 @@
-// The Word document readers on damaged files: every fixture (a Word 95 one among them) and a
-// document of the tests' own, cut at many lengths and damaged at many places (the compound
-// file's header, FAT and directory, the FIB, the piece table, the paragraph properties), each
-// read must end with a result code and bounded names, and the decoder with blocks or a reason.
+// The Word document readers on damaged files: every fixture (a Word 95 one and one with a table
+// inside a cell among them) and documents of the tests' own (symbols, Word 6 fonts and styles),
+// cut at many lengths and damaged at many places (the compound file's header, FAT and
+// directory, the FIB, the piece table, the paragraph and character properties, Word 6's font
+// table and style sheet), each read must end with a result code and bounded names, and the
+// decoder with blocks or a reason.
 // Fixed seeds and counts: the same cases on every run.
 #include <gtest/gtest.h>
 
@@ -54,6 +56,11 @@ std::vector<std::pair<std::size_t, std::size_t>> Places(const std::string& bytes
         std::size_t start = sectorAt(file->Entries()[table].start);
         places.push_back({start + fib.fcClx, std::max<std::size_t>(fib.lcbClx, 16)});
         places.push_back({start + fib.fcPlcfBtePapx, std::max<std::size_t>(fib.lcbPlcfBtePapx, 16)});
+        places.push_back({start + fib.fcPlcfBteChpx, std::max<std::size_t>(fib.lcbPlcfBteChpx, 16)});
+        if (fib.word6) {
+            places.push_back({start + fib.fcSttbfFfn, std::max<std::size_t>(fib.lcbSttbfFfn, 16)});
+            places.push_back({start + fib.fcStshf, std::max<std::size_t>(fib.lcbStshf, 16)});
+        }
     }
     return places;
 }
@@ -112,10 +119,21 @@ TEST_F(ReadersFuzzTest, DamagedWordDocumentsEndWithAResult) {
         }
         Fuzz(ReadHostFile(path), seed++);
     }
+    Fuzz(ReadHostFile(std::string(KELTO_SOURCE_DIR) +
+                      "/tests/platform/storage/fixtures/table-inside-a-cell.doc"),
+         seed++);
     auto paras = TableParas({{u"Name", u"Street"}, {u"Ann", u"Main St"}});
     paras.insert(paras.begin(), {std::u16string(5000, u'x') + u"\r"});  // streams of regular sectors
     Fuzz(WriteWordDocument(paras, {.sixteenBit = true}), 99);
     Fuzz(WriteWordDocument(paras, {}, {4096}), 100);
+    // Symbols, and Word 6 text in the fonts of other character sets.
+    paras[1] = {u"Done (\x07", true, false, -1, 0xF0FC, 1};
+    Fuzz(WriteWordDocument(paras), 101);
+    paras[1] = {u"Done (\x07", true, false, 2, 0xFC, 1};
+    Fuzz(WriteWordDocument(
+             paras,
+             {.nFib = 104, .fonts = {{"Arial", 0}, {"Wingdings", 2}, {"Arial Cyr", 204}}, .normalFont = 2}),
+         102);
 }
 
 }  // namespace

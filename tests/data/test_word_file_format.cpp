@@ -74,6 +74,15 @@ TEST_F(WordFileFormatTest, TheHeaderRowOfTheFirstTableWhateverStandsBeforeIt) {
     }
 }
 
+// A header cell that holds a table: its cells are the lines of the name, and its row ends add
+// no blank.
+TEST_F(WordFileFormatTest, AHeaderCellHoldingATable) {
+    const std::string bytes = ReadHostFile(std::string(KELTO_SOURCE_DIR) +
+                                           "/tests/platform/storage/fixtures/table-inside-a-cell.doc");
+    EXPECT_EQ(ReadBytes(bytes), 0);
+    EXPECT_EQ(names, (Names{"Name", "E 1 2 3 4 F"}));
+}
+
 TEST_F(WordFileFormatTest, EncryptedDocumentsGiveTwo) {
     REQUIRE_FIXTURE(a, "PasswordProtected.doc");
     REQUIRE_FIXTURE(b, "password_tika_binaryrc4.doc");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime/text.h"
+#include "platform/system/fonts.h"
 
 namespace testsupport {
 
@@ -168,9 +169,117 @@ std::vector<WordPara> TableParas(const std::vector<std::vector<std::u16string>>&
     return paras;
 }
 
+namespace {
+
+// One property page of runs: the runs' ends as byte offsets from first on, each run's
+// properties (empty for none), entrySize bytes a run's entry. Appended to doc at a page
+// boundary; returns the page's number.
+std::uint32_t WritePropertyPage(std::string& doc, std::uint32_t first, const std::vector<std::uint32_t>& ends,
+                                const std::vector<std::string>& props, std::size_t entrySize) {
+    doc.resize((doc.size() + 511) / 512 * 512 + 512, '\0');
+    const std::size_t fkp = doc.size() - 512;
+    const std::size_t crun = ends.size();
+    std::size_t free = 511;
+    PutU32(doc, fkp, first);
+    for (std::size_t i = 0; i < crun; ++i) {
+        PutU32(doc, fkp + 4 * (i + 1), ends[i]);
+        if (props[i].empty()) continue;
+        free = (free - props[i].size()) & ~std::size_t(1);
+        doc.replace(fkp + free, props[i].size(), props[i]);
+        doc[fkp + 4 * (crun + 1) + entrySize * i] = static_cast<char>(free / 2);
+    }
+    doc[fkp + 511] = static_cast<char>(crun);
+    return static_cast<std::uint32_t>(fkp / 512);
+}
+
+// The bin table of property pages of a dozen runs each: the pages' first and last offsets and
+// their numbers (pnSize bytes each).
+std::string WritePropertyPages(std::string& doc, std::uint32_t fcMin, const std::vector<std::uint32_t>& ends,
+                               const std::vector<std::string>& props, std::size_t entrySize,
+                               std::size_t pnSize) {
+    constexpr std::size_t kPerPage = 12;
+    std::vector<std::uint32_t> pageFcs = {fcMin};
+    std::vector<std::uint32_t> pages;
+    for (std::size_t first = 0; first < ends.size(); first += kPerPage) {
+        const std::size_t n = std::min(kPerPage, ends.size() - first);
+        pages.push_back(WritePropertyPage(doc, first == 0 ? fcMin : ends[first - 1],
+                                          {ends.begin() + first, ends.begin() + first + n},
+                                          {props.begin() + first, props.begin() + first + n}, entrySize));
+        pageFcs.push_back(ends[first + n - 1]);
+    }
+    std::string plc;
+    for (std::uint32_t fc : pageFcs) PutU32(plc, plc.size(), fc);
+    for (std::uint32_t pn : pages) {
+        if (pnSize == 2) {
+            PutU16(plc, plc.size(), static_cast<std::uint16_t>(pn));
+        } else {
+            PutU32(plc, plc.size(), pn);
+        }
+    }
+    return plc;
+}
+
+std::string Bytes(std::initializer_list<int> bytes) {
+    std::string s;
+    for (int b : bytes) s += static_cast<char>(b);
+    return s;
+}
+
+std::string U16Bytes(int v) { return Bytes({v & 0xFF, (v >> 8) & 0xFF}); }
+
+// A paragraph's entry of a property page: its length byte and its properties, Word 97's or
+// Word 6's, after the style index 0.
+std::string ParagraphProps(const WordPara& para, bool word6) {
+    if (!para.inTable) return "";
+    if (word6) {
+        std::string sprms = para.ttp ? Bytes({24, 1, 25, 1}) : Bytes({24, 1});
+        return static_cast<char>((2 + sprms.size()) / 2) + U16Bytes(0) + sprms;
+    }
+    return para.ttp ? Bytes({0, 4, 0, 0, 0x16, 0x24, 1, 0x17, 0x24, 1})  // cb 0, cb' 4
+                    : Bytes({3, 0, 0, 0x16, 0x24, 1});                   // cb 3: 5 bytes
+}
+
+// A paragraph's character properties: its font and its symbol.
+std::string CharacterProps(const WordPara& para, bool word6) {
+    std::string sprms;
+    if (word6 && para.font >= 0) sprms += static_cast<char>(93) + U16Bytes(para.font);
+    if (para.symbol && word6)
+        sprms += Bytes({74, 3}) + U16Bytes(para.symbolFont) + static_cast<char>(para.symbol);
+    if (para.symbol && !word6) sprms += U16Bytes(0x6A09) + U16Bytes(para.symbolFont) + U16Bytes(para.symbol);
+    return sprms.empty() ? "" : static_cast<char>(sprms.size()) + sprms;
+}
+
+// Word 6: the font table (its length first) and a style sheet of the Normal style alone.
+std::string Word6Fonts(const std::vector<WordFont>& fonts) {
+    std::string t = U16Bytes(0);
+    for (const WordFont& f : fonts) {
+        std::string entry =
+            Bytes({0x12}) + U16Bytes(400) + static_cast<char>(f.charset) + '\0' + f.name + '\0';
+        t += static_cast<char>(entry.size()) + entry;
+    }
+    PutU16(t, 0, static_cast<std::uint16_t>(t.size()));
+    return t;
+}
+
+std::string Word6Styles(const WordOptions& o) {
+    std::string stshi = U16Bytes(1) + U16Bytes(8) + U16Bytes(1) + U16Bytes(0x4B) + U16Bytes(0x0F) +
+                        U16Bytes(0) + U16Bytes(o.standardFont);
+    std::string style =
+        U16Bytes(0) + U16Bytes(1 | (0xFFF << 4)) + U16Bytes(2) + U16Bytes(0) + '\6' + "Normal" + '\0';
+    style += U16Bytes(2) + U16Bytes(0);  // the paragraph properties: the style index
+    std::string chp = o.normalFont >= 0 ? static_cast<char>(93) + U16Bytes(o.normalFont) : "";
+    style += U16Bytes(static_cast<int>(chp.size())) + chp;
+    if (style.size() % 2) style += '\0';
+    return U16Bytes(static_cast<int>(stshi.size())) + stshi + U16Bytes(static_cast<int>(style.size())) +
+           style;
+}
+
+}  // namespace
+
 WordStreams WriteWordStreams(const std::vector<WordPara>& paras, const WordOptions& o) {
     WordStreams w;
-    const std::uint32_t fibSize = 154 + 8 * o.pairs;
+    const bool word6 = o.nFib <= 192;
+    const std::uint32_t fibSize = word6 ? 0x168 : 154 + 8 * o.pairs;
     const std::uint32_t fcMin = fibSize <= 1024 ? 1024 : 2048;
     std::string& doc = w.wordDocument;
     doc.assign(fcMin, '\0');
@@ -178,11 +287,14 @@ WordStreams WriteWordStreams(const std::vector<WordPara>& paras, const WordOptio
     std::vector<std::uint32_t> ends;
     std::uint32_t ccp = 0;
     for (const WordPara& p : paras) {
+        const int font = p.font >= 0 ? p.font : o.normalFont >= 0 ? o.normalFont : o.standardFont;
+        const int charset =
+            font >= 0 && static_cast<std::size_t>(font) < o.fonts.size() ? o.fonts[font].charset : 0;
         for (char16_t c : p.text) {
-            if (o.sixteenBit) {
+            if (o.sixteenBit && !word6) {
                 PutU16(doc, doc.size(), c);
             } else {
-                int b = rt::Byte1252(c);
+                int b = word6 ? rt::ByteIn(sys::CharsetCodePage(charset), c) : rt::Byte1252(c);
                 doc += static_cast<char>(b < 0 ? '?' : b);
             }
             ++ccp;
@@ -191,72 +303,70 @@ WordStreams WriteWordStreams(const std::vector<WordPara>& paras, const WordOptio
     }
     const std::uint32_t fcMac = static_cast<std::uint32_t>(doc.size());
     w.textOffset = fcMin;
-    // Pages of paragraph properties, a dozen paragraphs each.
-    constexpr std::size_t kPerPage = 12;
-    std::vector<std::uint32_t> pageFcs = {fcMin};
-    std::vector<std::uint32_t> pages;
-    for (std::size_t first = 0; first < paras.size(); first += kPerPage) {
-        doc.resize((doc.size() + 511) / 512 * 512 + 512, '\0');
-        const std::size_t fkp = doc.size() - 512;
-        std::size_t crun = std::min(kPerPage, paras.size() - first);
-        std::size_t free = 511;
-        PutU32(doc, fkp, first == 0 ? fcMin : ends[first - 1]);
-        for (std::size_t i = 0; i < crun; ++i) {
-            const WordPara& para = paras[first + i];
-            PutU32(doc, fkp + 4 * (i + 1), ends[first + i]);
-            std::size_t bx = fkp + 4 * (crun + 1) + 13 * i;
-            if (!para.inTable) continue;
-            std::string papx =
-                para.ttp ? std::string("\x00\x04\x00\x00\x16\x24\x01\x17\x24\x01", 10)  // cb 0, cb' 4
-                         : std::string("\x03\x00\x00\x16\x24\x01", 6);                  // cb 3: 5 bytes
-            free = (free - papx.size()) & ~std::size_t(1);
-            doc.replace(fkp + free, papx.size(), papx);
-            doc[bx] = static_cast<char>(free / 2);
-        }
-        doc[fkp + 511] = static_cast<char>(crun);
-        pageFcs.push_back(ends[first + crun - 1]);
-        pages.push_back(static_cast<std::uint32_t>(fkp / 512));
+    // Pages of paragraph and character properties.
+    std::vector<std::string> papx, chpx;
+    for (const WordPara& p : paras) {
+        papx.push_back(ParagraphProps(p, word6));
+        chpx.push_back(CharacterProps(p, word6));
     }
-    // Piece table and the property page's place in the table stream.
-    std::string& t = w.table;
-    t.assign(16, '\0');
+    const std::size_t pnSize = word6 ? 2 : 4;
+    const std::string papxPlc = WritePropertyPages(doc, fcMin, ends, papx, word6 ? 7 : 13, pnSize);
+    const std::string chpxPlc = WritePropertyPages(doc, fcMin, ends, chpx, 1, pnSize);
+    // The piece table and the other structures: in the table stream, or for Word 6 at the end of
+    // the WordDocument stream.
+    std::string& t = word6 ? doc : w.table;
+    t.append(16, '\0');
     w.fcClx = static_cast<std::uint32_t>(t.size());
     t += '\x02';
     PutU32(t, t.size(), 4 * 2 + 8);
     PutU32(t, t.size(), 0);
     PutU32(t, t.size(), ccp);
     PutU16(t, t.size(), 0);
-    PutU32(t, t.size(), o.sixteenBit ? fcMin : (fcMin * 2) | 0x40000000);
+    PutU32(t, t.size(), word6 ? fcMin : o.sixteenBit ? fcMin : (fcMin * 2) | 0x40000000);
     PutU16(t, t.size(), 0);
-    std::uint32_t lcbClx = static_cast<std::uint32_t>(t.size()) - w.fcClx;
-    std::uint32_t fcPapx = static_cast<std::uint32_t>(t.size());
-    for (std::uint32_t fc : pageFcs) PutU32(t, t.size(), fc);
-    for (std::uint32_t pn : pages) PutU32(t, t.size(), pn);
-    std::uint32_t lcbPapx = static_cast<std::uint32_t>(t.size()) - fcPapx;
+    const std::uint32_t lcbClx = static_cast<std::uint32_t>(t.size()) - w.fcClx;
+    auto place = [&t](const std::string& bytes) {
+        std::uint32_t at = static_cast<std::uint32_t>(t.size());
+        t += bytes;
+        return std::pair<std::uint32_t, std::uint32_t>{at, static_cast<std::uint32_t>(bytes.size())};
+    };
+    const auto papxAt = place(papxPlc);
+    const auto chpxAt = place(chpxPlc);
+    const auto fontsAt = word6 ? place(Word6Fonts(o.fonts)) : std::pair<std::uint32_t, std::uint32_t>{};
+    const auto stylesAt = word6 ? place(Word6Styles(o)) : std::pair<std::uint32_t, std::uint32_t>{};
     // The File Information Block.
     PutU16(doc, 0, 0xA5EC);
     PutU16(doc, 2, o.nFib);
-    PutU16(doc, 10, o.flags);
-    doc[19] = static_cast<char>(o.flags2);
+    PutU16(doc, 10, word6 ? 0 : o.flags);
+    doc[19] = static_cast<char>(word6 ? 0 : o.flags2);
     PutU32(doc, 24, fcMin);
     PutU32(doc, 28, fcMac);
-    PutU16(doc, 32, 14);
-    PutU16(doc, 62, 22);
-    PutU32(doc, 64, static_cast<std::uint32_t>(doc.size()));
-    PutU32(doc, 76, ccp);
-    PutU16(doc, 152, static_cast<std::uint16_t>(o.pairs));
-    if (o.tableFlags) {
-        PutU32(doc, 154 + 8 * 13, fcPapx);
-        PutU32(doc, 154 + 8 * 13 + 4, lcbPapx);
+    const std::size_t pairs = word6 ? 0x58 : 154;
+    auto pair = [&](int index, std::pair<std::uint32_t, std::uint32_t> v) {
+        PutU32(doc, pairs + 8 * index, v.first);
+        PutU32(doc, pairs + 8 * index + 4, v.second);
+    };
+    if (word6) {
+        PutU32(doc, 0x34, ccp);
+        pair(1, stylesAt);
+        pair(15, fontsAt);
+    } else {
+        PutU16(doc, 32, 14);
+        PutU16(doc, 62, 22);
+        PutU32(doc, 64, static_cast<std::uint32_t>(doc.size()));
+        PutU32(doc, 76, ccp);
+        PutU16(doc, 152, static_cast<std::uint16_t>(o.pairs));
     }
-    PutU32(doc, 154 + 8 * 33, w.fcClx);
-    PutU32(doc, 154 + 8 * 33 + 4, lcbClx);
+    if (o.tableFlags) pair(13, papxAt);
+    pair(12, chpxAt);
+    pair(33, {w.fcClx, lcbClx});
     return w;
 }
 
 std::string WriteWordDocument(const std::vector<WordPara>& paras, const WordOptions& options,
                               const CfbOptions& cfb) {
     WordStreams w = WriteWordStreams(paras, options);
+    if (options.nFib <= 192) return WriteCompoundFile({{"WordDocument", w.wordDocument}}, cfb).bytes;
     std::string tableName = (options.flags & 0x0200) ? "1Table" : "0Table";
     return WriteCompoundFile({{"WordDocument", w.wordDocument}, {tableName, w.table}}, cfb).bytes;
 }

@@ -48,17 +48,29 @@ CfbFile WriteCompoundFile(const std::vector<CfbStream>& streams, const CfbOption
 void PutU16(std::string& bytes, std::size_t at, std::uint16_t v);
 void PutU32(std::string& bytes, std::size_t at, std::uint32_t v);
 
-// One paragraph of a Word 97 document: its text with its end mark (13 or 7) and its table
-// properties.
+// One paragraph of a Word 97 document: its text with its end mark (13 or 7), its table
+// properties and its characters' properties.
 struct WordPara {
     std::u16string text;
     bool inTable = false;
-    bool ttp = false;  // a table row's end mark
+    bool ttp = false;     // a table row's end mark
+    int font = -1;        // Word 6: the font (of WordOptions::fonts) of its text, -1 for its style's
+    char16_t symbol = 0;  // the symbol that each "(" of its text stands for (Word 6: its byte)
+    int symbolFont = 0;   // Word 6: the symbol's font
+};
+
+// A font of the font table: its name and character set.
+struct WordFont {
+    std::string name;
+    int charset = 0;
 };
 
 // The paragraphs of a table whose first row is given, then further rows; each cell one paragraph.
 std::vector<WordPara> TableParas(const std::vector<std::vector<std::u16string>>& rows);
 
+// nFib 192 or less writes the layout of Word 6 and Word 95: their File Information Block, every
+// structure in the WordDocument stream, 8-bit text in the code page of each paragraph's font
+// (its own or the Normal style's), and a font table and a style sheet of one style.
 struct WordOptions {
     std::uint16_t nFib = 193;
     std::uint16_t flags = 0x0200;  // fWhichTblStm: "1Table"
@@ -66,6 +78,9 @@ struct WordOptions {
     bool sixteenBit = false;       // the text as 16-bit characters
     int pairs = 93;                // the FIB's (fc, lcb) pairs: 93 Word 97, 183 a later writer
     bool tableFlags = true;        // write the paragraphs' table properties
+    std::vector<WordFont> fonts = {{"Times New Roman", 0}, {"Symbol", 2}};  // Word 6
+    int normalFont = -1;   // Word 6: the Normal style's font, -1 for the style sheet's standard font
+    int standardFont = 0;  // Word 6
 };
 
 struct WordStreams {

@@ -1,10 +1,12 @@
 // The Word 97 text decoder: real documents of Word, and the tests' own documents for the
 // cases no real one shows (16-bit text, a later writer's longer header, missing table
-// properties, an empty cell in a row).
+// properties, an empty cell in a row, symbols, Word 6 text in other character sets).
 #include <gtest/gtest.h>
 
 #include "platform/storage/compoundfile.h"
 #include "platform/storage/word97.h"
+#include "platform/system/fonts.h"
+#include "platform/system/locale.h"
 #include "tests/platform/storage/storage_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,7 +25,11 @@ bool Decode(const std::string& bytes, std::vector<stg::WordBlock>& blocks, std::
     stg::Fib fib;
     if (!stg::ReadFib(doc, fib, why)) return false;
     std::uint32_t t = file->Find(0, fib.TableStreamName());
-    if (t != stg::kNoStream && !file->ReadStream(t, table, why)) return false;
+    if (fib.word6) {
+        table = doc;  // Word 6 and Word 95 keep every structure in the WordDocument stream
+    } else if (t != stg::kNoStream && !file->ReadStream(t, table, why)) {
+        return false;
+    }
     stg::MainText text;
     if (!stg::ReadMainText(doc, table, fib, text, why)) return false;
     blocks = stg::SplitBlocks(text);
@@ -36,6 +42,24 @@ std::vector<stg::WordBlock> DecodeFixture(const std::string& name) {
     std::vector<stg::WordBlock> blocks;
     std::string why;
     EXPECT_TRUE(Decode(ReadHostFile(path), blocks, why)) << why;
+    return blocks;
+}
+
+// The machine's code page for one scope.
+class MachineCodePage {
+public:
+    explicit MachineCodePage(int codePage) { sys::SetACP(codePage); }
+    ~MachineCodePage() { sys::SetACP(1252); }
+};
+
+// A document of the tests' own fixtures (tests/platform/storage/fixtures).
+std::vector<stg::WordBlock> DecodeOwnFixture(const std::string& name) {
+    std::vector<stg::WordBlock> blocks;
+    std::string why;
+    EXPECT_TRUE(
+        Decode(ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/tests/platform/storage/fixtures/" + name),
+               blocks, why))
+        << why;
     return blocks;
 }
 
@@ -214,8 +238,101 @@ TEST(Word97, LineBreaksInsideCellsAreLineEnds) {
     EXPECT_EQ(own[0].rows, rows);
 }
 
-// Word 6 and Word 95 documents: their shorter header, no table stream, 8-bit text taken as
-// code-page bytes, and their own property pages for the table's cells and rows.
+// A table inside a cell ends its cells and rows with paragraph marks: its cells are lines of
+// the outer cell, and its row ends add none.
+TEST(Word97, ATableInsideACellGivesLinesOfTheCell) {
+    const std::vector<stg::WordBlock> blocks = DecodeOwnFixture("table-inside-a-cell.doc");
+    const std::string cell = "E\r\n1\r\n2\r\n3\r\n4\r\nF";
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks[0].rows, (Rows{{"Name", cell}, {"Ann", cell}}));
+    if (FixturePath("doc/Bug51890.doc").empty()) GTEST_SKIP() << "fixture doc/Bug51890.doc is absent";
+    const std::vector<stg::WordBlock> bug = DecodeFixture("Bug51890.doc");
+    const stg::WordBlock* table = stg::FirstTable(bug);
+    ASSERT_TRUE(table);
+    ASSERT_GE(table->rows.size(), 2u);
+    // Its long cell ends with a table whose last cell ends with a paragraph mark, then the
+    // cell's empty last paragraph.
+    const std::string& longCell = table->rows[1][0];
+    EXPECT_TRUE(longCell.ends_with("la retrouver.\r\n")) << longCell.substr(longCell.size() - 40);
+}
+
+// A symbol inserted from a font stands in the text as "(" and in its run's properties as the
+// character it is: read as that character, '?' when the machine's code page lacks it.
+TEST(Word97, SymbolsAreTheCharactersTheirPropertiesGive) {
+    const WordOptions word6{.nFib = 104,
+                            .fonts = {{"Times New Roman", 0}, {"Wingdings", 2}, {"Arial Cyr", 204}}};
+    struct Case {
+        const char* name;
+        WordOptions options;
+        char16_t symbol;
+        int symbolFont;
+        std::string cell;
+    } cases[] = {
+        {"a check mark of a symbol font", {}, 0xF0FC, 1, "Done ?"},
+        {"a letter of a text font", {}, 0x00E9, 0, "Done \xE9"},
+        {"the euro sign", {}, 0x20AC, 0, "Done \x80"},
+        {"a letter without a place in the code page", {}, 0x0416, 0, "Done ?"},
+        {"Word 6: a check mark of a symbol font", word6, 0xFC, 1, "Done ?"},
+        {"Word 6: a letter of a text font", word6, 0xE9, 0, "Done \xE9"},
+        {"Word 6: a Cyrillic letter", word6, 0xC6, 2, "Done ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<WordPara> paras = TableParas({{u"Name", u"Done"}, {u"Ann", u""}});
+        paras[4] = {u"Done (\x07", true, false, -1, c.symbol, c.symbolFont};
+        std::vector<stg::WordBlock> blocks;
+        std::string why;
+        ASSERT_TRUE(Decode(WriteWordDocument(paras, c.options), blocks, why)) << why;
+        ASSERT_EQ(blocks.size(), 1u);
+        EXPECT_EQ(blocks[0].rows, (Rows{{"Name", "Done"}, {"Ann", c.cell}}));
+    }
+    // Without a symbol in its properties, "(" is itself.
+    std::vector<stg::WordBlock> blocks;
+    std::string why;
+    ASSERT_TRUE(Decode(WriteWordDocument(TableParas({{u"(a)"}})), blocks, why)) << why;
+    EXPECT_EQ(blocks[0].rows, (Rows{{"(a)"}}));
+}
+
+// Word 6 and Word 95 keep 8-bit text only: each character is read in the code page of its
+// font's character set, the font being its run's own, else its paragraph style's, else the
+// style sheet's standard font; the program's text is in the machine's code page.
+TEST(Word97, Word6TextIsReadInTheCodePageOfItsFont) {
+    const std::vector<WordFont> fonts = {{"Times New Roman", 0}, {"Symbol", 2}, {"Times New Roman Cyr", 204}};
+    const std::u16string moscow = u"\u041C\u043E\u0441\u043A\u0432\u0430";
+    const std::string moscow1251 = "\xCC\xEE\xF1\xEA\xE2\xE0";
+    struct Case {
+        const char* name;
+        int runFont, normalFont, standardFont;
+        std::u16string text;
+        int machine;
+        std::string cell;
+    } cases[] = {
+        {"the run's font", 2, -1, 0, moscow, 1251, moscow1251},
+        {"the run's font on a Western machine", 2, -1, 0, moscow, 1252, "??????"},
+        {"the Normal style's font", -1, 2, 0, moscow, 1251, moscow1251},
+        {"the standard font", -1, -1, 2, moscow, 1251, moscow1251},
+        {"a Western run before the Cyrillic style", 0, 2, 0, u"M\u00FCller", 1252, "M\xFCller"},
+        {"a Western run on a Cyrillic machine", 0, -1, 0, u"M\u00FCller", 1251, "M?ller"},
+        {"a symbol font", 1, -1, 0, u"abc", 1252, "???"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MachineCodePage machine(c.machine);
+        std::vector<WordPara> paras = TableParas({{u"Name"}, {u"x"}});
+        paras[2] = {c.text + u"\x07", true, false, c.runFont};
+        const WordOptions options{
+            .nFib = 104, .fonts = fonts, .normalFont = c.normalFont, .standardFont = c.standardFont};
+        std::vector<stg::WordBlock> blocks;
+        std::string why;
+        ASSERT_TRUE(Decode(WriteWordDocument(paras, options), blocks, why)) << why;
+        ASSERT_EQ(blocks.size(), 1u);
+        EXPECT_EQ(blocks[0].rows, (Rows{{"Name"}, {c.cell}}));
+    }
+}
+
+// Word 6 and Word 95 documents: their shorter header, no table stream, 8-bit text in the code
+// page of its font's character set, and their own property pages for the table's cells and
+// rows.
 TEST(Word97, AWord95DocumentIsReadLikeAWord97One) {
     REQUIRE_FIXTURE("word95err.doc");
     std::string why;
@@ -234,8 +351,18 @@ TEST(Word97, AWord95DocumentIsReadLikeAWord97One) {
     ASSERT_TRUE(table);
     ASSERT_EQ(table->rows.size(), 21u);
     for (const auto& row : table->rows) EXPECT_EQ(row.size(), 14u);
-    // A Cyrillic price list, read as the bytes of its code page.
-    EXPECT_EQ(table->rows[2][11], "0,7 \xEB");
+    // A Cyrillic price list (its header says English, its fonts Cyrillic): "Price (roubles)" and
+    // a bottle's volume, whose letters a Western machine lacks.
+    EXPECT_EQ(table->rows[1][12], "???? (???.)");
+    EXPECT_EQ(table->rows[2][11], "0,7 ?");
+    {
+        MachineCodePage machine(1251);
+        const std::vector<stg::WordBlock> cyrillic = stg::SplitBlocks(text);
+        const stg::WordBlock* cyrillicTable = stg::FirstTable(cyrillic);
+        ASSERT_TRUE(cyrillicTable);
+        EXPECT_EQ(cyrillicTable->rows[1][12], "\xD6\xE5\xED\xE0 (\xF0\xF3\xE1.)");
+        EXPECT_EQ(cyrillicTable->rows[2][11], "0,7 \xEB");
+    }
     EXPECT_EQ(table->rows[2][12], "31-00");
     EXPECT_NE(table->rows[1][0].find("\r\n"), std::string::npos) << "a line break in the cell";
     EXPECT_EQ(table->rows[20][12], "31-00");
