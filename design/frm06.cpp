@@ -280,9 +280,10 @@ void frm06::cmdCancel_Click() { AskCancel(); }
 
 void frm06::Form_Activate() { Activated(); }
 
-// No CloseHelp here: the help topic may stay open while the page goes.
+// The page's help goes with it, as on every page: left open, it would show this page's topic
+// over the next one.
 void frm06::Form_Unload(int& Cancel) {
-    ConfirmUnloadPage(Cancel);
+    ConfirmUnload(Cancel);
     if (Cancel != 0) return;
     for (int i = 0; i < 2; ++i) TER[i].SetCommand(ter::kCmdProtectionLock);
     ReleaseOneLabelPage();

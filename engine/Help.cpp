@@ -4,6 +4,7 @@
 
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
+#include "platform/forms/keyboard.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/app.h"
 #include "platform/system/drives.h"
@@ -37,7 +38,11 @@ void CallHelp(std::int32_t contextId, unsigned command) {
 
 }  // namespace
 
-void SetAppHelpFile() { sys::SetAppHelpFile(gAppPath + sys::AppExeName() + ".HLP>(W95SEC)"); }
+void SetAppHelpFile() {
+    sys::SetAppHelpFile(gAppPath + sys::AppExeName() + ".HLP>(W95SEC)");
+    // F1 opens its topics as the Help buttons do, so that the pages close them as their own.
+    forms::SetContextHelp([](int contextId) { ShowHelpTopic(contextId); });
+}
 
 void ShowHelpTopic(std::int32_t contextId) { CallHelp(contextId, sys::HELP_CONTEXT); }
 void ShowHelpPopup(std::int32_t contextId) { CallHelp(contextId, sys::HELP_CONTEXTPOPUP); }

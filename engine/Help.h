@@ -8,7 +8,8 @@ namespace kelto {
 extern bool gHelpOpen;
 extern bool gHelpTopWindow;
 
-// The help file of the application: gAppPath & "KeltoWiz.HLP" & ">(W95SEC)".
+// The help file of the application: gAppPath & "KeltoWiz.HLP" & ">(W95SEC)"; F1 on the forms then
+// shows its topics through ShowHelpTopic.
 void SetAppHelpFile();
 
 void ShowHelpTopic(std::int32_t contextId);

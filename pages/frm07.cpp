@@ -279,7 +279,9 @@ void frm07::cmdBack_Click() {
 
 void frm07::cmdCancel_Click() { AskCancel(); }
 
-void frm07::Form_Unload(int& Cancel) { ConfirmUnloadPage(Cancel); }
+// Back closes the page's help as every page does; Finish ends the run without unloading the
+// page, so the printing tips it opened stay open.
+void frm07::Form_Unload(int& Cancel) { ConfirmUnload(Cancel); }
 
 frmMsg::frmMsg() : Form("frmMsg") {
     BorderStyle = forms::vbFixedDialog;

@@ -187,13 +187,20 @@ Control* FocusOn(Form* f) {
 
 bool Usable(CommandButton* b) { return b && b->Visible() && b->EffectivelyEnabled(); }
 
+std::function<void(int)> gContextHelp;
+
 // F1: the help topic of the focused control, else of its containers, else of the form.
 void ContextHelp(Form& f, const Control* c) {
     int context = 0;
     for (const Control* k = c; k != nullptr && context == 0; k = k->Container()) context = k->HelpContextID;
     if (context == 0) context = f.HelpContextID;
+    if (context == 0) return;
+    if (gContextHelp) {
+        gContextHelp(context);
+        return;
+    }
     const std::string helpFile = sys::AppHelpFile();
-    if (context == 0 || helpFile.empty()) return;
+    if (helpFile.empty()) return;
     sys::WinHelp(f.hWnd(), helpFile, sys::HELP_CONTEXT, static_cast<std::uint32_t>(context));
 }
 
@@ -308,9 +315,12 @@ void SendKeys(const std::string& keys, bool wait) {
     });
 }
 
+void SetContextHelp(std::function<void(int contextId)> show) { gContextHelp = std::move(show); }
+
 void ResetKeyboardState() {
     gStrokeShift = 0;
     gShiftDown = false;
+    gContextHelp = nullptr;
 }
 
 }  // namespace forms

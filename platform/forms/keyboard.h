@@ -17,14 +17,16 @@
 //    the control's own action on the key (arrows, Delete, Space on buttons and boxes).
 //    F1 (no Shift, Ctrl or Alt) whose key code is left standing then opens help: the topic of
 //    the help context id of the focused control, else of its containers, else of the form,
-//    from the application's help file (sys::AppHelpFile) in the help viewer; nothing when the
-//    id is 0 or no help file is set.
+//    through the program's help routine when it has set one (SetContextHelp), else from the
+//    application's help file (sys::AppHelpFile) in the help viewer; nothing when the id is 0,
+//    or, without a help routine, when no help file is set.
 // 3. When the key makes a character: KeyPress, form first with KeyPreview, then the control;
 //    0 swallows it, another value replaces it; then the control takes the character (a text
 //    box inserts it, Backspace deletes, Ctrl+C/X/V copy, cut and paste).
 // 4. KeyUp, form first with KeyPreview, then the control that has the focus then.
 // Characters from 128 up have no key on the keyboard: they make only step 3.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,10 @@ void ReleaseModifiers();
 void PressKey(const KeyStroke& key);
 // Every keystroke of keys, in turn.
 void PressKeys(const std::string& keys);
+
+// The program's own routine for the help topics that F1 opens, so that the help it opens is
+// the program's to close; an empty one gives F1 back to the help viewer.
+void SetContextHelp(std::function<void(int contextId)> show);
 
 // SendKeys: the keys are queued in the event loop and typed when it runs next; with wait they
 // are typed at once. RtError 5 for malformed keys (nothing is queued).

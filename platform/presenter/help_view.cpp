@@ -1,8 +1,10 @@
 // The help viewer's window and pop-ups. The window shows the topic of the open help window
 // (sys::ShownHelpTopic): its title in bold, its paragraphs, a list's items as bullets, on the
 // right of the screen; a topic asked for in the help window "W95TOP" stays on top of the other
-// windows. Its close box closes help (the viewer's window goes). A pop-up shows its topic in a
-// small box at the pointer, until it is clicked or after a while.
+// windows, except while a dialog is up (a form shown modally, or a message box, file dialog or
+// the word processor's dialog asking the person): the dialog then stands above the help window.
+// Its close box closes help (the viewer's window goes). A pop-up shows its topic in a small box
+// at the pointer, until it is clicked or after a while.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -13,6 +15,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "platform/forms/form.h"
 #include "platform/presenter/internal.h"
 #include "platform/presenter/presenter.h"
 #include "platform/system/helpviewer.h"
@@ -54,7 +57,8 @@ public:
                     std::min(kHelpHeight, screen.height() - 80));
     }
 
-    void Show(const QString& title, const sys::HelpTopic& topic, bool onTop) {
+    // Returns whether the window was shown anew (and so came to the front).
+    bool Show(const QString& title, const sys::HelpTopic& topic, bool onTop) {
         if (windowTitle() != title) setWindowTitle(title);
         const QString html = TopicHtml(topic);
         if (html != html_) {
@@ -65,11 +69,11 @@ public:
             setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
             shown_ = false;
         }
-        if (!shown_) {
-            show();
-            raise();
-            shown_ = true;
-        }
+        if (shown_) return false;
+        show();
+        raise();
+        shown_ = true;
+        return true;
     }
 
 protected:
@@ -106,8 +110,14 @@ protected:
 std::unique_ptr<HelpWindowView> g_help;
 std::unique_ptr<PopupView> g_popup;
 std::size_t g_popupsSeen = 0;
+int g_dialogsAsking = 0;  // dialogs asking the person now (WindowsBehindDialog)
 
 }  // namespace
+
+void HelpBehindDialog(bool asking) {
+    g_dialogsAsking += asking ? 1 : -1;
+    SyncHelpWindow();
+}
 
 void SyncHelpWindow() {
     const std::vector<sys::HelpTopic>& popups = sys::HelpPopups();
@@ -123,8 +133,14 @@ void SyncHelpWindow() {
         return;
     }
     if (!g_help) g_help = std::make_unique<HelpWindowView>();
-    g_help->Show(ToQString(sys::GetWindowText(sys::HelpWindow())), *topic,
-                 sys::ShownHelpWindowName() == "W95TOP");
+    const forms::Form* modal = forms::ModalForm();
+    const bool dialogUp = g_dialogsAsking > 0 || modal != nullptr;
+    const bool cameForward = g_help->Show(ToQString(sys::GetWindowText(sys::HelpWindow())), *topic,
+                                          sys::ShownHelpWindowName() == "W95TOP" && !dialogUp);
+    // A dialog shown before stays above the help window that came up after it.
+    if (cameForward && modal) {
+        if (QWidget* dialog = WindowOf(*modal)) dialog->raise();
+    }
 }
 
 void DropHelpWindow() {

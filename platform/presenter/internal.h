@@ -71,7 +71,8 @@ void GiveDialogLook(QWidget* dialog);
 
 // While a dialog asks the person (a message box, a file dialog, the word processor's
 // dialogs), the windows of the program's forms behind it are disabled and show it, as the
-// platform disables a dialog's owner; afterwards they follow the model again (presenter.cpp).
+// platform disables a dialog's owner, and the help window stays below it; afterwards they
+// follow the model again (presenter.cpp).
 class WindowsBehindDialog {
 public:
     WindowsBehindDialog();
@@ -123,6 +124,9 @@ void RunWordWork(std::function<void()> work);
 void SyncHelpWindow();
 void DropHelpWindow();
 QWidget* HelpView();
+// A dialog asking the person comes (true) or goes (false): while one is up, the help window
+// does not stay on top, so that the dialog stands above it (WindowsBehindDialog).
+void HelpBehindDialog(bool asking);
 
 // The word processor stand-in's main window, while it runs and its window is visible: its
 // title and its active document's text (word_view.cpp).

@@ -948,6 +948,7 @@ WindowsBehindDialog::WindowsBehindDialog() {
     for (auto& [form, view] : g_views) {
         if (view.window) view.window->setEnabled(false);
     }
+    HelpBehindDialog(true);
 }
 
 WindowsBehindDialog::~WindowsBehindDialog() {
@@ -955,6 +956,7 @@ WindowsBehindDialog::~WindowsBehindDialog() {
         if (forms::Form* f = ResolveForm(Target{form, "", -1}); f && view.window)
             view.window->setEnabled(f->Enabled());
     }
+    HelpBehindDialog(false);
 }
 
 }  // namespace present

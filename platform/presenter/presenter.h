@@ -79,7 +79,8 @@ QWidget* WordPreviewWindow();
 int WordPreviewPages();
 // The help viewer's window while help is open (nullptr otherwise): the help's title, the
 // topic's title and text; on top of the other windows when the topic was asked for in the
-// help window "W95TOP". Its close box closes help.
+// help window "W95TOP", but never above a dialog (a form shown modally, a message box, a file
+// dialog, the word processor's dialogs). Its close box closes help.
 QWidget* HelpViewerWindow();
 
 // After the program has ended (rt::ProcessEnded): its forms' windows go, and the word processor,

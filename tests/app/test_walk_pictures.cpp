@@ -267,6 +267,14 @@ QString HelpText() {
     return text ? text->toPlainText() : QString();
 }
 
+// The printing tips stay beside the word processor's dialogs, not on top of them.
+void ExpectHelpBelowTheDialog() {
+    QWidget* help = present::HelpViewerWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
 // Help and F1 on the creation method page open its topic in the help window, which is grabbed
 // (pictures/identical-labels/help-frm03.png).
 TEST_F(WalkPictures, HelpAndF1OpenThePagesTopicInTheHelpWindow) {
@@ -303,8 +311,9 @@ TEST_F(WalkPictures, HelpAndF1OpenThePagesTopicInTheHelpWindow) {
 // After Finish in the live window the word processor outlives the wizard: its window keeps the
 // label document, the product's printing tips beside it, until the person closes it; it then
 // asks to save the document, and Yes opens the Save As dialog in the documents folder with the
-// document's name. The word processor's window, the tips, the question and the dialog are
-// grabbed (pictures/identical-labels/after-finish-*.png).
+// document's name; the question and the dialog stand above the tips. The word processor's
+// window, the tips, the question and the dialog are grabbed
+// (pictures/identical-labels/after-finish-*.png).
 TEST_F(WalkPictures, AfterFinishTheWordProcessorKeepsTheSheetUntilThePersonClosesIt) {
     sys::RegDeleteValue(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security", "Level");
     op::QueueSteps(
@@ -344,12 +353,14 @@ TEST_F(WalkPictures, AfterFinishTheWordProcessorKeepsTheSheetUntilThePersonClose
                    box && stage == 1) {
             ++stage;
             question = box->text();
+            ExpectHelpBelowTheDialog();
             SavePicture(box->grab().toImage(), road, "after-finish-question");
             box->button(QMessageBox::Yes)->click();
         } else if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                    dialog && dialog->isVisible() && stage == 2) {
             ++stage;
             offered = dialog->selectedFiles().value(0);
+            ExpectHelpBelowTheDialog();
             SavePicture(dialog->grab().toImage(), road, "after-finish-save-as");
             static_cast<QDialog*>(dialog)->accept();  // its Save button
         }

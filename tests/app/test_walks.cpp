@@ -3,9 +3,13 @@
 // typed on the one-label page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Fields.h"
 #include "engine/PageState.h"
 #include "engine/Products.h"
+#include "platform/operator/script.h"
+#include "platform/system/helpviewer.h"
 #include "platform/system/locale.h"
 #include "platform/word/control.h"
 #include "tests/app/walk_support.h"
@@ -77,6 +81,32 @@ TEST_F(AddressBookWalk, TheAddressBookGivesTheFieldLayoutPageItsFields) {
     EXPECT_EQ(gFields[0].Name, "First_Name");
     EXPECT_EQ(gFields[0].Value, "Ann");
     EXPECT_EQ(gFields[2].Name, "Business_City");
+}
+
+// Help that F1 opens on a page goes when the page goes (Next from the one-label page leaves no
+// label-text topic over the finish page), and when the wizard is cancelled.
+class HelpWalk : public walktest::WalkTest {};
+
+TEST_F(HelpWalk, HelpThatF1OpensGoesWithItsPageAndWithCancel) {
+    const std::string script =
+        "expect page frm01\nclick frm01.cmdNext\nexpect page frm02\nchoose frm02.List1 \"KP-1030\"\n"
+        "click frm02.cmdNext\nexpect page frm03\nclick frm03.opt(3)\nclick frm03.cmdNext\n"
+        "expect page frm06\ntype frm06.TER(1) \"Kelto Pellaren{F1}\"\nclick frm06.cmdNext\n"
+        "expect page frm07\ntype \"{F1}\"\nclick frm07.cmdCancel\nanswer Yes \"quit\"\nexpect ended\n";
+    // The topic the help window shows before each step ("" while help is closed).
+    std::vector<std::string> shown;
+    op::WatchSteps([&shown](const op::Step& step) {
+        const sys::HelpTopic* topic = sys::ShownHelpTopic();
+        shown.push_back(step.source + ": " + (topic ? std::to_string(topic->context) : ""));
+    });
+    WalkScript(script);
+    op::WatchSteps(nullptr);
+    const std::vector<std::string> expected = {"click frm06.cmdNext: 1060",
+                                               "expect page frm07: ", "click frm07.cmdCancel: 1070"};
+    for (const std::string& line : expected) {
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), line), 1) << line;
+    }
+    EXPECT_EQ(sys::HelpWindow(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(ToFinish, Walks, testing::ValuesIn(walktest::WalksToFinish()),

@@ -6,6 +6,7 @@
 #include "engine/WordWatch.h"
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
+#include "platform/forms/forms.h"
 #include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
@@ -134,6 +135,28 @@ TEST_F(Services, HelpOpensInItsWindowsAndCloses) {
     CloseHelp();
     EXPECT_EQ(sys::HelpCalls().size(), calls);
     EXPECT_FALSE(gHelpOpen);
+}
+
+// F1 opens a page's topic as its Help button does, so the page's CloseHelp closes it too.
+TEST_F(Services, HelpThatF1OpensIsClosedByCloseHelp) {
+    gAppPath = "C:\\Program Files\\Kelto\\";
+    testsupport::WriteMachineFile("C:\\Program Files\\Kelto\\KeltoWiz.HLP", "[1060] Typing\nText.\n");
+    SetAppHelpFile();
+    struct Page : forms::Form {
+        Page() : Form("frmPage") { HelpContextID = 1060; }
+        forms::CommandButton cmdNext{this, "cmdNext"};
+    } page;
+    page.Show();
+    forms::UserType(page.cmdNext, "{F1}");
+    ASSERT_NE(sys::ShownHelpTopic(), nullptr);
+    EXPECT_EQ(sys::ShownHelpTopic()->context, 1060u);
+    EXPECT_EQ(sys::ShownHelpWindowName(), "(W95SEC)");
+    EXPECT_TRUE(gHelpOpen);
+
+    CloseHelp();
+    EXPECT_EQ(sys::HelpWindow(), 0u);
+    EXPECT_FALSE(gHelpOpen);
+    page.Unload();
 }
 
 TEST_F(Services, KeyboardCharsetByLanguage) {

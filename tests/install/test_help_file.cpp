@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/system/helpviewer.h"
 
@@ -91,6 +93,133 @@ TEST(HelpFile, HoldsATopicForEveryHelpNumberOfThePagesAndProducts) {
         EXPECT_FALSE(topic->title.empty());
         EXPECT_FALSE(topic->paragraphs.empty());
     }
+}
+
+// The language texts by number, as the pages show them (the file holds plain ASCII here).
+std::map<int, std::string> LanguageTexts() {
+    std::map<int, std::string> texts;
+    std::istringstream in(ReadFile(std::string(KELTO_SOURCE_DIR) + "/install/lang/ENG/texts.txt"));
+    for (std::string line; std::getline(in, line);) {
+        const auto tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+        texts[std::stoi(line.substr(0, tab))] = line.substr(tab + 1);
+    }
+    return texts;
+}
+
+// A topic's title and paragraphs as one text.
+std::string TopicText(const sys::HelpTopic& topic) {
+    std::string text = topic.title;
+    for (const std::string& paragraph : topic.paragraphs) text += "\n" + paragraph;
+    return text;
+}
+
+// A caption as a topic names it: without a closing colon.
+std::string Named(std::string caption) {
+    if (!caption.empty() && caption.back() == ':') caption.pop_back();
+    return caption;
+}
+
+// The captions a page builds from the product's label kind (a group of seven texts, one for
+// each LabelKind from 0): a topic that names one of them would be wrong for the other kinds, so
+// it names the common part only. Each topic with the kinds of the products that reach it.
+struct KindCaptions {
+    std::uint32_t topic;
+    int first;               // the text of LabelKind 0
+    std::vector<int> kinds;  // of the products that see the topic
+};
+const std::vector<int> kAllKinds = {0, 1, 2, 3, 4, 5, 6};
+const KindCaptions kKindCaptions[] = {
+    {1030, 1111, kAllKinds},
+    {1030, 1121, kAllKinds},
+    {1050, 1210, kAllKinds},
+    {1060, 1671, kAllKinds},
+    {1100, 1459, kAllKinds},
+    {1100, 1471, kAllKinds},
+    {1100, 1671, kAllKinds},
+    {1120, 1721, kAllKinds},
+    {1120, 1731, kAllKinds},
+    {2035, 1901, {0, 1, 2, 3, 4, 5}},
+    {2035, 1911, {0, 1, 2, 3, 4, 5}},
+    {2033, 1901, {6}},
+    {2033, 1911, {6}},
+};
+
+// The captions each topic names, exactly as its page shows them.
+const std::pair<std::uint32_t, std::vector<int>> kNamedCaptions[] = {
+    {1020, {1053, 1054, 1055, 1058, 1059, 1060}},
+    {1030, {1108, 1109, 1110, 1118, 1119}},
+    {1040, {1153, 1154, 1155}},
+    {1050, {1217, 1218, 1219, 1220, 1221, 1406}},
+    {1070, {1315, 1316, 1317}},
+    {1080, {1355}},
+    {1090, {1404, 1405, 1406}},
+    {1120, {1710}},
+    {2025, {1752, 1753}},
+    {2026, {1923, 1924}},
+    {2028, {1778, 1779}},
+    {2029, {1571}},
+    {2030, {1803, 1804, 1805, 1806, 1807, 1808}},
+    {2031, {1921, 1922}},
+    {2032, {1925, 1926}},
+    {2033, {1907, 1917}},
+    {2034, {1927, 1928}},
+};
+
+class HelpTexts : public testing::Test {
+protected:
+    const sys::HelpFile help =
+        sys::ParseHelpFile(ReadFile(std::string(KELTO_INSTALL_DATA_DIR) + "/KeltoWiz.HLP"));
+    const std::map<int, std::string> texts = LanguageTexts();
+
+    std::string Topic(std::uint32_t number) const {
+        const sys::HelpTopic* topic = help.Find(number);
+        EXPECT_NE(topic, nullptr) << number;
+        return topic ? TopicText(*topic) : std::string();
+    }
+};
+
+TEST_F(HelpTexts, NameTheControlsAsThePagesShowThemForEveryProduct) {
+    for (const auto& [number, captions] : kNamedCaptions) {
+        const std::string topic = Topic(number);
+        for (int text : captions) {
+            EXPECT_NE(topic.find(Named(texts.at(text))), std::string::npos)
+                << number << " does not name \"" << texts.at(text) << "\"";
+        }
+    }
+    for (const KindCaptions& row : kKindCaptions) {
+        const std::string topic = Topic(row.topic);
+        for (int kind = 0; kind < 7; ++kind) {
+            const std::string caption = texts.at(row.first + kind);
+            // "Fill the labels set after set (1, 2, 3, 1, 2, 3)" is named without its example.
+            const std::string name = Named(caption.substr(0, caption.find(" (")));
+            if (topic.find(name) == std::string::npos) continue;
+            std::vector<int> otherwise;
+            for (int other : row.kinds) {
+                if (texts.at(row.first + other) != caption) otherwise.push_back(other);
+            }
+            EXPECT_TRUE(otherwise.empty()) << row.topic << " names \"" << name << "\", which products of "
+                                           << otherwise.size() << " other kinds show otherwise";
+        }
+    }
+}
+
+// The switch between the two product sets stands on the product page only when both are
+// installed: each paragraph that names it says so.
+TEST_F(HelpTexts, SayThatTheProductSetSwitchShowsOnlyWithBothSetsInstalled) {
+    int named = 0;
+    for (std::uint32_t number : {1020u, 2004u}) {
+        const sys::HelpTopic* topic = help.Find(number);
+        ASSERT_NE(topic, nullptr) << number;
+        for (const std::string& paragraph : topic->paragraphs) {
+            if (paragraph.find(texts.at(1059)) == std::string::npos &&
+                paragraph.find(texts.at(1060)) == std::string::npos)
+                continue;
+            ++named;
+            EXPECT_NE(paragraph.find("only when"), std::string::npos) << number << ": " << paragraph;
+        }
+    }
+    EXPECT_EQ(named, 2);
 }
 
 }  // namespace

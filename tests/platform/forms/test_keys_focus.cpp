@@ -132,6 +132,13 @@ TEST_F(KeysFocus, F1OpensTheHelpTopicOfTheFocusedControlElseOfItsContainerElseOf
     sys::SetAppHelpFile("");
     forms::UserType(dlg.cmdOK, "{F1}");
     EXPECT_EQ(sys::HelpCalls().size(), calls);
+
+    // The program's own help routine, once set, gets the topic instead of the viewer.
+    std::vector<int> asked;
+    forms::SetContextHelp([&asked](int context) { asked.push_back(context); });
+    forms::UserType(dlg.cmdOK, "{F1}");
+    EXPECT_EQ(asked, std::vector<int>{30});
+    EXPECT_EQ(sys::HelpCalls().size(), calls);
 }
 
 TEST_F(KeysFocus, SendKeysTypesWhenTheEventLoopRuns) {
