@@ -278,7 +278,11 @@ void frm06::cmdBack_Click() {
 
 void frm06::cmdCancel_Click() { AskCancel(); }
 
-void frm06::Form_Activate() { Activated(); }
+// The label-text editor takes the focus, so that what the person types goes onto the label.
+void frm06::Form_Activate() {
+    Activated();
+    if (TER[1].Visible()) TER[1].SetFocus();
+}
 
 // No CloseHelp here: the help topic may stay open while the page goes.
 void frm06::Form_Unload(int& Cancel) {
