@@ -257,7 +257,11 @@ void frm05::Form_Paint() {
     }
 }
 
-void frm05::Form_Activate() { Activated(); }
+// The person starts by picking a field: the list takes the focus.
+void frm05::Form_Activate() {
+    Activated();
+    if (List1.Visible()) List1.SetFocus();
+}
 
 void frm05::Form_Unload(int& Cancel) { ConfirmUnload(Cancel); }
 

@@ -278,7 +278,11 @@ void frm06::cmdBack_Click() {
 
 void frm06::cmdCancel_Click() { AskCancel(); }
 
-void frm06::Form_Activate() { Activated(); }
+// The label-text editor takes the focus, so that what the person types goes onto the label.
+void frm06::Form_Activate() {
+    Activated();
+    if (TER[1].Visible()) TER[1].SetFocus();
+}
 
 // The page's help goes with it, as on every page: left open, it would show this page's topic
 // over the next one.

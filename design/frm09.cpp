@@ -113,7 +113,12 @@ void frm09::cmdNext_Click() { LeaveTo(Flow_frm09_Next(chkBarCode.Value() != 0));
 
 void frm09::cmdBack_Click() { LeaveTo(Flow_frm09_Back()); }
 
-void frm09::Form_Activate() { Activated(); }
+// The page proposes its sample: the focus stands on Next, as on the other pages that ask a
+// question with a proposed answer.
+void frm09::Form_Activate() {
+    Activated();
+    if (cmdNext.Enabled()) cmdNext.SetFocus();
+}
 
 void frm09::Form_Unload(int& Cancel) { ConfirmUnload(Cancel); }
 

@@ -95,7 +95,11 @@ void frm15::cmdBack_Click() {
     forms::SetMousePointer(forms::vbDefault);
 }
 
-void frm15::Form_Activate() { Activated(); }
+// The street field's list takes the focus; Enter goes on when both lists show a field.
+void frm15::Form_Activate() {
+    Activated();
+    if (cbo[0].Visible()) cbo[0].SetFocus();
+}
 
 void frm15::Form_Unload(int& Cancel) { ConfirmUnload(Cancel); }
 

@@ -29,6 +29,9 @@ constexpr int kOptionOfDefaultPath[] = {1, 0, 2, 3, 4};
 frm03::frm03() : WizardPage("frm03") {
     PlaceForwardAndCancel(cmdNext, cmdCancel);
     PlaceControls(*this, kPlaces);
+    // The options follow each other in the tab order as they stand, top to bottom, so that the
+    // arrow keys go down the page: the new list stands above the existing data.
+    opt[1].SetTabIndex(opt[0].TabIndex());
     cmdNext.Click = [this] { cmdNext_Click(); };
     cmdBack.Click = [this] { cmdBack_Click(); };
     cmdCancel.Click = [this] { cmdCancel_Click(); };

@@ -3,7 +3,8 @@
 // stored choice whose option is hidden here gives way to the product's default), else the
 // product's default method. Next stays disabled until an option is chosen. Choosing a product
 // of another data format empties the saved label data, but only when the user goes on with
-// Next: merely visiting the page loses nothing.
+// Next: merely visiting the page loses nothing. The arrow keys move through the options in the
+// order they stand on the page.
 #pragma once
 #include "pages/PageProtocol.h"
 

@@ -306,6 +306,8 @@ void frmMsg::Form_Load() {
     forms::SetMousePointer(forms::vbDefault);
 }
 
+void frmMsg::Form_Activate() { cmd[0].SetFocus(); }
+
 void frmMsg::cmd_Click(int Index) {
     if (Index == 0) {
         WriteProgramSetting("NoShowSlowPreview", std::to_string(chk.Value()).c_str());

@@ -12,7 +12,8 @@
 // A merge that no record matched ends nothing: after the word processor's message the page
 // stays as it was (a failed build ends the run only for other failures).
 //
-// The slow-preview notice frmMsg asks before a preview of labels merged from a data file.
+// The slow-preview notice frmMsg asks before a preview of labels merged from a data file; it
+// comes up with the focus on its go-on button.
 #pragma once
 #include <string>
 
@@ -73,6 +74,7 @@ public:
     forms::ControlArray<forms::CommandButton> cmd{this, "cmd", 2};
 
     void Form_Load() override;
+    void Form_Activate() override;
     void cmd_Click(int Index);
 };
 

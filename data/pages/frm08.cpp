@@ -100,7 +100,11 @@ void frm08::LoadStrings_F08() {
     SetFontFromRegistry(txtFile, "Label");
 }
 
-void frm08::Form_Activate() { Activated(); }
+// The name box takes the focus: the person types the list's name and presses Enter.
+void frm08::Form_Activate() {
+    Activated();
+    if (txtFile.Visible()) txtFile.SetFocus();
+}
 
 void frm08::Form_Unload(int& Cancel) { ConfirmUnload(Cancel); }
 

@@ -124,13 +124,14 @@ void SyncActivation() {
         }
     }
     // A form disabled behind a modal form passes the activation on to the modal form, as the
-    // system does with the owner of a modal dialog.
+    // system does with the owner of a modal dialog. Once the modal form is gone, the disabled
+    // form waits: the modal show activates it when it has enabled it again, so that its
+    // activation handler can give one of its controls the focus.
     if (f != nullptr && !g_modal.empty() && f != g_modal.back() && !sys::IsWindowEnabled(f->hwnd_)) {
         Form* modal = g_modal.back();
-        if (modal->loaded_ && modal->visible_ && modal->hwnd_ != 0) {
-            sys::SetForegroundWindow(modal->hwnd_);
-            f = modal;
-        }
+        if (!modal->loaded_ || !modal->visible_ || modal->hwnd_ == 0) return;
+        sys::SetForegroundWindow(modal->hwnd_);
+        f = modal;
     }
     if (f == nullptr || f == g_active || !f->visible_) return;
     Form* old = g_active;

@@ -24,7 +24,9 @@
 //
 // Activation: the active form is the one of this program whose window was brought to the
 // foreground last. Form_Activate and Form_Deactivate run when the active form changes (not when
-// the foreground goes to another program's window and comes back).
+// the foreground goes to another program's window and comes back). The form a modal show
+// returns to is activated after its window is enabled again, so its Form_Activate can give the
+// focus.
 #pragma once
 #include <functional>
 #include <memory>

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "app/StartWizard.h"
 #include "platform/forms/form.h"
@@ -157,6 +159,52 @@ struct Grabbed {
     bool ok = false;                 // the walk ran to its end
 };
 
+// Where the focus stands when each page and dialog comes up: on the control its design names,
+// else on the one a person starts with (the label's editor, the name box, the list to choose
+// from, Next where the page only asks to go on), never on Help. The product page, loaded once,
+// comes up first with the focus in the type-ahead box of its stored order (the order's option
+// is chosen then), and on Next afterwards.
+struct FocusPlace {
+    const char* first;
+    const char* again = nullptr;  // when not the same
+};
+const std::map<std::string, FocusPlace> kFocusOnActivation = {
+    {"frm01", {"cmdNext"}},   {"frm02", {"Text1(0)", "cmdNext"}},
+    {"frm18", {"cmdNext"}},   {"frm03", {"cmdNext"}},
+    {"frm14", {"cmdNext"}},   {"frm04", {"List1"}},
+    {"frmUseAB", {"List1"}},  {"frmSelTable", {"List1"}},
+    {"frm08", {"txtFile"}},   {"frm16", {"txtFld(0)"}},
+    {"frmFind", {"txtFind"}}, {"frm05", {"List1"}},
+    {"frm09", {"cmdNext"}},   {"frm15", {"cbo(0)"}},
+    {"frm06", {"TER(1)"}},    {"frm10", {"TER(1)"}},
+    {"frm12", {"TER(0)"}},    {"frm13", {"cmdNext"}},
+    {"frm07", {"cmdDone"}},   {"frmMsg", {"cmd(0)"}},
+};
+
+// Checks the focus of each form as the walk finds it each time it has become the active form.
+class FocusOnActivation {
+public:
+    void Look(const op::Step& step) {
+        forms::Form* form = forms::ActiveForm();
+        if (!form || form->Name() == active_) return;
+        active_ = form->Name();
+        const auto place = kFocusOnActivation.find(active_);
+        if (place == kFocusOnActivation.end()) {
+            ADD_FAILURE() << active_ << " came up: where its focus belongs is not known";
+            return;
+        }
+        const bool again = !seen_.insert(active_).second;
+        const char* expected = again && place->second.again ? place->second.again : place->second.first;
+        const forms::Control* focus = forms::ActiveControl();
+        EXPECT_EQ(focus ? focus->FullName() : "nothing", active_ + "." + expected)
+            << "the focus when " << active_ << " came up, before line " << step.line << ": " << step.source;
+    }
+
+private:
+    std::string active_;
+    std::set<std::string> seen_;
+};
+
 // Replays the script (from the source tree's top) from the program's start, grabbing and
 // checking each form at its stop into pictures/<road>.
 Grabbed WalkAndGrab(const std::string& script, const std::string& road) {
@@ -168,7 +216,9 @@ Grabbed WalkAndGrab(const std::string& script, const std::string& road) {
     const std::string folder = std::string(KELTO_BINARY_DIR) + "/pictures/" + road;
     std::filesystem::create_directories(folder);
     const std::vector<Stop> stops = Stops(parsed.steps);
+    FocusOnActivation focus;
     op::WatchSteps([&](const op::Step& step) {
+        focus.Look(step);
         for (const Stop& stop : stops) {
             if (stop.line != step.line) continue;
             SCOPED_TRACE(road + ": " + stop.form);

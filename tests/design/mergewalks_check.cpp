@@ -1,9 +1,9 @@
 // Whole runs through the address-merging pages (walks/merge_*.txt) on an installed machine, on a
 // US address-label product that offers the POSTNET bar code: a CSV file through the field layout
 // page, a wizard address list through the sample label page (Yes with POSTNET; No with a filter
-// and sort), a new address list. Each document holds the records the query let through, in its
-// order, one a label; with POSTNET each label's bar code holds its street and ZIP, and its bars
-// (read with the tests' own table) give the ZIP's digits and its check digit.
+// and sort; Yes with the keys), a new address list. Each document holds the records the query
+// let through, in its order, one a label; with POSTNET each label's bar code holds its street and
+// ZIP, and its bars (read with the tests' own table) give the ZIP's digits and its check digit.
 #include <gtest/gtest.h>
 
 #include "design/DesignPages.h"
@@ -91,6 +91,18 @@ TEST_F(MergeWalks, AnAddressListsLayoutChangedWithAFilterAndSort) {
 TEST_F(MergeWalks, AFilterThatNoAddressPassesKeepsTheFinishPage) {
     WalkFile("merge_no_match.txt");
     ExpectLabels(Document(), {"Fox", "Lee", "Ray"}, false);
+}
+
+// A person at the keyboard: Enter on the sample label page goes on, and what is typed on the
+// one-label page reaches the label's editor, so every label ends with the typed line.
+TEST_F(MergeWalks, EnterGoesOnFromTheSampleAndTypingReachesTheLabel) {
+    WalkFile("merge_list_keys.txt");
+    const std::vector<MergedLabel> labels = MergedLabels(Document());
+    ASSERT_EQ(labels.size(), 5u);
+    for (const MergedLabel& label : labels) {
+        ASSERT_EQ(label.lines.size(), 4u);
+        EXPECT_EQ(label.lines[3], "USA");
+    }
 }
 
 TEST_F(MergeWalks, ANewAddressListWithPostnet) {

@@ -98,6 +98,40 @@ TEST_F(MethodPageTest, WithoutAProposalNextWaitsForAChoice) {
     EXPECT_EQ(ReadProgramSetting("Product Default Path"), "0");
 }
 
+// The arrow keys go through the options in the order they stand on the page, the focus with
+// the choice: Down from the top to the bottom, then round to the top; Up back. A sheet of one
+// label shows the identical-labels option in the place of the hidden many-labels option.
+TEST_F(MethodPageTest, ArrowKeysGoThroughTheOptionsAsTheyStand) {
+    LabelLayout plain = Product("KP-1030", "Address labels");
+    LabelLayout single = plain;
+    single.Across = single.Down = 1;
+    struct Case {
+        const char* what;
+        LabelLayout product;
+        std::vector<int> standing;  // the options shown, top to bottom
+    };
+    const Case cases[] = {
+        {"every option", plain, {1, 0, 2, 3, 4}},
+        {"one label on the sheet", single, {1, 0, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToMethodPage(c.product, "0", "4", "");
+        Walk("click frm03.opt(1)\n", false);
+        std::vector<int> down = {Selected()};
+        for (std::size_t n = 1; n <= c.standing.size(); ++n) {
+            Walk("type \"{Down}\"\n", false);
+            down.push_back(Selected());
+            EXPECT_TRUE(page().opt[Selected()].HasFocus());
+        }
+        std::vector<int> expected = c.standing;
+        expected.push_back(c.standing.front());
+        EXPECT_EQ(down, expected);
+        Walk("type \"{Up}{Up}\"\n", false);
+        EXPECT_EQ(Selected(), c.standing[c.standing.size() - 2]);
+    }
+}
+
 TEST_F(MethodPageTest, AnotherDataFormatEmptiesTheSavedLabelDataOnNextOnly) {
     LabelLayout other = Product("KP-2395", "Name badges");
     other.DataFormat = 5;

@@ -221,6 +221,32 @@ TEST_F(Lifecycle, ModalShowRunsTheOperatorsStepsUntilTheFormIsGone) {
     EXPECT_EQ(forms::ModalForm(), nullptr);
 }
 
+// The form a modal dialog returns to is activated once its window is enabled again, so that the
+// focus its activation gives stands: the person goes on typing there. Also when the dialog is
+// only hidden.
+TEST_F(Lifecycle, TheFormAModalDialogReturnsToTakesTheFocusItsActivationGives) {
+    struct FocusingPage : TestDialog {
+        using TestDialog::TestDialog;
+        void Form_Activate() override {
+            TestDialog::Form_Activate();
+            if (Enabled()) txtName.SetFocus();
+        }
+    };
+    for (bool unload : {true, false}) {
+        SCOPED_TRACE(unload ? "unloaded" : "hidden");
+        FocusingPage page("frmPage");
+        TestDialog dlg("frmDlg");
+        page.Show();
+        dlg.onOK = [&] { unload ? (void)dlg.Unload() : dlg.Hide(); };
+        page.onOK = [&] { dlg.Show(forms::vbModal); };
+        ASSERT_TRUE(op::QueueScript("click frmDlg.cmdOK\n"));
+        forms::UserClick(page.cmdOK);
+        EXPECT_EQ(forms::ActiveForm(), &page);
+        EXPECT_EQ(forms::ActiveControl(), &page.txtName);
+        forms::ResetFormsState();
+    }
+}
+
 TEST_F(Lifecycle, AModalFormWithNothingQueuedIsAnUnexpectedQuestion) {
     TestDialog dlg("frmFind");
     try {
