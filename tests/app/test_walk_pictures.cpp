@@ -22,6 +22,12 @@
 #include <functional>
 
 #include "app/StartWizard.h"
+#include "engine/PageState.h"
+#include "engine/Products.h"
+#include "engine/Registry.h"
+#include "engine/frmMain.h"
+#include "pages/PageFlow.h"
+#include "pages/PageProtocol.h"
 #include "platform/forms/form.h"
 #include "platform/forms/session.h"
 #include "platform/operator/script.h"
@@ -446,7 +452,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Road{"questions", "tests/app/walks/questions.txt", {"frm18", "frm06"}},
                     Road{"feed", "tests/app/walks/feed.txt", {"frm14"}},
                     Road{"many-labels", "tests/design/walks/folder_labels.txt", {"frm10"}},
-                    Road{"many-entries", "tests/design/walks/sets_fit.txt", {"frm12", "frm13"}}),
+                    Road{"many-entries", "tests/design/walks/sets_fit.txt", {"frm12", "frm13"}},
+                    Road{"tent-cards", "tests/app/walks/tent_cards.txt", {"frm18", "frm10"}},
+                    Road{"note-cards", "tests/app/walks/note_cards.txt", {"frm18", "frm06"}}),
     RoadName);
 
 // The roads through the address data, over the files people bring in C:\Data.
@@ -516,3 +524,112 @@ TEST_F(WalkPictures, TheLabelEditorsPopupMenuShowsAndItsItemsRunTheirCommands) {
 }
 
 }  // namespace
+
+// ---- Every product in the window ----
+
+// The checks of a form as it is drawn now: every control at its place and whole on the page,
+// its caption fitting, the toolbar's tools whole. A form that fails is kept as
+// pictures/every-product/<name>.png to be looked at.
+void ExpectFormWhole(const forms::Form& form, const std::string& name) {
+    present::ProcessQtEvents();
+    const QImage picture = testsupport::GrabClient(form);
+    ASSERT_FALSE(picture.isNull()) << "no window";
+    const bool failedBefore = testing::Test::HasFailure();
+    testsupport::DesignedPlaces design = Design(form);
+    design.cutAtTheBottom.push_back(form.Name() + ".img");
+    testsupport::ExpectControlsDrawnAtTheirPlaces(form, picture, design);
+    testsupport::ExpectControlsInsideTheirContainers(form);
+    testsupport::ExpectToolsWhole(form);
+    testsupport::ExpectButtonRowsApart(form);
+    if (!failedBefore && testing::Test::HasFailure()) SavePicture(picture, "every-product", name);
+}
+
+// The product page's sheet stays in the side column, over the side picture's own sheet: beside
+// the product's picture the column shows only the side picture's ground, none of its white
+// paper or its yellow label.
+void ExpectProductPictureInItsPanel(const forms::Form& page) {
+    present::ProcessQtEvents();
+    const QImage picture = testsupport::GrabClient(page);
+    QWidget* side = present::WidgetOf(*page.FindControl("img"));
+    QWidget* sheet = present::WidgetOf(*page.FindControl("picView"));
+    ASSERT_TRUE(side && sheet);
+    const QWidget* client = present::ClientOf(page);
+    const QRect column(side->mapTo(client, QPoint(0, 0)), side->size());
+    const QRect drawn(sheet->mapTo(client, QPoint(0, 0)), sheet->size());
+    EXPECT_TRUE(column.contains(drawn))
+        << "the sheet's picture at " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+        << drawn.height() << " leaves the side column";
+    int shown = 0;
+    for (int y = column.top(); y <= column.bottom() && y < picture.height(); ++y) {
+        for (int x = column.left(); x <= column.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            shown += !drawn.contains(x, y) && (c == QColor(Qt::white) || c == QColor(255, 236, 150));
+        }
+    }
+    EXPECT_EQ(shown, 0) << "the side picture's sheet shows beside the product's picture";
+}
+
+// A label page shown for the current layout (gLayout and the answers as the test set them),
+// checked, and left as its Next leaves it.
+void ExpectLabelPageWhole(kelto::PageId id, int path, const std::string& name) {
+    kelto::gWizPath = path;
+    kelto::ShowPage(id);
+    forms::Form* page = forms::FindForm(kelto::PageName(id));
+    ASSERT_NE(page, nullptr);
+    forms::SettleEvents();
+    ExpectFormWhole(*page, name);
+    kelto::gPageChange = true;
+    page->Unload();
+}
+
+// Every product of both sets (install/products): chosen on the product page, its sheet's picture
+// stays in its panel; shown on the many-labels page and on the one-label page, as it stands and
+// as each answer of its questions leaves it (turned, the grid twice, with a return address),
+// nothing of either page is cut or outside the window.
+TEST_F(WalkPictures, EveryProductShowsWholeOnTheProductPageAndBothLabelPages) {
+    // Not the person's first run (which imports the registry defaults), on an installation that
+    // offers both product sets.
+    ASSERT_TRUE(sys::RegImportFile("C:\\Program Files\\Kelto\\KeltoWiz.reg"));
+    sys::RegSetText(sys::HKEY_CURRENT_USER, kelto::SettingsKey + "Products", "", "DUAL");
+    sys::RegSetText(sys::HKEY_CURRENT_USER, kelto::SettingsKey + "DataPath", "", "C:\\Kelto\\");
+    testsupport::WriteMachineFile("C:\\Kelto\\Kelto.dot", "");
+    const op::ParsedScript start = op::ParseScript("click frm01.cmdNext\n");
+    ASSERT_FALSE(start.error);
+    op::QueueSteps(start.steps);
+    ASSERT_TRUE(forms::RunSession(kelto::StartWizard).ok);
+    forms::Form* products = forms::FindForm("frm02");
+    ASSERT_NE(products, nullptr);
+    auto Do = [](const std::string& line) {
+        const forms::SessionResult result = forms::RunSessionScript(line, nullptr);
+        ASSERT_TRUE(result.ok) << line << ": " << rt::ToUtf8(result.Describe());
+    };
+    int shown = 0;
+    for (const char* set : {"0", "1"}) {
+        Do(std::string("click frm02.optProductDB(") + set + ")");
+        const auto* list = dynamic_cast<const forms::ListBox*>(products->FindControl("List1"));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->ListCount(); ++i) {
+            Do("choose frm02.List1 " + std::to_string(i));
+            const std::string code = kelto::TrimFixed(kelto::gLayout.Code);
+            SCOPED_TRACE(code);
+            ExpectProductPictureInItsPanel(*products);
+            ExpectFormWhole(*products, code + "-frm02");
+            const kelto::LabelLayout stored = kelto::gLayout;
+            kelto::LabelLayout turned = stored;
+            kelto::ConvertProductLayout(turned);
+            const bool turns = (stored.QuestionBits & (kelto::kAskOrientation | kelto::kAskFoldedCard)) != 0;
+            for (int turn = 0; turn <= (turns ? 1 : 0); ++turn) {
+                kelto::gLayout = turn == 0 ? stored : turned;
+                kelto::gMiniSheets = (stored.QuestionBits & kelto::kAskMiniSheets) != 0;
+                kelto::gRALabel = (stored.QuestionBits & kelto::kAskReturnAddress) != 0;
+                const std::string name = code + (turn == 0 ? "" : "-turned");
+                ExpectLabelPageWhole(kelto::PageId::frm10, 2, name + "-frm10");
+                ExpectLabelPageWhole(kelto::PageId::frm06, 3, name + "-frm06");
+                ++shown;
+            }
+            kelto::gLayout = stored;
+            kelto::gMiniSheets = kelto::gRALabel = false;
+        }
+    }
+    EXPECT_GT(shown, 80);
+}
