@@ -781,6 +781,16 @@ void Pump(int maxMs) {
     Sync();
 }
 
+// Disabled text in the platform's grey text colour, readable on the button face, wherever it is
+// drawn (a window behind a dialog shows all its captions so); the style's own grey is hardly
+// darker than the face.
+void UsePlatformDisabledText() {
+    QPalette pal = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, ToQColor(forms::vbGrayText));
+    QApplication::setPalette(pal);
+}
+
 }  // namespace
 
 void Start() {
@@ -791,6 +801,7 @@ void Start() {
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
     }
+    UsePlatformDisabledText();
     g_running = true;
     sys::SetEventPump(Pump);
     Sync();

@@ -633,3 +633,64 @@ TEST_F(WalkPictures, EveryProductShowsWholeOnTheProductPageAndBothLabelPages) {
     }
     EXPECT_GT(shown, 80);
 }
+
+// ---- Behind a message box ----
+
+// Behind a message box the page's window is disabled, and its buttons and options draw their
+// captions as the platform draws disabled text: grey, no black ink, and readable, clearly darker
+// than the face (pictures/identical-labels/behind-message-frm03.png).
+TEST_F(WalkPictures, CaptionsBehindAMessageBoxAreGreyAndReadable) {
+    bool reached = false;
+    op::QueueSteps(BundledWalk([&reached](const op::Step& step) {
+        reached = reached || step.source.rfind("click frm03.cmdNext", 0) == 0;
+        return !reached;
+    }));
+    const forms::SessionResult result = forms::RunSession(kelto::StartWizard);
+    ASSERT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+    forms::Form* page = forms::FindForm("frm03");
+    ASSERT_NE(page, nullptr);
+    present::Sync();
+    QWidget* cancel = present::WidgetOf(*page->FindControl("cmdCancel"));
+    ASSERT_NE(cancel, nullptr);
+
+    present::UseInteractiveOperator();
+    QImage behind;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        timer.stop();
+        behind = present::ClientOf(*page)->grab().toImage();
+        box->button(QMessageBox::No)->click();
+    });
+    timer.start(5);
+    testsupport::QtClick(cancel, cancel->rect().center());
+    forms::SettleEvents();
+    ASSERT_FALSE(behind.isNull()) << "no message box came up";
+    SavePicture(behind, "identical-labels", "behind-message-frm03");
+
+    int checked = 0;
+    for (const forms::Control* c : page->Controls()) {
+        const bool button = dynamic_cast<const forms::CommandButton*>(c) != nullptr;
+        const bool mark =
+            dynamic_cast<const forms::OptionButton*>(c) || dynamic_cast<const forms::CheckBox*>(c);
+        QWidget* w = (button || mark) && c->Visible() ? present::WidgetOf(*c) : nullptr;
+        if (!w) continue;
+        SCOPED_TRACE(c->FullName());
+        const QRect place(w->mapTo(present::ClientOf(*page), QPoint(0, 0)), w->size());
+        // Inside a button's focus mark, beside an option's mark.
+        const QRect caption = button ? place.adjusted(6, 6, -6, -6) : place.adjusted(16, 1, 0, -1);
+        int grey = 0, black = 0;
+        for (int y = caption.top(); y <= caption.bottom(); ++y) {
+            for (int x = caption.left(); x <= caption.right(); ++x) {
+                const int g = qGray(behind.pixel(x, y));
+                black += g < 100;
+                grey += g >= 100 && g <= 144;  // three quarters of the face's 192 at most
+            }
+        }
+        EXPECT_EQ(black, 0) << "drawn as enabled behind the message box";
+        EXPECT_GT(grey, 20) << "the caption all but vanishes";
+        ++checked;
+    }
+    EXPECT_GE(checked, 8);  // the four wizard buttons and the page's options
+}
