@@ -47,7 +47,8 @@ const std::vector<ControlPlace> kPlaces = {
     {"cmdNextLabel", -1, 2640, 4710, 1095, 375},
     {"cmdClearAll", -1, 3960, 4710, 1500, 375},
 };
-constexpr float kButtonGap = 225;  // between Next Label and Clear All
+constexpr float kColumnLeft = 2640;  // of the page's column beside the side picture
+constexpr float kButtonGap = 225;    // between Next Label and Clear All
 
 std::int16_t Centring(bool centred) { return centred ? -1 : 0; }
 
@@ -339,7 +340,7 @@ void frm10::Form_Load() {
 }
 
 void frm10::PlaceLabelButtons() {
-    cmdNextLabel.Left = std::max(cmdNextLabel.Left, picLblFrame.Left);
+    cmdNextLabel.Left = std::max(cmdNextLabel.Left, kColumnLeft);
     FitButtonToCaption(cmdClearAll, *this);
     cmdClearAll.Left = std::max(cmdClearAll.Left, cmdNextLabel.Left + cmdNextLabel.Width + kButtonGap);
 }

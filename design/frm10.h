@@ -114,7 +114,7 @@ private:
     void DrawViewer();
     void LoadStrings_F10();
     // The buttons under the label's picture stay in its column, whole: Next Label, fitted to
-    // its caption, no further left than the picture; Clear All fitted to its caption too and
+    // its caption, no further left than the page's column; Clear All fitted to its caption too and
     // standing after it.
     void PlaceLabelButtons();
 };
