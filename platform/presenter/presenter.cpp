@@ -320,8 +320,9 @@ void SetTextIfChanged(QAbstractButton* b, const QString& text) {
     if (b->text() != text) b->setText(text);
 }
 
-// Sets the colours a control shows while it is enabled; a disabled one keeps the style's grey
-// text, as the platform greys a disabled control's caption whatever its colours.
+// Sets the colours a control shows while it is enabled; a disabled one keeps the grey of disabled
+// text (UsePlatformDisabledText), as the platform greys a disabled control's caption whatever its
+// colours.
 void SetEnabledColor(QPalette& pal, QPalette::ColorRole role, const QColor& color) {
     pal.setColor(QPalette::Active, role, color);
     pal.setColor(QPalette::Inactive, role, color);
