@@ -7,7 +7,10 @@ namespace kelto {
 
 LabelTextPage::LabelTextPage(const std::string& name) : WizardPage(name) {
     PlaceForwardAndCancel(cmdNext, cmdCancel);
-    picTBHolder.Move(2520, 0, 6255, 450);
+    // The toolbar's holder: the top of the page beside the side picture, without a border, so
+    // that the band has room for the widest Zoom box (the fit entry of a place card).
+    picTBHolder.Move(img.Width, 0, kPageWidth - img.Width, 450);
+    picTBHolder.BorderStyle = 0;
     DesignToolbarSurfaces(picBar, picBar2, picBar3, picColor2);
     DesignLabelToolbar(ActiveBar1);
     DesignEditMenu(mnuEdit, mnuEditItem);

@@ -13,8 +13,8 @@ constexpr forms::Color kGrey = forms::RGB(192, 192, 192);
 constexpr forms::Color kCyan = forms::RGB(0, 255, 255);
 constexpr forms::Color kBlack = forms::RGB(0, 0, 0);
 
-float W() { return gLayout.LabelWidth * kViewerScale; }
-float H() { return gLayout.LabelHeight * kViewerScale; }
+float W() { return gLayout.LabelWidth * ViewerScale(); }
+float H() { return gLayout.LabelHeight * ViewerScale(); }
 
 bool HoldsText(int n, bool secondGrid) {
     if (n < 1 || n >= static_cast<int>(gLabelCells.size())) return false;
@@ -24,13 +24,19 @@ bool HoldsText(int n, bool secondGrid) {
 
 }  // namespace
 
+float ViewerScale() {
+    const float room = kViewerMostWidth - kViewerBorder;
+    return gLayout.SheetWidth * kViewerScale > room ? room / gLayout.SheetWidth : kViewerScale;
+}
+
 bool ViewerLabelPlace(int n, float& left, float& top) {
     const int perGrid = gLayout.Across * gLayout.Down;
     if (n < 1 || perGrid <= 0 || n > (gMiniSheets ? 2 : 1) * perGrid) return false;
-    const float l = gLayout.LeftMargin * kViewerScale;
-    const float t = gLayout.TopMargin * kViewerScale;
-    const float p = gLayout.HorzPitch * kViewerScale;
-    const float q = gLayout.VertPitch * kViewerScale;
+    const float scale = ViewerScale();
+    const float l = gLayout.LeftMargin * scale;
+    const float t = gLayout.TopMargin * scale;
+    const float p = gLayout.HorzPitch * scale;
+    const float q = gLayout.VertPitch * scale;
     float gridLeft = l, gridTop = t;
     int k = n - 1;
     if (k >= perGrid) {
@@ -49,8 +55,8 @@ bool ViewerLabelPlace(int n, float& left, float& top) {
 void DrawSheetViewer(forms::PictureBox& view, float pageHeight, int current, bool duplicate) {
     view.SetVisible(true);
     view.Cls();
-    view.Width = gLayout.SheetWidth * kViewerScale + kViewerBorder;
-    view.Height = gLayout.SheetHeight * kViewerScale + kViewerBorder;
+    view.Width = gLayout.SheetWidth * ViewerScale() + kViewerBorder;
+    view.Height = gLayout.SheetHeight * ViewerScale() + kViewerBorder;
     view.Top = (pageHeight - view.Height) / 2 - 255;
 
     const int perGrid = gLayout.Across * gLayout.Down;

@@ -8,6 +8,11 @@
 // Labels are numbered in sheet order, row by row; with mini sheets the second grid follows the
 // first, to the right of it on landscape products (Flags 16), below it otherwise, two margins
 // beyond the first grid's last label.
+//
+// A departure from the routines as first written, a mend: a sheet wider than a letter sheet (a
+// landscape one) is drawn at the scale that makes it as wide as a letter sheet's picture, so
+// that the picture stays on the page beside the label's picture; it used to reach past the
+// page's right edge, the labels there out of sight. The hit test works at the same scale.
 #pragma once
 #include <initializer_list>
 
@@ -17,6 +22,11 @@ namespace kelto {
 
 constexpr float kViewerScale = 240;  // twips of the picture per inch of the sheet
 constexpr float kViewerBorder = 72;
+constexpr float kViewerMostWidth = 8.5f * kViewerScale + kViewerBorder;  // a letter sheet's picture
+
+// The twips of the picture per inch of the current layout's sheet: kViewerScale, less for a
+// sheet whose picture would be wider than kViewerMostWidth.
+float ViewerScale();
 
 // Where label n (1 to the label count) stands in the picture, in twips; false outside.
 bool ViewerLabelPlace(int n, float& left, float& top);

@@ -30,8 +30,9 @@ int SheetLabelCount() { return gLayout.Across * gLayout.Down * (gMiniSheets ? 2 
 namespace {
 
 const std::vector<ControlPlace> kPlaces = {
-    {"lbl", 0, 2640, 480, 3900, 285},
-    {"lbl", 1, 2640, 765, 3900, 540},
+    // Title and hint across the page: the sheet's picture stands below them.
+    {"lbl", 0, 2640, 480, 6015, 285},
+    {"lbl", 1, 2640, 765, 6015, 540},
     {"picLblFrame", -1, 2640, 1380, 3660, 3000},
     {"vscrlLbl", -1, 6300, 1380, 255, 3000},
     {"hscrlLbl", -1, 2640, 4380, 3660, 255},
@@ -46,6 +47,8 @@ const std::vector<ControlPlace> kPlaces = {
     {"cmdNextLabel", -1, 2640, 4710, 1095, 375},
     {"cmdClearAll", -1, 3960, 4710, 1500, 375},
 };
+constexpr float kColumnLeft = 2640;  // of the page's column beside the side picture
+constexpr float kButtonGap = 225;    // between Next Label and Clear All
 
 std::int16_t Centring(bool centred) { return centred ? -1 : 0; }
 
@@ -329,10 +332,17 @@ void frm10::Form_Load() {
 
     LoadStrings_F10();
     FitButtonToCaption(cmdNextLabel, *this);
+    PlaceLabelButtons();
     lbl[1].ZOrder(0);
     SetFormatRefresh(true);
     TER_CaretMoved(1);
     FocusOnShow = true;
+}
+
+void frm10::PlaceLabelButtons() {
+    cmdNextLabel.Left = std::max(cmdNextLabel.Left, kColumnLeft);
+    FitButtonToCaption(cmdClearAll, *this);
+    cmdClearAll.Left = std::max(cmdClearAll.Left, cmdNextLabel.Left + cmdNextLabel.Width + kButtonGap);
 }
 
 void frm10::LoadStrings_F10() {

@@ -16,6 +16,9 @@
 // - The Tab character is not typed into the editors: Tab moves between editors and labels.
 // - The label's picture keeps to its designed room (3660 x 3000 twips with its border): a wide
 //   label used to widen it over the side picture and the sheet's picture; it scrolls instead.
+// - Next Label, fitted to its caption about its centre, went over the side picture and into
+//   Clear All, whose caption was cut at both ends on the cards' pages: both are fitted and
+//   stand side by side under the label's picture (PlaceLabelButtons).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -110,6 +113,10 @@ private:
     void ShowFormatOf(int index);
     void DrawViewer();
     void LoadStrings_F10();
+    // The buttons under the label's picture stay in its column, whole: Next Label, fitted to
+    // its caption, no further left than the page's column; Clear All fitted to its caption too and
+    // standing after it.
+    void PlaceLabelButtons();
 };
 
 }  // namespace kelto

@@ -23,6 +23,12 @@ std::vector<FieldPair> gProductList;
 
 namespace {
 
+// The sheet's picture in the side column: a letter sheet at 240 twips an inch, 72 twips more
+// each way, over the side picture's own sheet.
+constexpr float kPanelWidth = 2112;
+constexpr float kPanelHeight = 2712;
+constexpr float kPanelSlack = 72;
+
 const std::vector<ControlPlace> kPlaces = {
     {"lbl", 0, 2640, 240, 5895, 375},        // question
     {"lbl", 1, 2640, 600, 5895, 615},        // explanation
@@ -34,8 +40,8 @@ const std::vector<ControlPlace> kPlaces = {
     {"cmd", 0, 2640, 2340, 1500, 255},  // column buttons over the list
     {"cmd", 1, 4140, 2340, 4395, 255},
     {"List1", -1, 2640, 2595, 5895, 1815},
-    {"List2", -1, 2640, 2595, 5895, 1815},   // hidden
-    {"picView", -1, 120, 1260, 2112, 2712},  // sized to the sheet when drawn
+    {"List2", -1, 2640, 2595, 5895, 1815},                  // hidden
+    {"picView", -1, 120, 1260, kPanelWidth, kPanelHeight},  // the sheet's panel
     {"picProductDB", -1, 2640, 4530, 3735, 375},
     {"optProductDB", 0, 60, 60, 1560, 255},
     {"optProductDB", 1, 1740, 60, 1560, 255},
@@ -43,6 +49,7 @@ const std::vector<ControlPlace> kPlaces = {
 };
 
 constexpr float kPreviewTwipsPerInch = 240;
+constexpr float kPixel = forms::kTwipsPerPixel;
 constexpr int kCodeBoxLength = 12;
 
 std::string Trimmed(const std::string& field) {
@@ -224,14 +231,23 @@ void frm02::List1_Click() {
 }
 
 void frm02::DrawProductPreview() {
-    const float s = kPreviewTwipsPerInch;
     picView.SetVisible(true);
     picView.Cls();
-    picView.Width = gLayout.SheetWidth * s + 72;
-    picView.Height = gLayout.SheetHeight * s + 72;
-    DrawLabelGrid(picView, gLayout, s);
+    // The panel keeps its size, so that each product's picture covers the last one's; a sheet
+    // larger than a letter sheet (a landscape one) is drawn smaller, to stay in the panel.
+    const float roomWidth = kPanelWidth - kPanelSlack, roomHeight = kPanelHeight - kPanelSlack;
+    float s = kPreviewTwipsPerInch;
+    if (gLayout.SheetWidth > 0) s = std::min(s, roomWidth / gLayout.SheetWidth);
+    if (gLayout.SheetHeight > 0) s = std::min(s, roomHeight / gLayout.SheetHeight);
+    const float width = gLayout.SheetWidth * s, height = gLayout.SheetHeight * s;
+    const float left = (picView.ClientWidthTwips() - width) / 2;
+    const float top = (picView.ClientHeightTwips() - height) / 2;
+    // A sheet that leaves room in the panel shows its paper's edge.
+    if (roomWidth - width > kPixel || roomHeight - height > kPixel)
+        picView.Box(left, top, left + width, top + height, forms::vbButtonShadow);
+    DrawLabelGrid(picView, gLayout, s, left, top);
     if ((gLayout.QuestionBits & kAskMiniSheets) != 0)
-        DrawLabelGrid(picView, gLayout, s, 0, SecondGridShiftDown(gLayout, s));
+        DrawLabelGrid(picView, gLayout, s, left, top + SecondGridShiftDown(gLayout, s));
 }
 
 void frm02::optOrder_Click(int Index) {

@@ -8,6 +8,12 @@
 // product count is the file's length \ 310. The page's key preview searches only while the
 // list has the focus and never for Space or control characters; a key on any other control
 // reaches that control untouched.
+//
+// The sheet's picture (picView) keeps its designed size, a panel in the side column over the
+// side picture's own sheet, and the sheet is drawn centred in it: at 240 twips an inch, or smaller
+// for a sheet larger than a letter sheet; a sheet that leaves room shows its paper's edge. (Sized
+// to each sheet, as first written, a landscape sheet reached over "Find products by:" and a
+// postcard left the side picture's sheet showing around it.)
 #pragma once
 #include <string>
 #include <vector>

@@ -320,8 +320,9 @@ void SetTextIfChanged(QAbstractButton* b, const QString& text) {
     if (b->text() != text) b->setText(text);
 }
 
-// Sets the colours a control shows while it is enabled; a disabled one keeps the style's grey
-// text, as the platform greys a disabled control's caption whatever its colours.
+// Sets the colours a control shows while it is enabled; a disabled one keeps the grey of disabled
+// text (UsePlatformDisabledText), as the platform greys a disabled control's caption whatever its
+// colours.
 void SetEnabledColor(QPalette& pal, QPalette::ColorRole role, const QColor& color) {
     pal.setColor(QPalette::Active, role, color);
     pal.setColor(QPalette::Inactive, role, color);
@@ -781,6 +782,16 @@ void Pump(int maxMs) {
     Sync();
 }
 
+// Disabled text in the platform's grey text colour, readable on the button face, wherever it is
+// drawn (a window behind a dialog shows all its captions so); the style's own grey is hardly
+// darker than the face.
+void UsePlatformDisabledText() {
+    QPalette pal = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(QPalette::Disabled, role, ToQColor(forms::vbGrayText));
+    QApplication::setPalette(pal);
+}
+
 }  // namespace
 
 void Start() {
@@ -791,6 +802,7 @@ void Start() {
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
     }
+    UsePlatformDisabledText();
     g_running = true;
     sys::SetEventPump(Pump);
     Sync();

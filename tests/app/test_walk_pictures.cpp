@@ -24,6 +24,12 @@
 #include <set>
 
 #include "app/StartWizard.h"
+#include "engine/PageState.h"
+#include "engine/Products.h"
+#include "engine/Registry.h"
+#include "engine/frmMain.h"
+#include "pages/PageFlow.h"
+#include "pages/PageProtocol.h"
 #include "platform/forms/form.h"
 #include "platform/forms/session.h"
 #include "platform/operator/script.h"
@@ -507,7 +513,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Road{"questions", "tests/app/walks/questions.txt", {"frm18", "frm06"}},
                     Road{"feed", "tests/app/walks/feed.txt", {"frm14"}},
                     Road{"many-labels", "tests/design/walks/folder_labels.txt", {"frm10"}},
-                    Road{"many-entries", "tests/design/walks/sets_fit.txt", {"frm12", "frm13"}}),
+                    Road{"many-entries", "tests/design/walks/sets_fit.txt", {"frm12", "frm13"}},
+                    Road{"tent-cards", "tests/app/walks/tent_cards.txt", {"frm18", "frm10"}},
+                    Road{"note-cards", "tests/app/walks/note_cards.txt", {"frm18", "frm06"}}),
     RoadName);
 
 // The roads through the address data, over the files people bring in C:\Data.
@@ -577,3 +585,173 @@ TEST_F(WalkPictures, TheLabelEditorsPopupMenuShowsAndItsItemsRunTheirCommands) {
 }
 
 }  // namespace
+
+// ---- Every product in the window ----
+
+// The checks of a form as it is drawn now: every control at its place and whole on the page,
+// its caption fitting, the toolbar's tools whole. A form that fails is kept as
+// pictures/every-product/<name>.png to be looked at.
+void ExpectFormWhole(const forms::Form& form, const std::string& name) {
+    present::ProcessQtEvents();
+    const QImage picture = testsupport::GrabClient(form);
+    ASSERT_FALSE(picture.isNull()) << "no window";
+    const bool failedBefore = testing::Test::HasFailure();
+    testsupport::DesignedPlaces design = Design(form);
+    design.cutAtTheBottom.push_back(form.Name() + ".img");
+    testsupport::ExpectControlsDrawnAtTheirPlaces(form, picture, design);
+    testsupport::ExpectControlsInsideTheirContainers(form);
+    testsupport::ExpectToolsWhole(form);
+    testsupport::ExpectButtonRowsApart(form);
+    if (!failedBefore && testing::Test::HasFailure()) SavePicture(picture, "every-product", name);
+}
+
+// The product page's sheet stays in the side column, over the side picture's own sheet: beside
+// the product's picture the column shows only the side picture's ground, none of its white
+// paper or its yellow label.
+void ExpectProductPictureInItsPanel(const forms::Form& page) {
+    present::ProcessQtEvents();
+    const QImage picture = testsupport::GrabClient(page);
+    QWidget* side = present::WidgetOf(*page.FindControl("img"));
+    QWidget* sheet = present::WidgetOf(*page.FindControl("picView"));
+    ASSERT_TRUE(side && sheet);
+    const QWidget* client = present::ClientOf(page);
+    const QRect column(side->mapTo(client, QPoint(0, 0)), side->size());
+    const QRect drawn(sheet->mapTo(client, QPoint(0, 0)), sheet->size());
+    EXPECT_TRUE(column.contains(drawn))
+        << "the sheet's picture at " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+        << drawn.height() << " leaves the side column";
+    int shown = 0;
+    for (int y = column.top(); y <= column.bottom() && y < picture.height(); ++y) {
+        for (int x = column.left(); x <= column.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            shown += !drawn.contains(x, y) && (c == QColor(Qt::white) || c == QColor(255, 236, 150));
+        }
+    }
+    EXPECT_EQ(shown, 0) << "the side picture's sheet shows beside the product's picture";
+}
+
+// A label page shown for the current layout (gLayout and the answers as the test set them),
+// checked, and left as its Next leaves it.
+void ExpectLabelPageWhole(kelto::PageId id, int path, const std::string& name) {
+    kelto::gWizPath = path;
+    kelto::ShowPage(id);
+    forms::Form* page = forms::FindForm(kelto::PageName(id));
+    ASSERT_NE(page, nullptr);
+    forms::SettleEvents();
+    ExpectFormWhole(*page, name);
+    kelto::gPageChange = true;
+    page->Unload();
+}
+
+// Every product of both sets (install/products): chosen on the product page, its sheet's picture
+// stays in its panel; shown on the many-labels page and on the one-label page, as it stands and
+// as each answer of its questions leaves it (turned, the grid twice, with a return address),
+// nothing of either page is cut or outside the window.
+TEST_F(WalkPictures, EveryProductShowsWholeOnTheProductPageAndBothLabelPages) {
+    // Not the person's first run (which imports the registry defaults), on an installation that
+    // offers both product sets.
+    ASSERT_TRUE(sys::RegImportFile("C:\\Program Files\\Kelto\\KeltoWiz.reg"));
+    sys::RegSetText(sys::HKEY_CURRENT_USER, kelto::SettingsKey + "Products", "", "DUAL");
+    sys::RegSetText(sys::HKEY_CURRENT_USER, kelto::SettingsKey + "DataPath", "", "C:\\Kelto\\");
+    testsupport::WriteMachineFile("C:\\Kelto\\Kelto.dot", "");
+    const op::ParsedScript start = op::ParseScript("click frm01.cmdNext\n");
+    ASSERT_FALSE(start.error);
+    op::QueueSteps(start.steps);
+    ASSERT_TRUE(forms::RunSession(kelto::StartWizard).ok);
+    forms::Form* products = forms::FindForm("frm02");
+    ASSERT_NE(products, nullptr);
+    auto Do = [](const std::string& line) {
+        const forms::SessionResult result = forms::RunSessionScript(line, nullptr);
+        ASSERT_TRUE(result.ok) << line << ": " << rt::ToUtf8(result.Describe());
+    };
+    int shown = 0;
+    for (const char* set : {"0", "1"}) {
+        Do(std::string("click frm02.optProductDB(") + set + ")");
+        const auto* list = dynamic_cast<const forms::ListBox*>(products->FindControl("List1"));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->ListCount(); ++i) {
+            Do("choose frm02.List1 " + std::to_string(i));
+            const std::string code = kelto::TrimFixed(kelto::gLayout.Code);
+            SCOPED_TRACE(code);
+            ExpectProductPictureInItsPanel(*products);
+            ExpectFormWhole(*products, code + "-frm02");
+            const kelto::LabelLayout stored = kelto::gLayout;
+            kelto::LabelLayout turned = stored;
+            kelto::ConvertProductLayout(turned);
+            const bool turns = (stored.QuestionBits & (kelto::kAskOrientation | kelto::kAskFoldedCard)) != 0;
+            for (int turn = 0; turn <= (turns ? 1 : 0); ++turn) {
+                kelto::gLayout = turn == 0 ? stored : turned;
+                kelto::gMiniSheets = (stored.QuestionBits & kelto::kAskMiniSheets) != 0;
+                kelto::gRALabel = (stored.QuestionBits & kelto::kAskReturnAddress) != 0;
+                const std::string name = code + (turn == 0 ? "" : "-turned");
+                ExpectLabelPageWhole(kelto::PageId::frm10, 2, name + "-frm10");
+                ExpectLabelPageWhole(kelto::PageId::frm06, 3, name + "-frm06");
+                ++shown;
+            }
+            kelto::gLayout = stored;
+            kelto::gMiniSheets = kelto::gRALabel = false;
+        }
+    }
+    EXPECT_GT(shown, 80);
+}
+
+// ---- Behind a message box ----
+
+// Behind a message box the page's window is disabled, and its buttons and options draw their
+// captions as the platform draws disabled text: grey, no black ink, and readable, clearly darker
+// than the face (pictures/identical-labels/behind-message-frm03.png).
+TEST_F(WalkPictures, CaptionsBehindAMessageBoxAreGreyAndReadable) {
+    bool reached = false;
+    op::QueueSteps(BundledWalk([&reached](const op::Step& step) {
+        reached = reached || step.source.rfind("click frm03.cmdNext", 0) == 0;
+        return !reached;
+    }));
+    const forms::SessionResult result = forms::RunSession(kelto::StartWizard);
+    ASSERT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+    forms::Form* page = forms::FindForm("frm03");
+    ASSERT_NE(page, nullptr);
+    present::Sync();
+    QWidget* cancel = present::WidgetOf(*page->FindControl("cmdCancel"));
+    ASSERT_NE(cancel, nullptr);
+
+    present::UseInteractiveOperator();
+    QImage behind;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        timer.stop();
+        behind = present::ClientOf(*page)->grab().toImage();
+        box->button(QMessageBox::No)->click();
+    });
+    timer.start(5);
+    testsupport::QtClick(cancel, cancel->rect().center());
+    forms::SettleEvents();
+    ASSERT_FALSE(behind.isNull()) << "no message box came up";
+    SavePicture(behind, "identical-labels", "behind-message-frm03");
+
+    int checked = 0;
+    for (const forms::Control* c : page->Controls()) {
+        const bool button = dynamic_cast<const forms::CommandButton*>(c) != nullptr;
+        const bool mark =
+            dynamic_cast<const forms::OptionButton*>(c) || dynamic_cast<const forms::CheckBox*>(c);
+        QWidget* w = (button || mark) && c->Visible() ? present::WidgetOf(*c) : nullptr;
+        if (!w) continue;
+        SCOPED_TRACE(c->FullName());
+        const QRect place(w->mapTo(present::ClientOf(*page), QPoint(0, 0)), w->size());
+        // Inside a button's focus mark, beside an option's mark.
+        const QRect caption = button ? place.adjusted(6, 6, -6, -6) : place.adjusted(16, 1, 0, -1);
+        int grey = 0, black = 0;
+        for (int y = caption.top(); y <= caption.bottom(); ++y) {
+            for (int x = caption.left(); x <= caption.right(); ++x) {
+                const int g = qGray(behind.pixel(x, y));
+                black += g < 100;
+                grey += g >= 100 && g <= 144;  // three quarters of the face's 192 at most
+            }
+        }
+        EXPECT_EQ(black, 0) << "drawn as enabled behind the message box";
+        EXPECT_GT(grey, 20) << "the caption all but vanishes";
+        ++checked;
+    }
+    EXPECT_GE(checked, 8);  // the four wizard buttons and the page's options
+}
