@@ -12,6 +12,7 @@
 #include "platform/presenter/internal.h"
 #include "platform/rtf/token.h"
 #include "platform/runtime/text.h"
+#include "platform/word/barcodefield.h"
 
 namespace present {
 
@@ -30,8 +31,7 @@ struct State {
     int align = 0;
     bool inTable = false;
     Dest dest = Dest::Body;
-    int field = -1;     // FieldCode: the field whose code this is
-    int resultOf = -1;  // inside a field's result: that field
+    int field = -1;  // FieldCode: the field whose code this is
     bool opensField = false;
     int uc = 1;
 };
@@ -39,6 +39,7 @@ struct State {
 struct Field {
     std::string code;
     bool hasResult = false;
+    std::vector<bool> bars;  // a postal bar code's, drawn in the field's place
 };
 
 // Lengths read from a document are bounded as the program bounds twips, to a billion either
@@ -148,9 +149,12 @@ private:
         if (closing.dest == Dest::FontTable && !fontText_.empty()) EndFont();
         stack_.pop_back();
         if (closing.opensField && !fields_.empty()) {
-            const Field f = fields_.back();
+            Field f = std::move(fields_.back());
             fields_.pop_back();
-            if (!f.hasResult) {
+            if (!f.hasResult) f.bars = word::PostnetBars(f.code);
+            if (!f.bars.empty()) {
+                Bars(std::move(f.bars));
+            } else if (!f.hasResult) {
                 const std::string code(rt::TrimRightBlanks(rt::TrimLeftBlanks(f.code)));
                 if (!code.empty()) Text("{ " + code + " }", true);
             }
@@ -175,14 +179,12 @@ private:
                 }
                 return;
             case Dest::FieldCode:
-                MarkResult(s);
                 if (s.field >= 0 && s.field < static_cast<int>(fields_.size()))
                     fields_[static_cast<std::size_t>(s.field)].code += text;
                 return;
             case Dest::Body:
                 break;
         }
-        MarkResult(s);
         std::string clean;
         for (char c : text) {
             if (c != '\r' && c != '\n' && c != 0) clean += c;
@@ -192,9 +194,9 @@ private:
         run.fieldCode = fieldCode;
         if (!para_.runs.empty()) {
             DocRun& last = para_.runs.back();
-            if (last.face == run.face && last.halfPoints == run.halfPoints && last.bold == run.bold &&
-                last.italic == run.italic && last.underline == run.underline && last.color == run.color &&
-                last.fieldCode == run.fieldCode) {
+            if (last.bars.empty() && last.face == run.face && last.halfPoints == run.halfPoints &&
+                last.bold == run.bold && last.italic == run.italic && last.underline == run.underline &&
+                last.color == run.color && last.fieldCode == run.fieldCode) {
                 last.text += clean;
                 return;
             }
@@ -203,9 +205,13 @@ private:
         para_.runs.push_back(run);
     }
 
-    void MarkResult(const State& s) {
-        if (s.resultOf >= 0 && s.resultOf < static_cast<int>(fields_.size()))
-            fields_[static_cast<std::size_t>(s.resultOf)].hasResult = true;
+    // A bar code where the text stands (a field nested in another's code adds nothing to it).
+    void Bars(std::vector<bool> bars) {
+        const State& s = stack_.back();
+        if (s.dest != Dest::Body) return;
+        DocRun run = s.format;
+        run.bars = std::move(bars);
+        para_.runs.push_back(std::move(run));
     }
 
     void EndFont() {
@@ -296,8 +302,14 @@ private:
             s.field = static_cast<int>(fields_.size()) - 1;
         } else if (w == "fldrslt") {
             // The result shows where the field stands (its group's destination: the text, or an
-            // outer field's code).
-            s.resultOf = static_cast<int>(fields_.size()) - 1;
+            // outer field's code); a postal bar code's result is its picture, which its bars
+            // stand for.
+            if (!fields_.empty()) {
+                Field& f = fields_.back();
+                f.hasResult = true;
+                f.bars = word::PostnetBars(f.code);
+                if (!f.bars.empty()) s.dest = Dest::Skip;
+            }
         } else if (FormatWord(s, w, p, k.hasParam, on)) {
         } else if (w == "par" || w == "line") {
             if (s.dest == Dest::FieldCode) {
@@ -415,6 +427,16 @@ QFont FontOf(const DocRun& r, double scale) {
     return f;
 }
 
+// A length of the bar code's measures (thousandths of an inch) in pixels at the scale.
+double BarPixels(int thousandths, double scale) { return thousandths * 1.44 / kTwips * scale; }
+
+double BarsWidth(const DocRun& r, double scale) {
+    return r.bars.empty()
+               ? 0
+               : BarPixels(static_cast<int>(r.bars.size() - 1) * word::kPostnetPitch + word::kPostnetBarWidth,
+                           scale);
+}
+
 }  // namespace
 
 SimpleDocument ReadSimpleDocument(const std::string& rtf) { return Reader().Read(rtf); }
@@ -446,8 +468,12 @@ DocumentSheets::DocumentSheets(const SimpleDocument& doc, double scale, int gap)
             double height = 0, ascent = 0;
             for (const DocRun& r : line.runs) {
                 const QFontMetricsF fm(FontOf(r, scale_));
-                height = std::max(height, fm.height());
-                ascent = std::max(ascent, fm.ascent());
+                // Bars stand on the base line, reaching above the text when taller.
+                const double above = r.bars.empty()
+                                         ? fm.ascent()
+                                         : std::max(fm.ascent(), BarPixels(word::kPostnetFullHeight, scale_));
+                height = std::max(height, above + fm.height() - fm.ascent());
+                ascent = std::max(ascent, above);
             }
             if (line.runs.empty()) {
                 const QFontMetricsF fm(FontOf(para.runs.empty() ? DocRun{} : para.runs.back(), scale_));
@@ -458,8 +484,8 @@ DocumentSheets::DocumentSheets(const SimpleDocument& doc, double scale, int gap)
             if (!line.runs.empty()) {
                 const DocRun& r = line.runs.back();
                 const std::string trimmed(rt::TrimRightBlanks(r.text));
-                inked =
-                    line.xs.back() + QFontMetricsF(FontOf(r, scale_)).horizontalAdvance(ToQString(trimmed));
+                inked = line.xs.back() + BarsWidth(r, scale_) +
+                        QFontMetricsF(FontOf(r, scale_)).horizontalAdvance(ToQString(trimmed));
             }
             const double shift = para.align == 1 ? (w - inked) / 2 : para.align == 2 ? w - inked : 0;
             for (double& rx : line.xs) rx += x + std::max(0.0, shift);
@@ -471,6 +497,16 @@ DocumentSheets::DocumentSheets(const SimpleDocument& doc, double scale, int gap)
             used = 0;
         };
         for (const DocRun& run : para.runs) {
+            if (!run.bars.empty()) {
+                // A bar code is one piece.
+                const double bw = BarsWidth(run, scale_);
+                if (!line.runs.empty() && used + bw > w) finish();
+                line.runs.push_back(run);
+                line.xs.push_back(used);
+                lastRun = &run;
+                used += bw;
+                continue;
+            }
             const QFontMetricsF fm(FontOf(run, scale_));
             std::string text = run.text;
             for (std::size_t at; (at = text.find('\t')) != std::string::npos;) text.replace(at, 1, "    ");
@@ -599,9 +635,18 @@ void DocumentSheets::Paint(QPainter& p) const {
         if (!inView(l.rect)) continue;
         for (std::size_t i = 0; i < l.runs.size(); ++i) {
             const DocRun& r = l.runs[i];
+            const double baseline = l.rect.top() + l.baseline;
+            for (std::size_t b = 0; b < r.bars.size(); ++b) {
+                const double h =
+                    BarPixels(r.bars[b] ? word::kPostnetFullHeight : word::kPostnetHalfHeight, scale_);
+                p.fillRect(QRectF(l.xs[i] + BarPixels(static_cast<int>(b) * word::kPostnetPitch, scale_),
+                                  baseline - h, BarPixels(word::kPostnetBarWidth, scale_), h),
+                           r.color);
+            }
+            if (r.text.empty()) continue;
             p.setFont(FontOf(r, scale_));
             p.setPen(r.fieldCode ? QColor(96, 96, 96) : r.color);
-            p.drawText(QPointF(l.xs[i], l.rect.top() + l.baseline), ToQString(r.text));
+            p.drawText(QPointF(l.xs[i], baseline), ToQString(r.text));
         }
     }
 }

@@ -5,14 +5,17 @@
 // defaults where absent), paragraphs with their alignment, runs of text with their face, size,
 // bold, italic, underline and colour, tables as rows of cells (\trowd \trleft \trrh \trgaph
 // \cellx \clvertalc \intbl \cell \row, the row's definition taken as it stands at \row), and
-// fields: a field shows its result, or, when it has none, its code in braces ("{ BARCODE ... }",
-// a field nested in the code showing as itself). \page and \sect start a new sheet.
-// Pictures, headers, footers and the other destinations are left out. Damaged RTF is read as
+// fields: a field shows its result (\fldrslt, an empty one showing nothing), or, when it has
+// none, its code in braces ("{ BARCODE ... }", a field nested in the code showing as itself). A
+// postal BARCODE field (its "\u" switch and a ZIP in its address) shows the ZIP's POSTNET bars,
+// as the word processor draws them in its result. \page and \sect start a new sheet. Other
+// pictures, headers, footers and the other destinations are left out. Damaged RTF is read as
 // far as it goes, never failing.
 //
 // The layout: 15 twips a pixel at scale 1. Paragraphs wrap at word boundaries in their width;
 // a row is as high as its tallest cell, at least or exactly its \trrh; a line or row that
-// does not fit on the sheet begins the next one. Cells are outlined as the word processor shows
+// does not fit on the sheet begins the next one. Bars stand on the line's base line, in one
+// piece, the line as high as they are at least. Cells are outlined as the word processor shows
 // table gridlines; a vertically centred cell's text is centred in the row's height.
 #pragma once
 #include <QColor>
@@ -32,6 +35,9 @@ struct DocRun {
     bool bold = false, italic = false, underline = false;
     QColor color = Qt::black;
     bool fieldCode = false;  // the code of a field without a result
+    // A bar code in the place of text (the text is empty): its bars, left to right, true a full
+    // bar and false a half bar, in the word processor's measures.
+    std::vector<bool> bars;
 };
 
 struct DocParagraph {

@@ -48,10 +48,10 @@ private:
 };
 
 // The word processor's main window. While a page of the program is up it is locked (its window
-// disabled): its close box does nothing then, and bringing it to the front makes it the
-// foreground window of the machine, which the program's watch answers by bringing its page
-// back. Unlocked, its close box closes the word processor as it does: asking to save each
-// changed document.
+// disabled): its close box does nothing then, and bringing it to the front makes the window it
+// shows (the active document's own, else the main window) the foreground window of the machine,
+// which the program's watch answers by bringing its page back. Unlocked, its close box closes the word
+// processor as it does: asking to save each changed document.
 class WordView : public QScrollArea {
 public:
     WordView() {
@@ -233,7 +233,9 @@ void SyncWordWindow() {
     // disabled.
     const sys::HWND main = word::WordMainWindow();
     g_word->setEnabled(sys::IsWindowEnabled(shown) && (main == 0 || sys::IsWindowEnabled(main)));
-    g_word->SetWindow(main != 0 ? main : shown);
+    // A person who clicks the window brings forward the window it shows (the document's own),
+    // which the program watches while its page is up.
+    g_word->SetWindow(shown);
     g_word->Show(name, rtf);
     if (!g_word->isVisible()) g_word->show();
 }

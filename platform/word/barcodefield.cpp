@@ -16,11 +16,11 @@ namespace {
 constexpr std::array<std::uint8_t, 10> kDigitBars = {0b11000, 0b00011, 0b00101, 0b00110, 0b01001,
                                                      0b01010, 0b01100, 0b10001, 0b10010, 0b10100};
 
-// The picture's own units: thousandths of an inch.
-constexpr int kPitch = 45;        // 1/22"
-constexpr int kBarWidth = 20;     // 0.02"
-constexpr int kFullHeight = 125;  // 0.125"
-constexpr int kHalfHeight = 50;   // 0.05"
+// The picture's own units: thousandths of an inch, the bars' measures.
+constexpr int kPitch = kPostnetPitch;
+constexpr int kBarWidth = kPostnetBarWidth;
+constexpr int kFullHeight = kPostnetFullHeight;
+constexpr int kHalfHeight = kPostnetHalfHeight;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool AllDigits(std::string_view s) {
@@ -199,3 +199,14 @@ Content WithBarcodeResults(const Content& content) {
 }
 
 }  // namespace word::detail
+
+namespace word {
+
+std::vector<bool> PostnetBars(const std::string& instruction) {
+    if (detail::FieldKind(instruction) != "BARCODE") return {};
+    const detail::BarcodeInstruction barcode = detail::ReadBarcode(instruction);
+    const std::string zip = barcode.postal ? detail::PostnetZip(barcode.address) : "";
+    return zip.empty() ? std::vector<bool>{} : detail::Bars(detail::PostnetWithCheckDigit(zip));
+}
+
+}  // namespace word

@@ -12,8 +12,23 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/word/content.h"
+
+namespace word {
+
+// The bars of a field whose instruction is a "\u" BARCODE with a ZIP, as its result draws them,
+// left to right: true a full bar, false a half bar. Empty for every other instruction. For the
+// word processor's window, which draws them in the field's place.
+std::vector<bool> PostnetBars(const std::string& instruction);
+// The bars' measures, in thousandths of an inch.
+inline constexpr int kPostnetPitch = 45;        // 1/22"
+inline constexpr int kPostnetBarWidth = 20;     // 0.02"
+inline constexpr int kPostnetFullHeight = 125;  // 0.125"
+inline constexpr int kPostnetHalfHeight = 50;   // 0.05"
+
+}  // namespace word
 
 namespace word::detail {
 

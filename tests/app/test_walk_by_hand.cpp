@@ -23,12 +23,16 @@
 #include "platform/forms/form.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/metrics.h"
+#include "platform/forms/session.h"
 #include "platform/presenter/interactive.h"
 #include "platform/presenter/presenter.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
 #include "platform/system/drives.h"
 #include "platform/system/eventloop.h"
 #include "platform/system/regstore.h"
+#include "platform/system/windows.h"
+#include "platform/word/control.h"
 #include "tests/app/walk_support.h"
 #include "tests/data/pages/walks_support.h"
 #include "tests/platform/presenter/presenter_test_support.h"
@@ -288,6 +292,30 @@ TEST_F(WalkByHand, IdenticalLabelsWithTheMouseAndKeys) {
     const std::string rtf = testsupport::ReadHostFile(kept[0]);
     EXPECT_EQ(Count(rtf, "\\b Kelto Pellaren\\par"), 30u);
     EXPECT_EQ(Count(rtf, "\\plain\\f0\\fs20 12 Harbour Street"), 30u);
+}
+
+// After Preview the finish page stays in front of the word processor: the person who clicks
+// the word processor's locked window (the previewed document) finds the page brought back over
+// it at the watch's next tick.
+TEST_F(WalkByHand, AfterPreviewTheFinishPageComesBackOverTheWordProcessor) {
+    const std::string script =
+        testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/tests/app/walks/preview.txt");
+    forms::SessionResult result =
+        forms::RunSessionScript(script.substr(0, script.find("click frm07.cmdBack")), kelto::StartWizard);
+    ASSERT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+    forms::Form* finish = forms::FindForm("frm07");
+    QWidget* word = present::WordProcessorWindow();
+    ASSERT_TRUE(finish && word);
+    EXPECT_FALSE(word->isEnabled());
+    word->activateWindow();
+    for (int i = 0; i < 20; ++i) {
+        present::ProcessQtEvents();
+        forms::DoEvents();
+    }
+    EXPECT_EQ(sys::GetForegroundWindow(), finish->hWnd()) << sys::GetWindowText(sys::GetForegroundWindow());
+    EXPECT_EQ(QApplication::activeWindow(), present::WindowOf(*finish));
+    result = forms::RunSessionScript("click frm07.cmdDone\nexpect ended\n", nullptr);
+    EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
 }
 
 TEST_F(DataWalkByHand, ACommaFileMergedWithAFieldLayoutWithTheMouseAndKeys) {

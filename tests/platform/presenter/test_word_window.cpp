@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/forms/msgbox.h"
@@ -16,6 +17,7 @@
 #include "platform/word/control.h"
 #include "platform/word/word.h"
 #include "tests/platform/presenter/presenter_test_support.h"
+#include "tests/support/postnet_bars.h"
 
 using namespace testsupport;
 
@@ -27,22 +29,30 @@ std::string Rtf(const std::string& body) {
            body + "}";
 }
 
-// The blocks of a document in short: paragraphs by their text, rows as "[cell|cell]", a sheet
-// break as "//".
+// A paragraph's text, a bar code as "<n bars>".
+std::string Shown(const present::DocParagraph& paragraph) {
+    std::string out;
+    for (const present::DocRun& r : paragraph.runs)
+        out += r.bars.empty() ? r.text : "<" + std::to_string(r.bars.size()) + " bars>";
+    return out;
+}
+
+// The blocks of a document in short: paragraphs by what they show, rows as "[cell|cell]", a
+// sheet break as "//".
 std::string Outline(const present::SimpleDocument& doc) {
     std::string out;
     for (const present::DocBlock& b : doc.blocks) {
         if (!out.empty()) out += " ";
         if (b.newSheet) out += "// ";
         if (!b.isRow) {
-            out += b.paragraph.Text();
+            out += Shown(b.paragraph);
             continue;
         }
         out += "[";
         for (std::size_t i = 0; i < b.row.cells.size(); ++i) {
             if (i) out += "|";
             for (std::size_t k = 0; k < b.row.cells[i].paragraphs.size(); ++k)
-                out += (k ? "/" : "") + b.row.cells[i].paragraphs[k].Text();
+                out += (k ? "/" : "") + Shown(b.row.cells[i].paragraphs[k]);
         }
         out += "]";
     }
@@ -67,6 +77,16 @@ TEST_F(WordDocumentView, ReadsTheDocumentsParagraphsTablesFieldsAndSheets) {
          Rtf("Dear " + MergeFieldRtf("Name") + "\\par {\\field{\\*\\fldinst { BARCODE \"}" +
              MergeFieldRtf("Zip") + "\\par \"\\\\u }}\\par "),
          "Dear \xABName\xBB { BARCODE \"\xABZip\xBB \"\\u }"},
+        {"an empty result shows nothing", Rtf("A{\\field{\\*\\fldinst { PAGE }}{\\fldrslt }}B\\par "), "AB"},
+        {"a postal bar code by the bars of its ZIP, with or without its picture",
+         Rtf("{\\field{\\*\\fldinst { BARCODE \"1 Elm St\\par Boston 02134\" \\\\u }}{\\fldrslt "
+             "{\\pict\\wmetafile8 0100}}}\\par {\\field{\\*\\fldinst BARCODE \"Austin 73301-1234\" "
+             "\\\\u}}\\par "),
+         "<32 bars> <52 bars>"},
+        {"other bar codes by their results",
+         Rtf("{\\field{\\*\\fldinst { BARCODE \"02134\" \\\\b }}{\\fldrslt 02134}}\\par "
+             "{\\field{\\*\\fldinst { BARCODE \"Boston\" \\\\u }}{\\fldrslt }}\\par "),
+         "02134 "},
         {"page and section breaks start sheets", Rtf("A\\page B\\par \\sect C\\par "), "A // B // C"},
         {"skipped destinations",
          Rtf("{\\info{\\title T}}{\\*\\unknown x}{\\header H}{\\pict\\picwgoal10 ab}Body\\par "), "Body"},
@@ -214,6 +234,110 @@ TEST_F(WordWindowTest, TheWindowFollowsTheActiveDocumentThroughAMerge) {
     app->ActiveDocument().Close(word::wdDoNotSaveChanges);
     forms::DoEvents();
     EXPECT_EQ(ShownCells(), "\xABName\xBB|<Next Record>\xABName\xBB");
+}
+
+// The rows of a place of an image that hold ink, as bands of rows one after the other (a line
+// of text, a row of bars), top to bottom.
+std::vector<std::pair<int, int>> InkBands(const QImage& image, const QRect& place) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        if (InkIn(image, QRect(place.left(), y, place.width(), 1)).isEmpty()) continue;
+        if (!bands.empty() && bands.back().second == y - 1) {
+            bands.back().second = y;
+        } else {
+            bands.emplace_back(y, y);
+        }
+    }
+    return bands;
+}
+
+// The bars drawn in a band of an image, left to right, as 'F' (full) and 'H' (half): each
+// column of ink reaching the band's bottom is a bar, full when it is as tall as the tallest.
+std::string BarsIn(const QImage& image, const QRect& band) {
+    std::vector<int> heights;
+    bool inBar = false;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        const QRect ink = InkIn(image, QRect(x, band.top(), 1, band.height()));
+        const bool bar = !ink.isEmpty() && ink.bottom() == band.bottom();
+        if (bar && !inBar) heights.push_back(0);
+        if (bar) heights.back() = std::max(heights.back(), ink.height());
+        inBar = bar;
+    }
+    const int tallest = heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end());
+    std::string bars;
+    for (int h : heights) bars += h * 4 > tallest * 3 ? 'F' : 'H';
+    return bars;
+}
+
+// A label of a merge with a POSTNET bar code, as the builder makes it: the BARCODE field of the
+// street and ZIP above four address lines, on a label an inch high; merged with one record (words
+// without descenders, so that each line is one band of ink even at half size).
+void MergePostnetLabel(word::Application& app) {
+    word::Document main = app.MailingLabel().CreateNewDocument();
+    app.Selection().WholeStory();
+    app.Selection().Delete(word::wdCharacter, 1);
+    sys::ClipboardClear();
+    sys::ClipboardSetText(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
+        "\\paperw12240\\paperh15840\\margl720\\margr720\\margt720\\margb720 "
+        "\\sectd \\trowd \\trgaph30\\trrh-1440\\cellx3780\\pard\\intbl\\f0\\fs24 "
+        "{\\field{\\*\\fldinst { BARCODE \"}" +
+            MergeFieldRtf("Street") + "\\par " + MergeFieldRtf("Zip") + "\\par \"\\\\u  }}\\par " +
+            MergeFieldRtf("Name") + "\\par " + MergeFieldRtf("Company") + "\\par " + MergeFieldRtf("Street") +
+            "\\par " + MergeFieldRtf("Town") + " " + MergeFieldRtf("Zip") + "\\cell \\row \\pard \\par }",
+        sys::CF_RTF);
+    app.Selection().Paste();
+    main.MailMerge().SetMainDocumentType(word::wdMailingLabels);
+    testsupport::WriteMachineFile("C:\\Data\\people.csv",
+                                  "Name,Company,Street,Town,Zip\r\n"
+                                  "Ada Lovelace,Mathematic Works,1 Abbot Road,Princeton NJ,08540\r\n");
+    word::OpenDataSourceArgs args;
+    args.Name = "C:\\Data\\people.csv";
+    main.MailMerge().OpenDataSource(args);
+    main.MailMerge().Execute();
+}
+
+// After a merge with a POSTNET bar code the window shows the field's result, the ZIP's bars, in
+// the field's place, never its code; so the five lines of the label (the bars and four address
+// lines) all stand inside the label, in the window and in the print preview's simple view.
+TEST_F(WordWindowTest, AMergedPostnetLabelShowsItsBarsAndEveryAddressLineInsideTheLabel) {
+    MergePostnetLabel(*app);
+    forms::DoEvents();
+    const present::DocumentSheets* sheets = present::WordProcessorSheets();
+    ASSERT_NE(sheets, nullptr);
+    ASSERT_FALSE(sheets->Cells().empty());
+    const auto& label = sheets->Cells()[0];
+    EXPECT_EQ(label.text, "Ada Lovelace\r\nMathematic Works\r\n1 Abbot Road\r\nPrinceton NJ 08540");
+    QImage image(sheets->Size(), QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QPainter p(&image);
+    sheets->Paint(p);
+    p.end();
+    image.save(QString::fromStdString(std::string(KELTO_BINARY_DIR) + "/word-postnet-label.png"));
+    const QRect inside = label.rect.toAlignedRect().adjusted(2, 1, -2, -1);
+    const std::vector<std::pair<int, int>> bands = InkBands(image, inside);
+    ASSERT_EQ(bands.size(), 5u);
+    EXPECT_TRUE(InkIn(image, QRect(inside.left(), inside.bottom() + 2, inside.width(), 40)).isEmpty());
+    const QRect bars(inside.left(), bands[0].first, inside.width(), bands[0].second - bands[0].first + 1);
+    const testsupport::PostnetReading read = testsupport::ReadPostnetBars(BarsIn(image, bars));
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.digits, "085403");
+
+    // The preview's simple view (without LibreOffice) at half size: the same five lines in the label.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "/nonexistent", 1);
+    app->ActiveDocument().PrintPreview();
+    present::Sync();
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_NE(present::WordPreviewWindow(), nullptr);
+    const QImage shown = present::WordPreviewWindow()->grab().toImage();
+    shown.save(QString::fromStdString(std::string(KELTO_BINARY_DIR) + "/word-postnet-preview.png"));
+    // Half an inch margins at half size: the label starts 24 pixels into the sheet, 16 into the window.
+    const QRect previewed(16 + 24 + 2, 16 + 24 + 1, 3780 / 30 - 4, 48 - 2);
+    EXPECT_EQ(InkBands(shown, previewed).size(), 5u);
+    EXPECT_TRUE(
+        InkIn(shown, QRect(previewed.left(), previewed.bottom() + 2, previewed.width(), 20)).isEmpty());
+    ClosePreview();
 }
 
 // Without LibreOffice the preview shows the simple view's sheets, and says why.
