@@ -1,0 +1,17 @@
+# Configures the build tree BUILD again, as each run of the main job does, and builds TARGETS
+# (a list) once more: that build must compile, generate and link nothing, since nothing changed.
+foreach(step configure build)
+  if(step STREQUAL "configure")
+    set(command ${CMAKE_COMMAND} ${BUILD})
+  else()
+    set(command ${CMAKE_COMMAND} --build ${BUILD} --target ${TARGETS})
+  endif()
+  execute_process(COMMAND ${command} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${step} failed:\n${out}")
+  endif()
+endforeach()
+if(out MATCHES "(Building|Generating|Linking)[^\n]*")
+  message(FATAL_ERROR "built again though nothing changed: ${CMAKE_MATCH_0}\n${out}")
+endif()
+message(STATUS "nothing built again")
