@@ -1,6 +1,7 @@
-# Configures the build tree BUILD again, as each run of the main job does, and builds TARGETS
-# (a list) once more: that build must compile, generate and link nothing, since nothing changed.
-foreach(step configure build)
+# Builds TARGETS (a list) of the build tree BUILD, configures the tree again, as each run of the
+# main job does, and builds them once more: the second build must compile, generate and link
+# nothing, since nothing changed.
+foreach(step build configure "build again")
   if(step STREQUAL "configure")
     set(command ${CMAKE_COMMAND} ${BUILD})
   else()
