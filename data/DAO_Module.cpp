@@ -63,6 +63,9 @@ std::string daoChooseTable(frmSelTable& form) {
     if (gDaoDatabase) {
         for (const dao::TableDef& t : gDaoDatabase->TableDefs()) {
             if (t.Name.compare(0, 4, "MSys") == 0 || t.Name.find(']') != std::string::npos) continue;
+            // The engine's own tables and those the database hides (its internal ones, whatever
+            // their names) are no address data.
+            if (t.Attributes & (dao::dbSystemObject | dao::dbHiddenObject)) continue;
             form.List1.AddItem(t.Name);
         }
     }

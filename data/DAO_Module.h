@@ -4,7 +4,8 @@
 // "Error #" box with DAO's number and description.
 //
 // Tables offered: every table of the catalogue whose name does not begin with "MSys" (exact
-// case) and holds no "]", which the data source's query "SELECT * FROM [name]" cannot quote.
+// case) and holds no "]", which the data source's query "SELECT * FROM [name]" cannot quote,
+// and which the catalogue marks neither as the engine's own nor as hidden.
 // Field names have "_" for each space, as the other readers give them.
 #pragma once
 #include <memory>

@@ -50,13 +50,16 @@ int FindColumn(const std::string& key) {
 }
 
 // A merge block cut into its pieces once, so that filling it for every label only appends:
-// runs of RTF copied as they stand, placeholders, and the Chr(0) that ends a text of the
-// label list. A run remembers whether it ends in a control word without its blank, so that
-// a value put after it that would join the word gets the blank first.
+// runs of RTF copied as they stand, the paragraph marks that end the label's lines,
+// placeholders, and the Chr(0) that ends a text of the label list. A run remembers whether it
+// ends in a control word without its blank, so that a value put after it that would join the
+// word gets the blank first, and whether it holds text of the line, so that a line whose
+// fields all came out empty is left out.
 struct BlockPiece {
-    enum class Kind { Rtf, Placeholder, TextEnd } kind = Kind::Rtf;
-    std::size_t begin = 0, size = 0;  // the run, or the placeholder's name, in the block
-    bool endsInOpenWord = false;      // Rtf: ends in a control word without its blank
+    enum class Kind { Rtf, LineEnd, Placeholder, TextEnd } kind = Kind::Rtf;
+    std::size_t begin = 0, size = 0;  // the run or mark, or the placeholder's name, in the block
+    bool endsInOpenWord = false;      // Rtf, LineEnd: ends in a control word without its blank
+    bool content = false;             // Rtf: holds characters of the text, or part of a field
     std::size_t placeholder = 0;      // Placeholder: its number in the column map (from 0)
     bool inFieldCode = false;         // Placeholder: inside a field's instruction (the bar code's)
 };
@@ -76,27 +79,65 @@ std::size_t NextMarkChar(const std::string& s, std::size_t from) {
     return std::string::npos;
 }
 
+using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// The groups of the block that start with the control word name, as [open, close].
+Spans GroupsOf(const std::string& block, std::string_view name, const rtf::Options& syntax) {
+    Spans groups;
+    for (std::size_t at = rtf::FindWord(block, name, 0, syntax); at != rtf::npos;
+         at = rtf::FindWord(block, name, at + 1, syntax)) {
+        const std::size_t open = block.rfind('{', at);
+        const std::size_t close = open == std::string::npos ? rtf::npos : rtf::GroupEnd(block, open, syntax);
+        if (close != rtf::npos) groups.emplace_back(open, close);
+    }
+    return groups;
+}
+
+// Whether at lies in one of the groups, braces included.
+bool Within(const Spans& spans, std::size_t at) {
+    return std::any_of(spans.begin(), spans.end(),
+                       [at](const auto& span) { return span.first <= at && at <= span.second; });
+}
+
 void Compile(const std::string& block, int codePage) {
     gCompiled.source = block;
     gCompiled.codePage = codePage;
     gCompiled.pieces.clear();
     const rtf::Options syntax{codePage};
-    auto addRun = [&](std::size_t begin, std::size_t end) {
+    // The fields of the block and their instructions.
+    const Spans fields = GroupsOf(block, "field", syntax);
+    const Spans fieldCodes = GroupsOf(block, "fldinst", syntax);
+    auto addPiece = [&](BlockPiece::Kind kind, std::size_t begin, std::size_t end, bool content) {
         if (end <= begin) return;
         BlockPiece run;
+        run.kind = kind;
         run.begin = begin;
         run.size = end - begin;
         run.endsInOpenWord = rtf::EndsInOpenWord(std::string_view(block).substr(begin, run.size), syntax);
+        run.content = content;
         gCompiled.pieces.push_back(run);
     };
-    // The field instructions of the block, as [open, close] of their groups.
-    std::vector<std::pair<std::size_t, std::size_t>> fieldCodes;
-    for (std::size_t at = rtf::FindWord(block, "fldinst", 0, syntax); at != rtf::npos;
-         at = rtf::FindWord(block, "fldinst", at + 1, syntax)) {
-        const std::size_t open = block.rfind('{', at);
-        const std::size_t close = open == std::string::npos ? rtf::npos : rtf::GroupEnd(block, open, syntax);
-        if (close != rtf::npos) fieldCodes.emplace_back(open, close);
-    }
+    // A run of RTF, cut at the paragraph marks that end lines of the label (those of a field
+    // belong to the field, which as a whole is part of its line).
+    auto addRun = [&](std::size_t begin, std::size_t end) {
+        rtf::Tokenizer tok(std::string_view(block).substr(0, end), syntax);
+        tok.Seek(begin);
+        std::size_t from = begin;
+        bool content = false;
+        for (rtf::Token t = tok.Next(); t.kind != rtf::TokenKind::End; t = tok.Next()) {
+            if (Within(fields, t.begin)) {
+                content = true;
+            } else if (t.IsWord("par")) {
+                addPiece(BlockPiece::Kind::Rtf, from, t.begin, content);
+                addPiece(BlockPiece::Kind::LineEnd, t.begin, t.end, false);
+                from = t.end;
+                content = false;
+            } else if (rtf::StandsForText(t)) {
+                content = true;
+            }
+        }
+        addPiece(BlockPiece::Kind::Rtf, from, end, content);
+    };
     std::size_t placeholder = 0;
     std::size_t k = 0;
     while (k < block.size()) {
@@ -122,9 +163,7 @@ void Compile(const std::string& block, int codePage) {
         piece.begin = at + 1;
         piece.size = end - at - 1;
         piece.placeholder = placeholder++;
-        piece.inFieldCode = std::any_of(fieldCodes.begin(), fieldCodes.end(), [at](const auto& code) {
-            return code.first < at && at < code.second;
-        });
+        piece.inFieldCode = Within(fieldCodes, at);
         gCompiled.pieces.push_back(piece);
         k = end + 1;
     }
@@ -138,6 +177,43 @@ void AppendAfterWord(std::string& out, bool& openWord, std::string_view rtfText,
     out.append(rtfText);
     openWord = endsInOpenWord;
 }
+
+// The line of a label being filled, for leaving out blank lines: a line whose merge fields all
+// came out empty and which holds nothing else (no text, no other field) is no line of the
+// label. One that a paragraph mark ends loses that mark, so what follows joins it; the last
+// line of a text loses the mark of the line before it, when the text has one.
+class LabelLines {
+public:
+    void Content() { content_ = true; }
+    void MergeField() { field_ = true; }
+    // A paragraph mark ends the line: false when it is to be left out, else its place in out.
+    bool KeepMark(std::size_t at, std::size_t size) {
+        const bool keep = !Blank();
+        if (keep) {
+            lastMark_ = at;
+            lastMarkSize_ = size;
+        }
+        content_ = field_ = false;
+        return keep;
+    }
+    // The text ends: a blank last line takes the mark before it away.
+    void EndText(std::string& out, const rtf::Options& syntax) {
+        if (Blank() && lastMark_ != std::string::npos) {
+            // The text after the mark must not join a control word before it.
+            const bool joins = lastMark_ + lastMarkSize_ < out.size() &&
+                               rtf::JoinsWord(out[lastMark_ + lastMarkSize_]) &&
+                               rtf::EndsInOpenWord(std::string_view(out).substr(0, lastMark_), syntax);
+            out.replace(lastMark_, lastMarkSize_, joins ? " " : "");
+        }
+        lastMark_ = std::string::npos;
+        content_ = field_ = false;
+    }
+
+private:
+    bool Blank() const { return field_ && !content_; }
+    bool content_ = false, field_ = false;
+    std::size_t lastMark_ = std::string::npos, lastMarkSize_ = 0;
+};
 
 // What RTF_MrgWrite was given waits here and goes to the output file in large writes.
 constexpr std::size_t kMrgWriteSize = 1 << 20;
@@ -304,30 +380,43 @@ std::string RTF_MrgSubstitute(const std::string& sBlock) {
     fieldOptions.fieldText = true;
     if (valueOptions.codePage != gCompiled.codePage || sBlock != gCompiled.source)
         Compile(sBlock, valueOptions.codePage);
+    const rtf::Options syntax{valueOptions.codePage};
     std::string out;
     out.reserve(sBlock.size() + 64);
     bool openWord = false;  // out ends in a control word without its blank
+    LabelLines lines;
     for (const BlockPiece& piece : gCompiled.pieces) {
         const std::string_view text = std::string_view(sBlock).substr(piece.begin, piece.size);
         switch (piece.kind) {
             case BlockPiece::Kind::Rtf:
+                if (piece.content) lines.Content();
                 AppendAfterWord(out, openWord, text, piece.endsInOpenWord);
                 break;
+            case BlockPiece::Kind::LineEnd:
+                // A mark starts with its backslash, which joins no word before it. Left out, it
+                // leaves openWord as it was, so what follows cannot join a word either.
+                if (lines.KeepMark(out.size(), piece.size))
+                    AppendAfterWord(out, openWord, text, piece.endsInOpenWord);
+                break;
             case BlockPiece::Kind::TextEnd:
+                lines.EndText(out, syntax);
                 out += '\0';
                 openWord = false;
                 break;
             case BlockPiece::Kind::Placeholder: {
+                lines.MergeField();
                 int column = piece.placeholder < gMrgColumnMap.size() ? gMrgColumnMap[piece.placeholder] : 0;
                 if (column > 0 && static_cast<std::size_t>(column) <= gMrgFields.size()) {
                     const std::size_t mark = out.size();
                     rtf::AppendEscaped(out, gMrgFields[static_cast<std::size_t>(column) - 1].Value,
                                        piece.inFieldCode ? fieldOptions : valueOptions);
                     if (out.size() == mark) break;  // an empty value: the word stays open
+                    lines.Content();
                     if (openWord && rtf::JoinsWord(out[mark])) out.insert(mark, 1, ' ');
                     openWord = false;  // escaped text never ends in an open word
                 } else {
                     // Unfilled: the marker as it stood, which starts and ends with no word.
+                    lines.Content();
                     out += gMarkers.open;
                     out += text;
                     out += gMarkers.close;
@@ -337,6 +426,7 @@ std::string RTF_MrgSubstitute(const std::string& sBlock) {
             }
         }
     }
+    lines.EndText(out, syntax);
     return out;
 }
 

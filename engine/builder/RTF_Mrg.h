@@ -48,8 +48,10 @@ int RTF_MrgReadNext();
 // instruction, the bar code's address, also for field syntax: a quote as "\""); "" when no
 // record is ready. One left-to-right pass: a value put in is never searched again. A control word
 // right before a placeholder keeps its blank delimiter whenever what follows it (the value,
-// or the block's text after an empty one) would join it. The block is cut into its pieces
-// once and kept for the next labels.
+// or the block's text after an empty one) would join it. A line of a label text whose merge
+// fields all came out empty and which holds nothing else is left out, with its paragraph mark
+// (or, the text's last line, the mark before it), as the word processor's merge leaves it out.
+// The block is cut into its pieces once and kept for the next labels.
 std::string RTF_MrgSubstitute(const std::string& sBlock);
 // Adds sText and a line end to the output. Pieces are gathered and written in large writes;
 // a write that fails ends the run (fatal report) and deletes the output.

@@ -8,9 +8,10 @@ namespace dao {
 
 struct FakeTable {
     std::string name;
-    bool system = false;
+    bool system = false;  // the engine's own (TableDef.Attributes dbSystemObject)
     std::vector<std::string> fields;
     std::vector<std::vector<std::string>> rows;
+    bool hidden = false;  // hidden by the database (dbHiddenObject)
 };
 
 // OpenDatabase of that program path (compared as full paths without regard to case) reads

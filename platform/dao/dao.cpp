@@ -116,6 +116,12 @@ void ResetDaoState() {
     gDeadlineAction = 0;
 }
 
+long TableAttributes(std::uint32_t flags) {
+    constexpr std::uint32_t kSystemFlags = 0x80000002u, kHiddenFlag = 0x8u;
+    return ((flags & kSystemFlags) != 0 ? dbSystemObject : 0) |
+           ((flags & kHiddenFlag) != 0 ? dbHiddenObject : 0);
+}
+
 // ---- Recordset ----
 
 Recordset::Recordset(std::string path, std::string table, TableData data)
@@ -205,7 +211,8 @@ void Database::Close() {
 std::unique_ptr<Database> Workspace::OpenDatabase(const std::string& path, int, bool, const std::string&) {
     if (!open_) Fail(kErrObjectClosed);
     std::vector<TableDef> defs;
-    for (const FakeTable& t : Catalogue(path)) defs.push_back({t.name, t.system ? dbSystemObject : 0});
+    for (const FakeTable& t : Catalogue(path))
+        defs.push_back({t.name, (t.system ? dbSystemObject : 0) | (t.hidden ? dbHiddenObject : 0)});
     return std::unique_ptr<Database>(new Database(path, std::move(defs)));
 }
 

@@ -3,7 +3,7 @@
 //
 //     auto ws = dao::DBEngine::CreateWorkspace("", "admin", "", dao::dbUseJet);
 //     auto db = ws->OpenDatabase(path, 1);
-//     for (const dao::TableDef& t : db->TableDefs()) ...   catalogue order, system tables too
+//     for (const dao::TableDef& t : db->TableDefs()) ...   catalogue order, system and hidden too
 //     auto rs = db->OpenRecordset("Table1");                field names; Rows() the values
 //     rs->Close(); db->Close(); ws->Close();
 //
@@ -24,6 +24,7 @@
 // page is checked here: whole pages, the page type and signature, a known version (Jet 3 or
 // Jet 4), and the password field.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ namespace dao {
 
 constexpr int dbUseJet = 2;
 constexpr long dbSystemObject = static_cast<long>(0x80000002);
+constexpr long dbHiddenObject = 1;
 
 constexpr int kErrFileNotFound = 3024;
 constexpr int kErrBadPassword = 3031;
@@ -40,9 +42,16 @@ constexpr int kErrNoTable = 3078;
 constexpr int kErrNotDatabase = 3343;
 constexpr int kErrObjectClosed = 3420;
 
+// The attributes of a table from the flags of its entry in the catalogue (MSysObjects.Flags):
+// dbSystemObject for the engine's own (bit 0x80000000 or 0x2), dbHiddenObject for one the
+// database hides (bit 0x8), such as the tables it keeps for its own use.
+long TableAttributes(std::uint32_t flags);
+
 struct TableDef {
     std::string Name;
-    long Attributes = 0;  // dbSystemObject for the engine's own tables
+    // dbSystemObject for the engine's own tables, dbHiddenObject for the tables the database
+    // hides (both as the catalogue marks them)
+    long Attributes = 0;
 };
 
 struct Field {

@@ -254,7 +254,7 @@ bool ReadCatalogue(const std::string& hostPath, std::vector<FakeTable>& tables, 
                 auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
                 if (entry->object_type != MDB_TABLE) continue;
                 a.Put(entry->object_name);
-                a.Put(mdb_is_system_table(entry) ? "S" : "U");
+                a.Put(std::to_string(static_cast<std::uint32_t>(entry->flags)));
             }
         },
         out, why);
@@ -264,7 +264,14 @@ bool ReadCatalogue(const std::string& hostPath, std::vector<FakeTable>& tables, 
         return false;
     }
     tables.clear();
-    for (std::size_t i = 0; i < out.size(); i += 2) tables.push_back({out[i], out[i + 1] == "S", {}, {}});
+    for (std::size_t i = 0; i < out.size(); i += 2) {
+        const long attributes =
+            TableAttributes(static_cast<std::uint32_t>(std::strtoul(out[i + 1].c_str(), nullptr, 10)));
+        FakeTable& t = tables.emplace_back();
+        t.name = out[i];
+        t.system = (attributes & dbSystemObject) != 0;
+        t.hidden = (attributes & dbHiddenObject) != 0;
+    }
     return true;
 }
 

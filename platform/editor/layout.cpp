@@ -1,6 +1,7 @@
 // The kit's deterministic layout metric (see editor.h).
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/editor/editor.h"
 #include "platform/forms/metrics.h"
@@ -13,6 +14,20 @@ constexpr int kTwipsPerPixel = 15;
 // Where a line or a width may reach: sums of widths and heights stop here, so a place plus
 // one more extent (a line's height, a picture) still fits an int.
 constexpr int kLayoutLimit = 1 << 30;
+
+// Twips at zoom 100 as pixels of the window at the zoom, and pixels back as twips. Lengths run
+// to kLayoutLimit and the zoom to 1000, whose product no int holds: the products are taken in
+// double, and the result is kept to what an int holds.
+int ClampToInt(double v) {
+    return static_cast<int>(std::llround(std::clamp(v, static_cast<double>(std::numeric_limits<int>::min()),
+                                                    static_cast<double>(std::numeric_limits<int>::max()))));
+}
+int ToPixels(int twips, int zoom) {
+    return ClampToInt(static_cast<double>(twips) * zoom / 100.0 / kTwipsPerPixel);
+}
+int ToTwips(int pixels, int zoom) {
+    return ClampToInt(static_cast<double>(pixels) * kTwipsPerPixel * (zoom > 0 ? 100.0 / zoom : 1.0));
+}
 
 int Plus(int a, int b) {
     return static_cast<int>(std::min<long long>(static_cast<long long>(a) + b, kLayoutLimit));
@@ -149,23 +164,24 @@ void Editor::CaretPixels(int& x, int& y) const {
     int tx = b.x;
     const int start = doc.LineStart(line);
     for (int i = start; i < start + column; ++i) tx = Plus(tx, Advance(doc, doc.At(i)));
-    x = static_cast<int>(std::lround(tx * zoom / 100.0 / kTwipsPerPixel));
-    y = static_cast<int>(std::lround(b.y * zoom / 100.0 / kTwipsPerPixel));
+    x = ToPixels(tx, zoom);
+    y = ToPixels(b.y, zoom);
 }
 
 int Editor::PositionAt(int px, int py) const {
     const auto boxes = Layout();
-    const double scale = zoom > 0 ? 100.0 / zoom : 1.0;
-    const int tx = static_cast<int>(std::lround(px * kTwipsPerPixel * scale));
-    const int ty = static_cast<int>(std::lround(py * kTwipsPerPixel * scale));
+    const int tx = ToTwips(px, zoom);
+    const int ty = ToTwips(py, zoom);
     int best = -1;
-    int bestDistance = 0;
+    long long bestDistance = 0;
     for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
         const LineBox& b = boxes[static_cast<std::size_t>(l)];
         if (doc.At(doc.LineEnd(l)).c == kRowChar) continue;
-        const int dy = ty < b.y ? b.y - ty : (ty >= b.y + b.height ? ty - (b.y + b.height) + 1 : 0);
-        const int dx = tx < b.left ? b.left - tx : (tx >= b.right ? tx - b.right + 1 : 0);
-        const int distance = dy * 4 + dx;  // rows before columns
+        // Distances between a point anywhere in an int and the layout's places, in long long.
+        const long long y = ty, x = tx, bottom = static_cast<long long>(b.y) + b.height;
+        const long long dy = y < b.y ? b.y - y : (y >= bottom ? y - bottom + 1 : 0);
+        const long long dx = x < b.left ? b.left - x : (x >= b.right ? x - b.right + 1 : 0);
+        const long long distance = dy * 4 + dx;  // rows before columns
         if (best < 0 || distance < bestDistance) {
             best = l;
             bestDistance = distance;

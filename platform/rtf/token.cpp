@@ -192,6 +192,20 @@ bool Tokenizer::SkipGroup() {
 
 bool JoinsWord(char c) { return IsLetter(c) || IsDigit(c) || c == '-' || c == ' '; }
 
+bool StandsForText(const Token& t) {
+    switch (t.kind) {
+        case TokenKind::Text:
+        case TokenKind::HexByte:
+            return true;
+        case TokenKind::Symbol:
+            return t.name != "*";
+        case TokenKind::Word:
+            return t.name == "tab" || t.name == "u";
+        default:
+            return false;
+    }
+}
+
 bool EndsInOpenWord(std::string_view rtf, const Options& options) {
     // A word without its blank ends in a letter or digit; anything else needs no reading.
     if (rtf.empty() || !(IsLetter(rtf.back()) || IsDigit(rtf.back()))) return false;

@@ -113,6 +113,11 @@ private:
 // (a letter, digit, '-' or blank).
 bool JoinsWord(char c);
 
+// True when the token stands for characters of the text: a run of text, a hex escape, a control
+// symbol other than "\*" (an escaped character, a non-breaking space or hyphen), and the words
+// \tab and \u. Paragraph and line ends are no characters here.
+bool StandsForText(const Token& t);
+
 // True when rtf ends in a control word without its blank delimiter, so text put right after
 // it that starts with a character JoinsWord accepts needs a blank first.
 bool EndsInOpenWord(std::string_view rtf, const Options& options = {});

@@ -92,21 +92,6 @@ struct MergeRun {
     bool cancelled = false;
 };
 
-// A token that stands for characters of the text (paragraph ends aside).
-bool StandsForText(const rtf::Token& t) {
-    switch (t.kind) {
-        case rtf::TokenKind::Text:
-        case rtf::TokenKind::HexByte:
-            return true;
-        case rtf::TokenKind::Symbol:
-            return t.name != "*";
-        case rtf::TokenKind::Word:
-            return t.name == "tab" || t.name == "u";
-        default:
-            return false;
-    }
-}
-
 // The line being merged, for leaving out blank lines: a line whose merge fields all came out
 // empty and which holds nothing else (no text, no other field) is no line of the label. One
 // that ends in a paragraph mark loses that mark (what follows joins it); the last line of a
@@ -204,9 +189,9 @@ std::string Substitute(std::string_view body, MergeRun& run) {
                 }
             }
         }
-        if (run.record > run.last && StandsForText(t)) continue;
+        if (run.record > run.last && rtf::StandsForText(t)) continue;
         if (fieldEnd == rtf::npos) {
-            if (StandsForText(t)) {
+            if (rtf::StandsForText(t)) {
                 lines.Content();
             } else if (t.IsWord("par")) {
                 if (!lines.KeepMark(out.size(), t.size())) {

@@ -1,7 +1,9 @@
 // Access tables: opening a database, the table-choice dialog, a table's field names, and the
 // failures, on real databases of both Jet versions and on fake ones for what no real file
-// shows (a user table named "msys...", a name with "]", a table gone since).
+// shows (a user table named "msys...", a name with "]", a hidden table, a table gone since).
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include "data/DAO_Module.h"
 #include "data/frmSelTable.h"
@@ -50,6 +52,21 @@ protected:
     std::string path = Fixture(name); \
     if (path.empty()) GTEST_SKIP() << "fixture mdb/" name " is absent"
 
+// A Jet 3 database with the catalogue's flags of a table changed. The catalogue (MSysObjects,
+// whose definition is page 2) keeps each object's row on its data pages; the row's fixed part
+// ends with the 4 bytes of Flags, right before the object's name. "" when the name is not there.
+std::string WithCatalogueFlags(std::string db, const std::string& table, std::uint32_t flags) {
+    constexpr std::size_t kPage = 2048;
+    for (std::size_t at = db.find(table); at != std::string::npos; at = db.find(table, at + 1)) {
+        const std::size_t page = at / kPage * kPage;
+        if (db[page] != 0x01 || db.compare(page + 4, 4, std::string("\x02\0\0\0", 4)) != 0 || at < page + 12)
+            continue;
+        for (int i = 0; i < 4; ++i) db[at - 4 + i] = static_cast<char>((flags >> (8 * i)) & 0xFF);
+        return db;
+    }
+    return "";
+}
+
 TEST_F(DaoModuleTest, ChoosingATableOfAJet3Database) {
     REQUIRE_FIXTURE(path, "V1997-test.mdb");
     ASSERT_TRUE(daoOpenDatabase(path));
@@ -67,6 +84,20 @@ TEST_F(DaoModuleTest, ChoosingATableOfAJet3Database) {
     EXPECT_FALSE(gDaoDatabase);
     EXPECT_FALSE(gDaoWorkspace);
     EXPECT_TRUE(op::History().empty());
+}
+
+// Tables the catalogue marks as the engine's own or as hidden (a database's internal tables,
+// whatever their names) are not offered.
+TEST_F(DaoModuleTest, TablesTheCatalogueHidesAreNotOffered) {
+    const std::string host = FixturePath("mdb/V1997-test.mdb");
+    if (host.empty()) GTEST_SKIP() << "fixture mdb/V1997-test.mdb is absent";
+    const std::string bytes =
+        WithCatalogueFlags(WithCatalogueFlags(ReadHostFile(host), "Table3", 0x80000002u), "Table4", 0x8);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_TRUE(daoOpenDatabase(PutFile("hiding.mdb", bytes)));
+    EXPECT_EQ(Choose("choose frmSelTable.List1 \"Table2\"\nclick frmSelTable.cmdOK\n"), "Table2");
+    EXPECT_EQ(listed, (Names{"Table1", "Table2"}));
+    daoCloseDatabase();
 }
 
 TEST_F(DaoModuleTest, OnlySystemTablesLeaveOnlyCancel) {
@@ -116,6 +147,8 @@ TEST_F(DaoModuleTest, TablesOfAFakeDatabase) {
                           {"msysUsers", false, {"First Name", "Last  Name"}, {{"Ann", "Lee"}}},
                           {"Odd]Name", false, {"X"}, {}},
                           {"MSysLocal", false, {"Y"}, {}},
+                          {"f_5C3A9E0B_Data", false, {"Value"}, {}, true},
+                          {"~TMPCLP7201", true, {"W"}, {}},
                           {"Plain", false, {"Z"}, {}}});
     ASSERT_TRUE(daoOpenDatabase("C:\\data\\fake.mdb"));
     EXPECT_EQ(Choose("click frmSelTable.Cancel\n"), "");

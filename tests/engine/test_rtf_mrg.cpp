@@ -20,6 +20,7 @@
 #include "platform/system/drives.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/engine/test_rtf_support.h"
+#include "tests/support/rtf_lines.h"
 #include "tests/support/test_machine.h"
 
 using namespace kelto;
@@ -160,17 +161,15 @@ TEST_F(OwnMerge, FilesPeopleBringFillTheLabels) {
     } cases[] = {
         {"comma_quoted_crlf.csv",
          "{\\'abName\\'bb\\par \\'abStreet\\'bb\\par \\'abNote\\'bb}",
-         {"{Smith, John\\par 12 Main St\\par }",
-          "{Ann Lee\\par Flat 3\\line 9 High Rd\\par said \"hi\", left}",
-          "{J\\'f6rg Wei\\'df\\par Hauptstra\\'dfe 5\\par }"}},
+         {"{Smith, John\\par 12 Main St}", "{Ann Lee\\par Flat 3\\line 9 High Rd\\par said \"hi\", left}",
+          "{J\\'f6rg Wei\\'df\\par Hauptstra\\'dfe 5}"}},
         {"comma_utf8_lf.csv",
          "{\\'abName\\'bb, \\'abCity\\'bb}",
          {"{M\\'fcller, K\\'f6ln}", "{Dvo?\\'e1k, Anton\\'edn, Praha}", "{Ren\\'e9e, Paris}"}},
         {"tab_export.txt", "{\\'abFirst\\'bb \\'abLast\\'bb}", {"{Zo\\'eb O'Brien}", "{\"Al\" Smith}"}},
         {"contacts_export_bom.csv",
          "{\\'abFirst Name\\'bb \\'abLast Name\\'bb\\par \\'abCompany\\'bb\\par \\'abHome City\\'bb}",
-         {"{J\\'fcrgen M\\'fcller\\par B\\'e4ckerei M\\'fcller, GmbH\\par D\\'fcsseldorf}",
-          "{Amy Ng\\par \\par }"}},
+         {"{J\\'fcrgen M\\'fcller\\par B\\'e4ckerei M\\'fcller, GmbH\\par D\\'fcsseldorf}", "{Amy Ng}"}},
         {"unicode_text_le.txt",
          "{\\'abName\\'bb, \\'abOrt\\'bb}",
          {"{J\\'fcrgen M\\'fcller, D\\'fcsseldorf}", "{\"Zo\\'eb\", Paris \\'96 8e}", "{Dvo?\\'e1k, Praha}"}},
@@ -199,6 +198,36 @@ TEST_F(OwnMerge, EmptyLineLeavesOneLabelEmpty) {
     EXPECT_EQ(s[3], "");
     EXPECT_NE(s[4].find("D\\par 4"), std::string::npos);
     EXPECT_EQ(s[5], "");
+}
+
+// A line whose merge fields all came out empty, with nothing else on it, is left out of the
+// label, whether a paragraph mark or the text's end ends it; lines with text of their own, and
+// lines without fields, stay. A left-out mark lets no control word before it join the next
+// line's text.
+TEST_F(OwnMerge, BlankLinesAreLeftOut) {
+    const std::string label =
+        "\\pard\\plain\\f0 \\'abName\\'bb\\par \\plain\\f0 \\'abCompany\\'bb\\'abCompany\\'bb"
+        "\\i\\par in \\'abCity\\'bb\\par Attn: \\'abCompany\\'bb\\par \\par \\plain\\f0 "
+        "\\'abCity\\'bb";
+    MergeRun run = Merge(Put("blank.csv", "Name,Company,City\r\nAnn,,Boston\r\nBob,Acme,Austin\r\nCy,,\r\n"),
+                         3, label + std::string(1, '\0'));
+    ASSERT_EQ(run.sheets.size(), 1u);
+    std::vector<std::string> lines;
+    for (const std::string& text : run.sheets[0])
+        lines.push_back(testsupport::TextOfLines(text.substr(0, text.find('\0'))));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Ann/in Boston/Attn: //Boston",
+                                        "Bob/AcmeAcme/in Austin/Attn: Acme//Austin", "Cy/in /Attn: /"}));
+    EXPECT_NE(run.sheets[0][0].find("\\i in Boston"), std::string::npos) << run.sheets[0][0];
+    EXPECT_EQ(run.sheets[0][2].back(), '\0');
+    // The bar code's field is a line of its own, kept with its empty address; the paragraph
+    // marks inside it are the field's.
+    std::string postnet = std::string("Street") + '\0' + "Zip";
+    WriteProgramSetting("Postnet Fields", postnet);
+    ASSERT_NE(RTF_MrgOpen(Put("zip.csv", "Name,Street,Zip\r\nAnn,,\r\n")), 0);
+    EXPECT_EQ(RTF_MrgSubstitute(RTF_TextCvtToMrgBlock("\\'abStreet\\'bb\\par \\'abName\\'bb", 1)),
+              "\\f0\\fs24\\cgrid {\\field{\\*\\fldinst { BARCODE \"}{\\par }{\\par \"\\\\u  }}{\\fldrslt "
+              "}}\\par Ann");
 }
 
 TEST_F(OwnMerge, ValuesAreEscapedAndNeverSearchedAgain) {
@@ -274,7 +303,8 @@ TEST_F(OwnMerge, ControlWordBeforeAValueKeepsItsDelimiter) {
 
 // Random label texts of control words, digits, letters, braces, markers and escapes, merged
 // with random values: the merged text holds exactly the label's control words (values add
-// only "\tab" and "\line") and none of the placeholder characters.
+// only "\tab" and "\line"; a blank line takes its paragraph mark away) and none of the
+// placeholder characters.
 TEST_F(OwnMerge, RandomLabelsAndValuesKeepTheLabelsControlWords) {
     const char* pieces[] = {"\\b",
                             "\\fs20",
@@ -300,7 +330,8 @@ TEST_F(OwnMerge, RandomLabelsAndValuesKeepTheLabelsControlWords) {
         std::vector<std::string> out;
         rtf::Tokenizer t(rtfText);
         for (rtf::Token k = t.Next(); k.kind != rtf::TokenKind::End; k = t.Next()) {
-            if (k.kind == rtf::TokenKind::Word && k.name != "tab" && k.name != "line")
+            // The values' tabs and line breaks come and blank lines go with their paragraph marks.
+            if (k.kind == rtf::TokenKind::Word && k.name != "tab" && k.name != "line" && k.name != "par")
                 out.push_back(std::string(k.name) + (k.hasParam ? std::to_string(k.param) : ""));
         }
         return out;
@@ -322,6 +353,7 @@ TEST_F(OwnMerge, RandomLabelsAndValuesKeepTheLabelsControlWords) {
         std::string out = RTF_MrgSubstitute(RTF_TextCvtToMrgBlock(label, 0));
         EXPECT_EQ(out.find_first_of(std::string("\0\1", 2)), std::string::npos);
         EXPECT_EQ(words(out), words(label));
+        EXPECT_LE(Count(out, "\\par"), Count(label, "\\par"));
         RTF_MrgClose();
     }
 }

@@ -20,6 +20,7 @@
 #include "tests/engine/test_rtf_support.h"
 #include "tests/engine/word/word_engine_test.h"
 #include "tests/platform/storage/storage_test_support.h"
+#include "tests/support/rtf_lines.h"
 #include "tests/support/temp_dir.h"
 
 using namespace kelto;
@@ -316,6 +317,29 @@ TEST_F(HandOver, ATextDataFileTakesTheOwnMergeRoad) {
     EXPECT_FALSE(sys::ProgramFileExists(insert[0].substr(9)));
     EXPECT_EQ(RTF_MrgHandle(), 0);
     EXPECT_TRUE(word::CallMembers("MailMerge.").empty());
+}
+
+// One record gives the same label whichever merge makes it: the own merge of a comma file and
+// the word processor's merge of the same records in a document leave the same lines, the line
+// of a field that is empty left out of both.
+TEST_F(HandOver, BothMergesGiveARecordTheSameLines) {
+    const std::string label =
+        "\\plain\\f0\\fs20 \\'abName\\'bb\\par \\'abCompany\\'bb\\par \\'abCity\\'bb\\par Attn: "
+        "\\'abCompany\\'bb\\par";
+    testsupport::WriteMachineFile("C:\\Data\\people.csv",
+                                  "Name,Company,City\r\nAnn,,Boston\r\nBob,Acme,Austin\r\n");
+    testsupport::WriteMachineFile(
+        "C:\\Data\\people.doc",
+        AddressList({{"Name", "Company", "City"}, {"Ann", "", "Boston"}, {"Bob", "Acme", "Austin"}}));
+    // The labels that hold a record (the word processor keeps the empty lines of the others).
+    auto labelsWithRecords = [](const std::string& lines) {
+        return lines.substr(0, lines.find("Attn: Acme|") + std::string_view("Attn: Acme|").size());
+    };
+    ASSERT_TRUE(Make("C:\\Data\\people.csv", "", label));
+    const std::string own = labelsWithRecords(testsupport::TextOfLines(ActiveContent()));
+    ASSERT_TRUE(Make("C:\\Data\\people.doc", "", label));
+    EXPECT_EQ(own, labelsWithRecords(testsupport::TextOfLines(ActiveContent())));
+    EXPECT_EQ(own, "Ann/Boston/Attn: ||Bob/Acme/Austin/Attn: Acme|");
 }
 
 TEST_F(HandOver, RoadAisTakenForOtherNames) {

@@ -306,6 +306,37 @@ TEST_F(DaoTest, TheReadsOfOneActionShareOneTimeLimit) {
     }
 }
 
+// The catalogue's flags of a table: the engine's own with either system bit, hidden with 0x8
+// (the internal tables a database keeps for its own use). A fake database's tables get the
+// same attributes.
+TEST_F(DaoTest, TableAttributesFromTheCatalogueFlags) {
+    struct {
+        std::uint32_t flags;
+        long attributes;
+    } cases[] = {{0, 0},
+                 {0x8, dao::dbHiddenObject},
+                 {0x2, dao::dbSystemObject},
+                 {0x80000000u, dao::dbSystemObject},
+                 {0x80000002u, dao::dbSystemObject},
+                 {0x8000000Au, dao::dbSystemObject | dao::dbHiddenObject},
+                 {0x1, 0},
+                 {0x00010000u, 0},
+                 {0xFFFFFFF5u, dao::dbSystemObject}};
+    std::vector<dao::FakeTable> tables;
+    for (const auto& c : cases) {
+        EXPECT_EQ(dao::TableAttributes(c.flags), c.attributes) << c.flags;
+        dao::FakeTable& t = tables.emplace_back();
+        t.name = std::to_string(c.flags);
+        t.system = (c.attributes & dao::dbSystemObject) != 0;
+        t.hidden = (c.attributes & dao::dbHiddenObject) != 0;
+    }
+    dao::SetFakeDatabase("C:\\db\\kinds.mdb", tables);
+    auto db = Open("C:\\db\\kinds.mdb");
+    ASSERT_EQ(db->TableDefs().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(db->TableDefs()[i].Attributes, cases[i].attributes) << i;
+}
+
 TEST_F(DaoTest, FakeDatabaseStandsForAFile) {
     dao::SetFakeDatabase("C:\\db\\fake.mdb", {{"MSysObjects", true, {"Id"}, {}},
                                               {"msysUsers", false, {"Name", "Mail"}, {{"Ann", "a@x"}}},

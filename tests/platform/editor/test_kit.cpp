@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/forms/forms.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/windows.h"
@@ -99,6 +102,35 @@ TEST_F(EditorTest, ClickPlacesTheCaretByTheLayoutMetric) {
     ASSERT_TRUE(GetCaretPos(x, y));
     EXPECT_EQ(x, 13);  // 200 twips
     EXPECT_EQ(y, 32);  // 480 twips
+}
+
+// Rich text found by fuzzing: a picture declared millions of twips wide. Its line, some 22.8
+// million twips long, is far too long for twips times the zoom in an int; the caret's pixels,
+// and the place under a point, are worked out in a wider type and kept to what an int holds.
+TEST_F(EditorTest, TheCaretOnALineMillionsOfTwipsLong) {
+    const std::string host = testsupport::FixturePath("fuzz/editor-caret-long-line.rtf");
+    if (host.empty()) GTEST_SKIP() << "fixture fuzz/editor-caret-long-line.rtf is absent";
+    HWND w = W(0);
+    InsertTerText(w, "Dear Name", true);
+    ASSERT_TRUE(InsertRtfBuf(w, testsupport::ReadHostFile(host), -1, -1, -1, true));
+    int line = 0, column = 0;
+    GetTerCursorPos(w, line, column);
+    long long twips = Kit().Layout()[static_cast<std::size_t>(line)].x;
+    for (int pos = Kit().Caret() - column; pos < Kit().Caret(); ++pos) twips += Kit().AdvanceAt(pos);
+    ASSERT_GT(twips, 20'000'000);
+    int lineY = 0;
+    for (int zoom : {1000, 100}) {
+        SCOPED_TRACE(zoom);
+        TerSetZoom(w, zoom);
+        int x = 0, y = 0;
+        ASSERT_TRUE(GetCaretPos(x, y));
+        EXPECT_EQ(x, std::llround(static_cast<double>(twips) * zoom / 100 / 15));
+        EXPECT_GE(y, 0);
+        lineY = y;
+    }
+    // A point far beyond the line's end, or above and left of the text, lands at its ends.
+    EXPECT_EQ(Kit().PositionAt(std::numeric_limits<int>::max(), lineY), Kit().doc.LineEnd(line));
+    EXPECT_EQ(Kit().PositionAt(std::numeric_limits<int>::min(), std::numeric_limits<int>::min()), 0);
 }
 
 TEST_F(EditorTest, ACellKeepsTheCaretAndCentresItsLinesVertically) {

@@ -7,6 +7,7 @@
 #include "platform/word/mergedata.h"
 #include "tests/platform/storage/storage_test_support.h"
 #include "tests/platform/word/word_test_support.h"
+#include "tests/support/rtf_lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -241,19 +242,6 @@ TEST_F(MergeTest, TheBarcodeFieldStaysWithItsAddressFilled) {
         << text;
 }
 
-// The text of a merged document: "/" for a paragraph mark, "|" between cells.
-std::string TextOfCells(const std::string& rtfText) {
-    std::string out;
-    const std::size_t body = rtfText.find("\\sectd");
-    rtf::Tokenizer tok(std::string_view(rtfText).substr(body == std::string::npos ? 0 : body));
-    for (rtf::Token t = tok.Next(); t.kind != rtf::TokenKind::End; t = tok.Next()) {
-        if (t.kind == rtf::TokenKind::Text) out += tok.Text().substr(t.begin, t.size());
-        if (t.IsWord("par")) out += "/";
-        if (t.IsWord("cell")) out += "|";
-    }
-    return out;
-}
-
 // A line whose merge fields all came out empty, with nothing else on it, is left out of the
 // label, whether a paragraph mark or the cell's end ends it; lines with text of their own, and
 // lines without fields, stay.
@@ -266,7 +254,7 @@ TEST_F(MergeTest, BlankLinesAreLeftOut) {
     const std::string sheet = "\\sectd \\trowd \\cellx3000\\cellx6000\\cellx9000" + label + "\\cell " +
                               kNext + label + "\\cell " + kNext + label + "\\cell \\row \\pard \\par ";
     const std::string text = MergeOf("C:\\Data\\a.txt", sheet);
-    EXPECT_EQ(TextOfCells(text),
+    EXPECT_EQ(testsupport::TextOfLines(text),
               "Ann/in Boston/Attn: //Boston|Bob/AcmeAcme/in Austin/Attn: Acme//Austin|Cy/in /Attn: /|/")
         << text;
     EXPECT_EQ(rtf::GroupEnd(text, 0), text.size() - 1);
@@ -282,7 +270,7 @@ TEST_F(MergeTest, BlankLinesAreLeftOut) {
     doc.MailMerge().OpenDataSource(args);
     doc.MailMerge().SetSuppressBlankLines(false);
     doc.MailMerge().Execute();
-    EXPECT_EQ(TextOfCells(app->ActiveDocument().Content()),
+    EXPECT_EQ(testsupport::TextOfLines(app->ActiveDocument().Content()),
               "Ann//in Boston/Attn: //Boston|Bob/AcmeAcme/in Austin/Attn: Acme//Austin|Cy//in /Attn: //|/");
 }
 
