@@ -541,8 +541,10 @@ void ExpectToolListShowsItsItems(const forms::Form& form, const std::string& too
         SavePicture(picture, road, form.Name() + "-list-" + tool);
         const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
         for (int i = 0; i < list->count(); ++i) {
-            const QRect row = list->visualItemRect(list->item(i));
-            if (!list->viewport()->rect().contains(row)) continue;  // out of view
+            // The row as far as the list shows it; rows not wholly in view aside.
+            const QRect whole = list->visualItemRect(list->item(i));
+            const QRect row = whole & list->viewport()->rect();
+            if (row.height() < whole.height()) continue;
             ++rows;
             const QString item = list->item(i)->text();
             EXPECT_LE(list->fontMetrics().horizontalAdvance(item), row.width() - 2 * margin)
