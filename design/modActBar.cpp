@@ -174,7 +174,9 @@ void FillZoomList(bar::ActiveBar& toolbar, bool zoomDisabled) {
     bar::Tool* t = Find(toolbar, kStandard, "Zoom");
     if (!t) return;
     if (zoomDisabled) {
+        // The disabled box shows the zoom the page's editors keep: their real size.
         t->Enabled = false;
+        t->Text = "100%";
         gZoomDisabled = true;
     } else {
         gZoomDisabled = false;

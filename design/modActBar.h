@@ -12,6 +12,8 @@
 // - A size or zoom picked from a list gets the bounds a typed one gets (size at least 4, zoom
 //   20 to 200).
 // - An empty font name applies nothing (it used to select the list's first font).
+// - A disabled Zoom box shows "100%", the zoom the editors of a page without zoom keep (it used
+//   to stay empty).
 // - The vertical alignment shown is kept per editor: GetToolbarVertAlign tells the one of the
 //   editor asked for (the finish page reads the label editor's, index 1).
 #pragma once

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -344,7 +345,11 @@ int DropDownList(QWidget* view, const QRect& under, const QStringList& items, in
     list.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list.addItems(items);
     const int rows = std::min<int>(kDropDownRows, static_cast<int>(items.size()));
-    list.resize(under.width(), rows * list.sizeHintForRow(0) + 2 * list.frameWidth());
+    // As wide as the box, wider where an item needs it: each item shows whole beside the bar.
+    const int bar =
+        rows < items.size() ? list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list) : 0;
+    const int width = std::max(under.width(), list.sizeHintForColumn(0) + bar + 2 * list.frameWidth());
+    list.resize(width, rows * list.sizeHintForRow(0) + 2 * list.frameWidth());
     list.move(view->mapToGlobal(under.bottomLeft() + QPoint(0, 1)));
     if (current >= 0 && current < items.size()) {
         list.setCurrentRow(current);

@@ -298,8 +298,17 @@ protected:
                 p.drawRect(r.adjusted(0, 0, -1, -1));
                 p.drawText(QRect(r.right() - kComboArrow, r.top(), kComboArrow, r.height()), Qt::AlignCenter,
                            QStringLiteral("\u25BE"));
-                p.setPen(t.Enabled ? Qt::black : ToQColor(forms::vbGrayText));
-                p.drawText(ComboTextRoom(r), Qt::AlignLeft | Qt::AlignVCenter, ToQString(t.Text));
+                // The text of the box with the focus shows its selection highlighted.
+                const QRect room = ComboTextRoom(r);
+                const bool selected = &t == active && t.selected && !t.Text.empty();
+                if (selected) {
+                    const QRect words = p.fontMetrics().boundingRect(room, Qt::AlignLeft | Qt::AlignVCenter,
+                                                                     ToQString(t.Text));
+                    p.fillRect(words.intersected(room), ToQColor(forms::vbHighlight));
+                }
+                p.setPen(selected ? ToQColor(forms::vbHighlightText)
+                                  : (t.Enabled ? Qt::black : ToQColor(forms::vbGrayText)));
+                p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, ToQString(t.Text));
                 if (&t == active) {
                     PaintFocusMark(p, r.adjusted(1, 1, -2, -2));
                 }

@@ -12,11 +12,23 @@
 
 namespace bar {
 
+namespace {
+
+// The selected text (always the whole text) taken away.
+void ClearSelected(Tool& t) {
+    t.Text.clear();
+    t.caret = 0;
+    t.selected = false;
+}
+
+}  // namespace
+
 int Tool::SelectString(const std::string& text) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i].size() >= text.size() && rt::EqualNoCase(list[i].substr(0, text.size()), text)) {
             Text = list[i];
             caret = static_cast<int>(Text.size());
+            selected = false;
             return static_cast<int>(i);
         }
     }
@@ -90,6 +102,7 @@ void ActiveBar::SetToolFocus(const std::string& band, const std::string& name) {
     activeBand_ = band;
     activeTool_ = t.name;
     t.caret = static_cast<int>(t.Text.size());
+    t.selected = true;
     if (!HasFocus()) Control::SetFocus();
 }
 
@@ -181,6 +194,7 @@ void ActiveBar::UserPickEntry(const std::string& name, const std::string& entry)
         SetToolFocus(bandName, name);
         tool->Text = tool->list[static_cast<std::size_t>(found)];
         tool->caret = static_cast<int>(tool->Text.size());
+        tool->selected = false;
         RaiseComboSelChange(*tool);
     });
 }
@@ -214,13 +228,23 @@ void ActiveBar::DefaultKeyDown(int keyCode, int shift) {
     Tool* t = ActiveTool();
     if (!t) return;
     if (!RaiseComboKeyDown(*t, keyCode, shift)) return;
-    // The key as the combo's edit field takes it.
+    // The key as the combo's edit field takes it: a move ends the selection, Delete takes the
+    // selected text or the character after the caret.
     const int size = static_cast<int>(t->Text.size());
-    if (keyCode == forms::vbKeyLeft) t->caret = std::max(0, t->caret - 1);
-    if (keyCode == forms::vbKeyRight) t->caret = std::min(size, t->caret + 1);
+    t->caret = std::clamp(t->caret, 0, size);
+    const bool selected = t->selected;
+    if (keyCode == forms::vbKeyLeft || keyCode == forms::vbKeyRight || keyCode == forms::vbKeyHome ||
+        keyCode == forms::vbKeyEnd)
+        t->selected = false;
+    if (keyCode == forms::vbKeyLeft) t->caret = selected ? 0 : std::max(0, t->caret - 1);
+    if (keyCode == forms::vbKeyRight) t->caret = selected ? size : std::min(size, t->caret + 1);
     if (keyCode == forms::vbKeyHome) t->caret = 0;
     if (keyCode == forms::vbKeyEnd) t->caret = size;
-    if (keyCode == forms::vbKeyDelete && t->caret < size) {
+    if (keyCode == forms::vbKeyDelete && selected && size > 0) {
+        ClearSelected(*t);
+        RaiseComboChange(*t);
+    } else if (keyCode == forms::vbKeyDelete && t->caret < size) {
+        t->selected = false;
         t->Text.erase(static_cast<std::size_t>(t->caret), 1);
         RaiseComboChange(*t);
     }
@@ -231,14 +255,17 @@ void ActiveBar::DefaultChar(int keyAscii) {
     if (!HasFocus()) return;
     Tool* t = ActiveTool();
     if (!t || !pendingChar_) return;
+    if (keyAscii < 32 && keyAscii != 8) return;
     t->caret = std::clamp(t->caret, 0, static_cast<int>(t->Text.size()));
+    // What is typed over the selection replaces it; Backspace takes it away.
+    const bool replaced = t->selected && !t->Text.empty();
+    if (t->selected) ClearSelected(*t);
     if (keyAscii == 8) {
-        if (t->caret == 0) return;
-        t->Text.erase(static_cast<std::size_t>(--t->caret), 1);
+        if (!replaced && t->caret == 0) return;
+        if (!replaced) t->Text.erase(static_cast<std::size_t>(--t->caret), 1);
         RaiseComboChange(*t);
         return;
     }
-    if (keyAscii < 32) return;
     if (t->limit > 0 && static_cast<int>(t->Text.size()) >= t->limit) {
         forms::Beep();
         return;

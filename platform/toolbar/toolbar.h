@@ -24,7 +24,8 @@
 // fills the holder's client area); a bar placed on the form itself keeps its own place.
 //
 // A person's input: clicking a tool, picking a combo entry, clicking into a combo (the bar takes
-// the focus with that combo active) and typing there. Session scripts choose "Tool" (a button
+// the focus with that combo active and its text selected whole, so that what is typed replaces
+// it) and typing there. Session scripts choose "Tool" (a button
 // is clicked, a combo takes the focus) or "Tool=entry" (a combo's entry is picked).
 #pragma once
 #include <functional>
@@ -65,7 +66,8 @@ struct Tool {
     std::string Text;
     int limit = 0;  // 0: no limit on the typed text
     int comboSetting = 0;
-    int caret = 0;  // where typing goes
+    int caret = 0;          // where typing goes
+    bool selected = false;  // the whole text is selected: what is typed replaces it
 
     void SetPicture(const forms::Picture& p, forms::Color mask) {
         picture = p;
@@ -120,7 +122,8 @@ public:
     void RecalcLayout();
 
     // ---- Focus inside the bar ----
-    // Gives the bar the focus with the combo tool active (RtError 5 as Control::SetFocus).
+    // Gives the bar the focus with the combo tool active, its text selected whole (RtError 5 as
+    // Control::SetFocus).
     void SetToolFocus(const std::string& band, const std::string& name);
     Tool* ActiveTool();
 

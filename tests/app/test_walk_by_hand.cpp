@@ -348,4 +348,56 @@ TEST_F(DataWalkByHand, ACommaFileMergedWithAFieldLayoutWithTheMouseAndKeys) {
     }
 }
 
+// Sizes in the toolbar's size box: one chosen from its list with the mouse for the first line,
+// one typed into its text for the second (a click into the box selects its text, the typed size
+// replaces it, Enter applies it).
+TEST_F(WalkByHand, SizesChosenFromTheListAndTypedIntoTheSizeBox) {
+    auto editorKeys = [](const std::function<void(QWidget*)>& keys) {
+        return Act{"frm06", "TER", 1, [keys] {
+                       QWidget* editor = Widget("frm06", "TER", 1);
+                       ASSERT_NE(editor, nullptr);
+                       keys(editor);
+                   }};
+    };
+    const std::vector<Act> acts = {
+        ClickOn("frm01", "cmdNext"),
+        {"frm02", "Text1", 0, [] { TypeInto("frm02", "Text1", 0, "KP-1030"); }},
+        ClickOn("frm02", "cmdNext"),
+        ClickOn("frm03", "opt", 3),
+        ClickOn("frm03", "cmdNext"),
+        editorKeys([](QWidget* editor) {
+            QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+            QTest::keyClicks(editor, "Kelto Pellaren");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::keyClicks(editor, "12 Harbour Street");
+            QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+        }),
+        {"frm06", "ActiveBar1", -1, [] { ChooseFromToolList("frm06", "FontSize", "14"); }},
+        editorKeys([](QWidget* editor) {
+            QTest::keyClick(editor, Qt::Key_Down);
+            QTest::keyClick(editor, Qt::Key_Home);
+            QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+        }),
+        {"frm06", "ActiveBar1", -1,
+         [] {
+             ClickTool("frm06", "FontSize");
+             QWidget* bar = Widget("frm06", "ActiveBar1");
+             ASSERT_NE(bar, nullptr);
+             QTest::keyClicks(bar, "18");
+             QTest::keyClick(bar, Qt::Key_Return);
+         }},
+        ClickOn("frm06", "cmdNext"),
+        ClickOn("frm07", "cmdDone"),
+    };
+    EXPECT_EQ(DoInTheWindow(acts), acts.size());
+
+    // The sheet's 30 labels, the first line in 14 points, the second in 18.
+    const std::vector<std::string> kept = KeptDocuments();
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string rtf = testsupport::ReadHostFile(kept[0]);
+    EXPECT_EQ(Count(rtf, "\\fs28 Kelto Pellaren\\par"), 30u);
+    EXPECT_EQ(Count(rtf, "\\fs36 12 Harbour Street"), 30u);
+}
+
 }  // namespace

@@ -11,12 +11,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -582,6 +585,77 @@ TEST_F(WalkPictures, TheLabelEditorsPopupMenuShowsAndItsItemsRunTheirCommands) {
     forms::SettleEvents();
     EXPECT_EQ(items, QStringList({"Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All"}));
     EXPECT_EQ(editor->Kit().SelectedText(), "Kelto Pellaren\r\n12 Harbour Street");
+}
+
+// The drop-down list of a box of a page's toolbar, opened with a click on the box's arrow where
+// the toolbar draws it, grabbed (pictures/<road>/<page>-list-<box>.png) and left with Esc. Each
+// row in view shows its item: text drawn in the row, with room for the whole item.
+void ExpectToolListShowsItsItems(const forms::Form& form, const std::string& tool, const std::string& road) {
+    SCOPED_TRACE(form.Name() + " " + tool);
+    forms::Control* bar = form.FindControl("ActiveBar1");
+    QWidget* view = bar ? present::WidgetOf(*bar) : nullptr;
+    ASSERT_NE(view, nullptr);
+    QRect place;
+    for (const present::ShownTool& t : present::ShownTools(*bar)) {
+        if (t.name == tool) place = t.place;
+    }
+    ASSERT_FALSE(place.isEmpty());
+    int rows = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+        if (!list || !list->isVisible()) return;
+        timer.stop();
+        const QImage picture = list->grab().toImage();
+        SavePicture(picture, road, form.Name() + "-list-" + tool);
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        for (int i = 0; i < list->count(); ++i) {
+            // The row as far as the list shows it; rows not wholly in view aside.
+            const QRect whole = list->visualItemRect(list->item(i));
+            const QRect row = whole & list->viewport()->rect();
+            if (row.height() < whole.height()) continue;
+            ++rows;
+            const QString item = list->item(i)->text();
+            EXPECT_LE(list->fontMetrics().horizontalAdvance(item), row.width() - 2 * margin)
+                << "the item \"" << item.toStdString() << "\" is cut";
+            // Text pixels: those that stand out from the row's own background.
+            const QRect inPicture(list->viewport()->mapTo(list, row.topLeft()), row.size());
+            const QRgb back = picture.pixel(inPicture.topLeft() + QPoint(1, 1));
+            auto apart = [back](QRgb c) {
+                return std::max({std::abs(qRed(c) - qRed(back)), std::abs(qGreen(c) - qGreen(back)),
+                                 std::abs(qBlue(c) - qBlue(back))}) > 100;
+            };
+            int text = 0;
+            for (int y = inPicture.top(); y <= inPicture.bottom(); ++y) {
+                for (int x = inPicture.left(); x <= inPicture.right(); ++x)
+                    text += apart(picture.pixel(x, y));
+            }
+            EXPECT_GT(text, 5) << "the item \"" << item.toStdString() << "\" is not drawn";
+        }
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(list, &escape);
+    });
+    timer.start(5);
+    testsupport::QtClick(view, QPoint(place.right() - 4, place.center().y()));
+    forms::SettleEvents();
+    EXPECT_GT(rows, 3);
+}
+
+// On the one-label page each box of the toolbar (face, size, zoom) drops down a list that
+// shows its items whole, the zoom's fit entry among them.
+TEST_F(WalkPictures, TheToolbarsListsShowTheirItemsWhole) {
+    op::QueueSteps(BundledWalk([reached = false](const op::Step& step) mutable {
+        reached = reached || step.source == "click frm06.cmdNext";
+        return !reached;
+    }));
+    const forms::SessionResult result = forms::RunSession(kelto::StartWizard);
+    ASSERT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+    forms::Form* page = forms::FindForm("frm06");
+    ASSERT_NE(page, nullptr);
+    present::Sync();
+    present::UseInteractiveOperator();
+    for (const char* tool : {"FontName", "FontSize", "Zoom"})
+        ExpectToolListShowsItsItems(*page, tool, "identical-labels");
 }
 
 }  // namespace

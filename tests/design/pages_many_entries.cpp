@@ -232,6 +232,15 @@ TEST_F(ManyEntriesTest, TheFocusCarriesTheFormatAndTabWalksTheEditors) {
     EXPECT_EQ(CellText(page.TER[0]), "a");  // no Tab character typed on the way
 }
 
+// The page has no zoom: its Zoom box is disabled and shows the editors' real size.
+TEST_F(ManyEntriesTest, TheDisabledZoomBoxShowsTheEditorsRealSize) {
+    frm12& page = ShowManyEntries(Entries(3));
+    const bar::Tool& zoom = page.ActiveBar1.ToolOf("Standard", "Zoom");
+    EXPECT_FALSE(zoom.Enabled);
+    EXPECT_EQ(zoom.Text, "100%");
+    EXPECT_EQ(page.TER[0].Kit().zoom, 100);
+}
+
 TEST_F(ManyEntriesTest, EveryEditorGetsTheKeyboardsCharacterSet) {
     sys::SetKeyboardLanguage(1049);
     frm12& page = ShowManyEntries(Entries(3));

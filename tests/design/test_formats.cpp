@@ -138,9 +138,9 @@ TEST_F(DesignTest, TypedSizesAndZoomsGetTheirBounds) {
         {"FontSize", "3", "4", false}, {"FontSize", "100", "100", false}, {"Zoom", "250", "200%", true},
         {"Zoom", "15", "20%", true},   {"Zoom", "75", "75%", false},
     };
+    // Each typed over what the box shows: a click into it selects its text whole.
     for (const auto& c : cases) {
         b.UserClickCombo(c.tool);
-        b.ToolOf("Standard", c.tool).Text.clear();
         if (c.message) op::QueueMsgBoxAnswer(1, "Zoom runs");
         forms::UserType(std::string(c.typed) + "{Enter}");
         EXPECT_EQ(b.ToolOf("Standard", c.tool).Text, c.shown) << c.tool << " " << c.typed;
@@ -150,10 +150,10 @@ TEST_F(DesignTest, TypedSizesAndZoomsGetTheirBounds) {
     EXPECT_EQ(Ed().Kit().zoom, 75);
     f.TER[1].SetFocus();
     // A letter after digits beeps and is taken out.
-    b.UserClickCombo("FontSize");
     b.ToolOf("Standard", "FontSize").Text = "12";
+    b.UserClickCombo("FontSize");
     const int beeps = forms::BeepCount();
-    forms::UserType("a");
+    forms::UserType("{End}a");
     EXPECT_EQ(b.ToolOf("Standard", "FontSize").Text, "12");
     EXPECT_EQ(forms::BeepCount(), beeps + 1);
     // Tab goes on to the zoom, Shift+Tab back.

@@ -101,12 +101,42 @@ TEST_F(ToolbarTest, ComboChangeOnlyOnAPickTypingOnlyOnEditsKeyDownBeforeTheKey) 
     EXPECT_EQ(size.Text, "10");
 }
 
+TEST_F(ToolbarTest, AClickIntoABoxSelectsItsTextWholeSoThatTypingReplacesIt) {
+    ActiveBar& b = form.ActiveBar1;
+    Tool& size = b.ToolOf("Standard", "FontSize");
+    size.LimitText(3);
+    struct Case {
+        const char* keys;
+        const char* text;
+    } cases[] = {
+        {"18", "18"},          // typed over the old value
+        {"{BS}", ""},          // Backspace takes the selection
+        {"{Delete}", ""},      // so does Delete
+        {"{End}8", "108"},     // a move ends the selection
+        {"{Home}{BS}", "10"},  // nothing before the caret
+        {"{Left}2", "210"},    // Left goes to the selection's start
+        {"{Right}{BS}", "1"},  // Right to its end
+    };
+    for (const Case& c : cases) {
+        size.Text = "10";
+        b.UserClickCombo("FontSize");
+        EXPECT_TRUE(size.selected);
+        forms::UserType(c.keys);
+        EXPECT_EQ(size.Text, c.text) << c.keys;
+        EXPECT_FALSE(size.selected) << c.keys;
+    }
+    // A picked entry is not selected: typing goes on after it.
+    b.UserPickEntry("FontSize", "12");
+    forms::UserType("{BS}4");
+    EXPECT_EQ(size.Text, "14");
+}
+
 TEST_F(ToolbarTest, SessionScriptsChooseToolsAndEntries) {
     auto result = forms::RunSessionScript(
         "choose frmBar.ActiveBar1 \"Bold\"\n"
         "choose frmBar.ActiveBar1 \"FontSize=100\"\n"
         "choose frmBar.ActiveBar1 \"FontSize\"\n"
-        "type \"{BS}\"\n"
+        "type \"{End}{BS}\"\n"
         "choose frmBar.ActiveBar1 \"Italic\"\n",
         nullptr);
     EXPECT_FALSE(result.ok);
