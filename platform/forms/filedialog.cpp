@@ -7,6 +7,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/text.h"
 #include "platform/system/drives.h"
 
 namespace forms {
@@ -21,14 +22,11 @@ std::string Hex(std::uint32_t v) {
     return buf;
 }
 
-bool HasRoot(const std::string& p) {
-    return (p.size() >= 2 && p[1] == ':') || (p.size() >= 1 && (p[0] == '\\' || p[0] == '/'));
-}
+bool Slash(char c) { return c == '\\' || c == '/'; }
 
 std::string Join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
-    const char last = folder.back();
-    return (last == '\\' || last == '/') ? folder + name : folder + "\\" + name;
+    return Slash(folder.back()) ? folder + name : folder + "\\" + name;
 }
 
 std::string::size_type NameStart(const std::string& path) {
@@ -36,54 +34,44 @@ std::string::size_type NameStart(const std::string& path) {
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
-// The chosen path checked as the dialog checks it; "" with the warning in refusal when refused.
-std::string Check(const OpenFileName& ofn, bool save, std::string value, std::string& refusal) {
-    if (value.empty()) {
-        refusal = "Type a file name.";
-        return "";
-    }
-    std::string path = value;
-    if (!HasRoot(path)) path = Join(ofn.initialDir.empty() ? sys::CurrentFolder() : ofn.initialDir, path);
-    const auto start = NameStart(path);
-    if (!ofn.defExt.empty() && path.find('.', start) == std::string::npos) path += "." + ofn.defExt;
-    const std::string folder = path.substr(0, start);
-    bool folderExists = false, fileExists = false;
+// What a typed name comes to: a file chosen, a folder to go into, or a refusal (its warning).
+struct Typed {
+    std::string path;
+    bool folder = false;
+    std::string refusal;
+};
+
+// The name typed in the dialog showing folder, checked as the dialog checks it.
+Typed Check(const OpenFileName& ofn, bool save, const std::string& folder, const std::string& value) {
+    if (value.empty()) return {"", false, "Type a file name."};
+    std::string path;
     try {
-        folderExists = folder.empty() || sys::ProgramFolderExists(folder);
-        fileExists = sys::ProgramFileExists(path);
+        path = TypedPath(folder, value);
     } catch (const rt::RtError&) {
-        refusal = path + "\r\nThe file name is not valid.";
-        return "";
+        return {"", false, value + "\r\nThe file name is not valid."};
     }
-    if (start == path.size()) {
-        refusal = path + "\r\nThe file name is not valid.";
-        return "";
-    }
-    if ((ofn.flags & OFN_PATHMUSTEXIST) && !folderExists) {
-        refusal = path + "\r\nPath does not exist.\r\nCheck the path and try again.";
-        return "";
-    }
+    if (sys::ProgramFolderExists(path)) return {path, true, ""};
+    const auto start = NameStart(path);
+    if (start == path.size()) return {"", false, path + "\r\nThe file name is not valid."};
+    if (!ofn.defExt.empty() && path.find('.', start) == std::string::npos) path += "." + ofn.defExt;
+    const bool fileExists = sys::ProgramFileExists(path);
+    if ((ofn.flags & OFN_PATHMUSTEXIST) && !sys::ProgramFolderExists(path.substr(0, start)))
+        return {"", false, path + "\r\nPath does not exist.\r\nCheck the path and try again."};
     if (!save && !fileExists) {
-        if (ofn.flags & OFN_FILEMUSTEXIST) {
-            refusal = path + "\r\nFile not found.\r\nCheck the file name and try again.";
-            return "";
-        }
-        if (ofn.flags & OFN_CREATEPROMPT) {
-            if (MsgBox(path + " does not exist.\r\nDo you want to create it?", vbYesNo | vbExclamation,
-                       ofn.title.empty() ? "Open" : ofn.title) != vbYes) {
-                refusal = path + "\r\nChoose another file.";
-                return "";
-            }
-        }
+        if (ofn.flags & OFN_FILEMUSTEXIST)
+            return {"", false, path + "\r\nFile not found.\r\nCheck the file name and try again."};
+        if ((ofn.flags & OFN_CREATEPROMPT) &&
+            MsgBox(path + " does not exist.\r\nDo you want to create it?", vbYesNo | vbExclamation,
+                   ofn.title.empty() ? "Open" : ofn.title) != vbYes)
+            return {"", false, path + "\r\nChoose another file."};
     }
-    if (save && fileExists && (ofn.flags & OFN_OVERWRITEPROMPT)) {
-        if (MsgBox(path + " already exists.\r\nDo you want to replace it?", vbYesNo | vbExclamation,
-                   ofn.title.empty() ? "Save As" : ofn.title) != vbYes) {
-            refusal = path + "\r\nChoose another file.";
-            return "";
-        }
-    }
-    return path;
+    // Enter keeps the file: No is the default button.
+    if (save && fileExists && (ofn.flags & OFN_OVERWRITEPROMPT) &&
+        MsgBox(path + " already exists.\r\nDo you want to replace it?",
+               vbYesNo | vbExclamation | vbDefaultButton2,
+               ofn.title.empty() ? "Save As" : ofn.title) != vbYes)
+        return {"", false, path + "\r\nChoose another file."};
+    return {path, false, ""};
 }
 
 bool Run(OpenFileName& ofn, bool save) {
@@ -106,16 +94,24 @@ bool Run(OpenFileName& ofn, bool save) {
     q.fields["initialDir"] = ofn.initialDir;
     q.fields["defExt"] = ofn.defExt;
     q.fields["flags"] = Hex(ofn.flags);
+    std::string folder = ofn.initialDir;  // the folder the dialog shows
     for (int attempt = 0; attempt < kMaxRefusals; ++attempt) {
         op::Answer a = op::Ask(q);
         if (a.result != vbOK) return false;
-        std::string refusal;
-        const std::string path = Check(ofn, save, a.value, refusal);
-        if (path.empty()) {
-            q.text = refusal;
-            q.fields["warning"] = refusal;
+        const Typed typed = Check(ofn, save, folder, a.value);
+        if (typed.folder) {
+            folder = typed.path;
+            q.text.clear();
+            q.fields["initialDir"] = folder;
+            q.fields.erase("warning");
             continue;
         }
+        if (!typed.refusal.empty()) {
+            q.text = typed.refusal;
+            q.fields["warning"] = typed.refusal;
+            continue;
+        }
+        const std::string& path = typed.path;
         if (static_cast<int>(path.size()) > ofn.maxFile - 1) {
             g_lastError = FNERR_BUFFERTOOSMALL;
             return false;
@@ -139,6 +135,20 @@ bool Run(OpenFileName& ofn, bool save) {
 }
 
 }  // namespace
+
+std::string TypedPath(const std::string& folder, const std::string& typed) {
+    const std::string shown = sys::FullPath(folder.empty() ? sys::CurrentFolder() : folder);
+    const std::string drive = shown.substr(0, 2);  // "C:"
+    if (typed.size() >= 2 && typed[1] == ':') {
+        // "C:name" is taken in the folder shown when that lies on drive C:.
+        if ((typed.size() == 2 || !Slash(typed[2])) && rt::UCase(typed.substr(0, 1)) == drive.substr(0, 1))
+            return sys::FullPath(Join(shown, typed.substr(2)));
+        return sys::FullPath(typed);
+    }
+    if (typed.size() >= 2 && Slash(typed[0]) && Slash(typed[1])) return sys::FullPath(typed);  // refused
+    if (!typed.empty() && Slash(typed[0])) return sys::FullPath(drive + typed);
+    return sys::FullPath(Join(shown, typed));
+}
 
 std::vector<std::pair<std::string, std::string>> ParseFilter(const std::string& filter) {
     std::vector<std::string> parts;

@@ -5,10 +5,14 @@
 // (descriptions and patterns joined by "|"), "filterIndex", "initialDir", "defExt" and "flags"
 // (hexadecimal). The operator answers OK with a path, or Cancel. What a person types is then
 // checked as the dialog checks it:
-// - a name without a folder is taken in the initial folder (else the current folder);
+// - a name is a path of the machine taken from the folder the dialog shows, at first the
+//   initial folder (else the current folder): TypedPath;
+// - a folder is gone into: the dialog asks again, showing it (its field "initialDir"), its text
+//   empty;
 // - a name without an extension gets the default extension;
 // - with OFN_PATHMUSTEXIST the folder, with OFN_FILEMUSTEXIST the file must exist; a Save As
-//   with OFN_OVERWRITEPROMPT asks (a message box, Yes/No) before an existing file is chosen;
+//   with OFN_OVERWRITEPROMPT asks (a message box, Yes/No, No the default) before an existing
+//   file is chosen;
 //   an Open with OFN_CREATEPROMPT asks before a missing one is. A refused name makes the dialog
 //   ask again, its text then the dialog's warning (also its field "warning");
 // - a path longer than the buffer (maxFile - 1 characters) makes the call fail with
@@ -56,6 +60,13 @@ struct OpenFileName {
 bool GetOpenFileName(OpenFileName& ofn);
 bool GetSaveFileName(OpenFileName& ofn);
 std::uint32_t CommDlgExtendedError();
+
+// The full program path of a name typed into a file dialog that shows folder (the current folder
+// when empty): a name with a drive letter stands for itself ("C:name" is taken in folder when that
+// lies on C:), one that starts with a slash starts at the root of folder's drive, any other is
+// taken in folder; either slash separates, "." and ".." are taken out. Raises rt::RtError 52 for a
+// malformed name and 68 for a drive the machine lacks.
+std::string TypedPath(const std::string& folder, const std::string& typed);
 
 // The (description, pattern) pairs of a filter text.
 std::vector<std::pair<std::string, std::string>> ParseFilter(const std::string& filter);

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/forms/filedialog.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
 #include "platform/operator/script.h"
@@ -137,8 +139,65 @@ void ShowProgramNames(QFileDialog& dialog) {
         NameFolders(lookIn->model(), Qt::DisplayRole, false);
 }
 
+// The file dialog over host folders, taking a name typed in as the program names files
+// (forms::TypedPath, from the folder shown): a folder is gone into, the dialog staying; any other
+// name is the answer, which the toolkit checks. A name from "/" or "~" is the host's, and one
+// with "*" or "?" filters the list, as the dialog itself takes them.
+class ProgramFileDialog : public QFileDialog {
+public:
+    // The program path of the name typed, "" when the dialog's own choice stands.
+    const std::string& Typed() const { return typed_; }
+
+    void accept() override {
+        typed_.clear();
+        auto* edit = findChild<QLineEdit*>("fileNameEdit");
+        const QString text = edit ? edit->text() : QString();
+        if (text.isEmpty() || text.startsWith('/') || text.startsWith('~') || text.contains('*') ||
+            text.contains('?')) {
+            if (const QStringList files = selectedFiles(); !files.isEmpty() && !HasProgramPath(files.front()))
+                return;
+            QFileDialog::accept();
+            return;
+        }
+        const std::string name = FromQ(text);
+        std::string path;
+        try {
+            path = forms::TypedPath(sys::ProgramPath(directory().absolutePath().toStdString()), name);
+        } catch (const rt::RtError&) {
+            path = name;  // the toolkit says what is wrong with it
+        }
+        if (sys::ProgramFolderExists(path)) {
+            setDirectory(HostFolder(path));
+            edit->clear();
+            return;
+        }
+        typed_ = path;
+        QDialog::accept();
+    }
+
+private:
+    // False, having said so, for a host file the program cannot name (its name holds a "\\").
+    bool HasProgramPath(const QString& host) {
+        try {
+            sys::ProgramPath(host.toStdString());
+            return true;
+        } catch (const rt::RtError&) {
+            op::Shown refused;
+            refused.title = FromQ(windowTitle());
+            refused.text = FromQ(host) + "\r\nThe file name is not valid.";
+            refused.icon = forms::vbExclamation;
+            AskMessage(refused, {forms::vbOK});
+            return false;
+        }
+    }
+
+    static std::string FromQ(const QString& text) { return rt::FromUtf8(text.toStdString()); }
+
+    std::string typed_;
+};
+
 op::Answer AskFile(const op::Shown& q, bool save) {
-    QFileDialog dialog;
+    ProgramFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The toolkit asks about overwriting itself, as the system's dialog does with its flag.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -201,12 +260,20 @@ op::Answer AskFile(const op::Shown& q, bool save) {
     op::Answer a;
     const int done = dialog.exec();
     left = dialog.directory().absolutePath();
-    if (done != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        a.result = forms::vbCancel;
+    a.result = forms::vbCancel;
+    if (done != QDialog::Accepted) return a;
+    if (!dialog.Typed().empty()) {
+        a.value = dialog.Typed();
+    } else if (dialog.selectedFiles().isEmpty()) {
         return a;
+    } else {
+        try {
+            a.value = sys::ProgramPath(dialog.selectedFiles().front().toStdString());
+        } catch (const rt::RtError&) {
+            return a;  // said by the dialog, which does not close on it
+        }
     }
     a.result = forms::vbOK;
-    a.value = sys::ProgramPath(dialog.selectedFiles().front().toStdString());
     return a;
 }
 

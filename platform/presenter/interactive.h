@@ -13,9 +13,12 @@ namespace present {
 // - "FileOpen" / "FileSave": the file dialog over the machine's drives (C: and Z: beside
 //   each other), starting in the folder of the initial name when it has one, else the folder
 //   the program gives (else its current folder), with its filters; the chosen file comes back
-//   as a program path. The toolkit checks the name afterwards as the system's dialog does (its
-//   own overwrite and create prompts); a name it refused comes back as the dialog's warning,
-//   shown before the dialog opens again;
+//   as a program path. A name typed in is a path of the machine from the folder shown
+//   (forms::TypedPath: "Z:\home", "C:/Data/a.csv", "Sub\a.csv"); a folder is gone into. One
+//   that starts with "/" or "~" is the host's, as before. The toolkit checks the name afterwards
+//   as the system's dialog does (its own overwrite and create prompts); a name it refused comes
+//   back as the dialog's warning, shown before the dialog opens again; a host file the program
+//   cannot name is said at once;
 // - "PopupMenu": the menu's items at the pointer;
 // - "Input" (a modal form waits for the person): sleeps in Qt's wait until the person acts
 //   and answers op::kInputQueued; with no window to act on, the form is closed as by its

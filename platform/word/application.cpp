@@ -388,6 +388,17 @@ std::string FileBaseName(const std::string& documentName) {
     return dot != std::string::npos && dot > 0 ? documentName.substr(0, dot) : documentName;
 }
 
+// The file name a document is saved under in folder: its name with ".rtf", or, never to replace
+// a file the user has, the next free "<name> (2).rtf", "<name> (3).rtf", ...
+std::string FreeFileName(std::string folder, const std::string& documentName) {
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    const std::string base = FileBaseName(documentName);
+    std::string name = base + ".rtf";
+    for (int n = 2; sys::ProgramFileExists(folder + name); ++n)
+        name = base + " (" + std::to_string(n) + ").rtf";
+    return name;
+}
+
 }  // namespace
 
 std::vector<std::string> KeepOpenDocuments() {
@@ -398,11 +409,7 @@ std::vector<std::string> KeepOpenDocuments() {
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     for (const auto& d : s.docs) {
         if (!d->changed) continue;  // nothing a user would keep
-        const std::string base = FileBaseName(d->name);
-        // Never replace a file the user has: the next free name.
-        std::string path = folder + base + ".rtf";
-        for (int n = 2; sys::ProgramFileExists(path); ++n)
-            path = folder + base + " (" + std::to_string(n) + ").rtf";
+        const std::string path = folder + FreeFileName(folder, d->name);
         try {
             WriteDocumentFile(path, d->content.ToRtf(d->variables));
             written.push_back(path);
@@ -436,7 +443,7 @@ bool AskToSave(DocState& doc) {
         "Rich Text Format (*.rtf)" + nul + "*.rtf" + nul + "All Files (*.*)" + nul + "*.*" + nul + nul;
     ofn.filterIndex = 1;
     ofn.initialDir = MadeDocumentsFolder();
-    ofn.file = FileBaseName(doc.name) + ".rtf";
+    ofn.file = FreeFileName(ofn.initialDir, doc.name);
     ofn.defExt = "rtf";
     ofn.flags = kSaveAsFlags;
     if (!forms::GetSaveFileName(ofn)) return false;

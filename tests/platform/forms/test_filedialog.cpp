@@ -1,6 +1,8 @@
 // The Open and Save As dialogs as the operator answers them and as the dialog checks the name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/system/drives.h"
 #include "tests/platform/forms/forms_test_support.h"
 
@@ -76,7 +78,74 @@ TEST_F(FileDialog, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
     EXPECT_NE(shown[1].text.find("Path does not exist"), std::string::npos);
     EXPECT_EQ(shown[2].kind, "MsgBox");
     EXPECT_EQ(shown[2].buttons, forms::vbYesNo);
+    EXPECT_EQ(shown[2].defaultButton, 2) << "Enter keeps the file";
     EXPECT_EQ(forms::ParseFilter(ofn.filter).size(), 2u);
+}
+
+// A typed name is a path of the machine: a drive letter, either slash, a name relative to the
+// folder shown (a leading slash: from its drive's root), "." and ".." taken out. A folder is gone
+// into: the dialog asks again, showing it, for a name typed afresh.
+TEST_F(FileDialog, TypedNamesArePathsOfTheMachineFromTheFolderShown) {
+    testsupport::WriteMachineFile("C:\\Data\\Sub\\inner.csv", "x");
+    // C:\Data through the Z: drive (the host's root): "/tmp/.../drive_c/Data".
+    const std::string host = sys::ResolvePath("C:\\Data");
+    std::string zData = "Z:" + host;
+    std::replace(zData.begin(), zData.end(), '/', '\\');
+    struct Case {
+        const char* what;
+        std::string initialDir;
+        std::vector<std::string> typed;
+        std::string chosen;
+        std::string goneInto;  // the folder shown after the first name, when it is one
+        bool save = false;
+    } cases[] = {
+        {"a drive letter and either slash",
+         "C:\\",
+         {"c:/Data\\Sub/inner.csv"},
+         "C:\\Data\\Sub\\inner.csv",
+         ""},
+        {"the Z: drive with forward slashes", "C:\\", {"Z:" + host + "/list.csv"}, zData + "\\list.csv", ""},
+        {"a relative name with dots", "C:\\Data\\Sub", {"..\\.\\list.csv"}, "C:\\Data\\list.csv", ""},
+        {"a leading slash starts at the shown drive's root",
+         zData,
+         {host + "/Sub/inner.csv"},
+         zData + "\\Sub\\inner.csv",
+         ""},
+        {"a folder is gone into",
+         "C:\\Data",
+         {"sub", "inner.csv"},
+         "C:\\Data\\sub\\inner.csv",
+         "C:\\Data\\sub"},
+        {"a folder path with a slash after it",
+         "C:\\",
+         {"Z:" + host + "/Sub/", "inner.csv"},
+         zData + "\\Sub\\inner.csv",
+         zData + "\\Sub\\"},
+        {"a folder is gone into on Save too",
+         "C:\\Data",
+         {"Sub", "new"},
+         "C:\\Data\\Sub\\new.csv",
+         "C:\\Data\\Sub",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        op::ClearHistory();
+        ofn = forms::OpenFileName{};
+        ofn.initialDir = c.initialDir;
+        ofn.defExt = c.save ? "csv" : "";
+        ofn.flags = c.save ? forms::OFN_PATHMUSTEXIST | forms::OFN_OVERWRITEPROMPT : forms::OFN_FILEMUSTEXIST;
+        for (const std::string& name : c.typed) Answer(c.save ? "FileSave" : "FileOpen", name);
+        ASSERT_TRUE(c.save ? forms::GetSaveFileName(ofn) : forms::GetOpenFileName(ofn));
+        EXPECT_EQ(ofn.file, c.chosen);
+        EXPECT_EQ(ofn.fileOffset, static_cast<int>(c.chosen.rfind('\\') + 1));
+        const auto& shown = op::History();
+        ASSERT_EQ(shown.size(), c.typed.size());
+        if (c.goneInto.empty()) continue;
+        EXPECT_EQ(shown[1].fields.at("initialDir"), c.goneInto);
+        EXPECT_EQ(shown[1].fields.count("warning"), 0u);
+        EXPECT_EQ(shown[1].text, "");
+    }
 }
 
 }  // namespace

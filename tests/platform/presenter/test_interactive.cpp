@@ -14,8 +14,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -216,6 +218,165 @@ TEST_F(InteractiveTest, FileDialogsStartInTheNamesFolderAndWarnOfARefusedName) {
     EXPECT_EQ(QFileInfo(selected).fileName(), "names.csv");
     EXPECT_TRUE(warning.contains("missing.csv")) << warning.toStdString();
     EXPECT_TRUE(warning.contains("File not found.")) << warning.toStdString();
+}
+
+// Names typed into the file dialogs are the program's paths, as the dialog shows its folders: a
+// drive letter, either slash, a name from the folder shown; a folder is gone into, the dialog
+// staying. A host path (from "/") is taken as the host's, as before. A name the program cannot
+// have is said, and the dialog comes again.
+TEST_F(InteractiveTest, FileDialogsTakeTheMachinesPathsTyped) {
+    WriteMachineFile("C:\\Lists\\names.csv", "a,b\r\n");
+    WriteMachineFile("C:\\Lists\\Sub\\inner.csv", "x");
+    const std::string host = sys::ResolvePath("C:\\Lists");
+    std::string zLists = "Z:" + host;
+    std::replace(zLists.begin(), zLists.end(), '/', '\\');
+    struct Case {
+        const char* what;
+        bool save;
+        std::vector<std::string> typed;  // each typed and accepted in turn
+        std::string goneInto;            // the host folder shown after the first name, if any
+        std::string chosen;
+    } cases[] = {
+        {"Open: a Z: folder, then a C: path",
+         false,
+         {zLists + "\\Sub", "C:\\Lists\\names.csv"},
+         host + "/Sub",
+         "C:\\Lists\\names.csv"},
+        {"Open: a relative name with a backslash",
+         false,
+         {"Sub\\inner.csv"},
+         "",
+         "C:\\Lists\\Sub\\inner.csv"},
+        {"Open: a host folder, then a host path",
+         false,
+         {host + "/Sub", host + "/Sub/inner.csv"},
+         host + "/Sub",
+         "C:\\Lists\\Sub\\inner.csv"},
+        {"Save: a Z: path", true, {zLists + "\\Sub\\new"}, "", zLists + "\\Sub\\new.rtf"},
+        {"Save: a C: path with forward slashes", true, {"c:/lists/sub/new"}, "", "C:\\lists\\sub\\new.rtf"},
+        {"Save: a folder gone into, then a name",
+         true,
+         {"Sub", "new"},
+         host + "/Sub",
+         "C:\\Lists\\Sub\\new.rtf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Message boxes of the dialog's own (a name it did not understand) are closed and kept.
+        QStringList said;
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, &guard, [&said] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                said << box->text();
+                box->reject();
+            }
+        });
+        guard.start(5);
+        QString goneInto;
+        bool stayed = true;
+        WhenShown([&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            for (std::size_t i = 0; i < c.typed.size(); ++i) {
+                d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(c.typed[i]));
+                QMetaObject::invokeMethod(d, "accept");
+                if (i + 1 == c.typed.size()) break;
+                stayed = stayed && d->isVisible();
+                goneInto = d->directory().absolutePath();
+                EXPECT_EQ(d->findChild<QLineEdit*>("fileNameEdit")->text(), "");
+            }
+            if (d->isVisible()) d->reject();
+        });
+        forms::OpenFileName ofn;
+        ofn.initialDir = "C:\\Lists";
+        ofn.defExt = "rtf";
+        ofn.flags = c.save ? forms::OFN_OVERWRITEPROMPT | forms::OFN_PATHMUSTEXIST : forms::OFN_FILEMUSTEXIST;
+        bool chosen = false;
+        EXPECT_NO_THROW(chosen = c.save ? forms::GetSaveFileName(ofn) : forms::GetOpenFileName(ofn));
+        EXPECT_TRUE(chosen);
+        EXPECT_EQ(ofn.file, c.chosen);
+        EXPECT_TRUE(stayed);
+        if (!c.goneInto.empty()) {
+            EXPECT_EQ(QDir::cleanPath(goneInto).toStdString(), c.goneInto);
+        }
+        EXPECT_TRUE(said.isEmpty()) << said.join("; ").toStdString();
+    }
+
+    // A host name holding a "\" has no path on the machine: said over the dialog, which stays.
+    QString said;
+    bool stayed = false;
+    WhenShown([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(host + "/a\\b.rtf"));
+        WhenShown([&](QWidget* box) {
+            said = qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->text() : "";
+            static_cast<QDialog*>(box)->accept();
+        });
+        QMetaObject::invokeMethod(d, "accept");
+        stayed = d->isVisible();
+        d->reject();
+    });
+    forms::OpenFileName ofn;
+    ofn.initialDir = "C:\\Lists";
+    bool chosen = true;
+    EXPECT_NO_THROW(chosen = forms::GetSaveFileName(ofn));
+    EXPECT_FALSE(chosen);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(said.contains("a\\b.rtf")) << said.toStdString();
+}
+
+// The word processor's Save As, when it closes, offers a name that no file in the documents
+// folder has yet, and its replace question keeps the file on Enter: an earlier sheet is never
+// replaced by Enter, Enter.
+TEST_F(InteractiveTest, SaveAsOffersAFreeNameAndEnterKeepsAFile) {
+    const std::string folder = "C:\\Program Files\\Microsoft Office\\Office\\";
+    word::RegisterWordProgram();
+    WriteMachineFile(folder + "WINWORD.EXE", "");
+    sys::StartProcess(folder + "WINWORD.EXE", sys::vbMaximizedFocus);
+    auto app = word::GetActiveObject("Word.Application");
+    app->Selection().TypeText("second sheet");
+    const std::string earlier = word::DocumentsFolder() + "\\Document1.rtf";
+    WriteMachineFile(earlier, "first sheet");
+    QString offered, question, defaultButton, warning;
+    auto enter = [](QWidget* w) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(w, &key);
+    };
+    WhenShownInTurn({
+        [&](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); },
+        [&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+            offered = edit->text();
+            edit->setText("Document1.rtf");
+            QMetaObject::invokeMethod(d, "accept");
+        },
+        [&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            question = box->text();
+            if (box->defaultButton()) defaultButton = box->defaultButton()->text();
+            enter(box);
+        },
+        [&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            warning = box->text();
+            box->accept();
+        },
+        [&](QWidget* w) { qobject_cast<QFileDialog*>(w)->reject(); },
+    });
+    EXPECT_FALSE(word::CloseAskingToSave());
+    EXPECT_EQ(offered, "Document1 (2).rtf");
+    EXPECT_TRUE(question.contains("Do you want to replace it?")) << question.toStdString();
+    EXPECT_EQ(defaultButton.remove('&'), "No");
+    EXPECT_TRUE(warning.contains("Choose another file.")) << warning.toStdString();
+    EXPECT_EQ(ReadMachineFile(earlier), "first sheet");
+    EXPECT_TRUE(word::WordRunning());
+    EXPECT_TRUE(word::SavedDocuments().empty());
+    word::ResetWordState();
 }
 
 TEST_F(InteractiveTest, APopupMenuRaisesTheChosenItemsClick) {
