@@ -142,7 +142,8 @@ int frm12::LayoutLabelEditors() {
 }
 
 void frm12::FitEntriesRoom() {
-    float right = kRoomRight, bottom = kRoomBottom;
+    // How far the entries reach, with their margin; the room may be larger than that.
+    float right = kRoomLeft, bottom = kRoomTop;
     for (int i = 0; i < gEditorCount; ++i) {
         for (const forms::Control* c :
              {static_cast<forms::Control*>(&shp[i]), static_cast<forms::Control*>(&lbl[i])}) {
@@ -160,7 +161,7 @@ void frm12::FitEntriesRoom() {
     width = kRoomRight - kRoomLeft - (down ? kBar : 0);
     height = kRoomBottom - kRoomTop - (across ? kBar : 0);
     picEntries.Move(kRoomLeft, kRoomTop, width, height);
-    picEntriesScroll.Move(-kRoomLeft, -kRoomTop, right, bottom);
+    picEntriesScroll.Move(-kRoomLeft, -kRoomTop, std::max(right, kRoomRight), std::max(bottom, kRoomBottom));
     auto setUp = [](forms::ScrollBar& bar, bool shown, float beyond, float page) {
         bar.SetValue(0);
         bar.SetMax(shown ? static_cast<int>(std::ceil(beyond / kStep)) : 0);

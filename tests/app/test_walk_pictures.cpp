@@ -518,7 +518,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Road{"many-labels", "tests/design/walks/folder_labels.txt", {"frm10"}},
                     Road{"many-entries", "tests/design/walks/sets_fit.txt", {"frm12", "frm13"}},
                     Road{"tent-cards", "tests/app/walks/tent_cards.txt", {"frm18", "frm10"}},
-                    Road{"note-cards", "tests/app/walks/note_cards.txt", {"frm18", "frm06"}}),
+                    Road{"note-cards", "tests/app/walks/note_cards.txt", {"frm18", "frm06"}},
+                    Road{"tab-dividers", "tests/app/walks/tab_dividers.txt", {"frm18", "frm12"}}),
     RoadName);
 
 // The roads through the address data, over the files people bring in C:\Data.

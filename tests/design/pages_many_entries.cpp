@@ -110,6 +110,29 @@ TEST_F(ManyEntriesTest, ATabProductInPortraitTurnsItsLabels) {
     EXPECT_FLOAT_EQ(turned.shp[0].Width, 0.5f * 1440);
 }
 
+TEST_F(ManyEntriesTest, AScrollBarShowsOnlyWhereTheEntriesGoBeyondTheRoom) {
+    struct Case {
+        const char* name;
+        LabelLayout layout;
+        bool tabs, across, down;
+    } cases[] = {
+        {"four entries fit", Entries(4), false, false, false},
+        {"five tabs are taller than the room", Tabs(), true, false, true},
+        {"twelve entries in three columns", Entries(12), false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gTabMode = c.tabs;
+        gLandscape = false;
+        frm12& page = ShowManyEntries(c.layout);
+        EXPECT_EQ(page.hscrEntries.OwnVisible(), c.across);
+        EXPECT_EQ(page.vscrEntries.OwnVisible(), c.down);
+        // The room with its bars stays inside the room the page gives it.
+        EXPECT_LE(page.picEntries.Left + page.picEntries.Width + (c.down ? page.vscrEntries.Width : 0), 8535);
+        Leave(page);
+    }
+}
+
 TEST_F(ManyEntriesTest, ShapesFollowTheProductsOutline) {
     const int kinds[] = {forms::vbShapeRectangle, forms::vbShapeRoundedRectangle, forms::vbShapeCircle};
     for (int shape = 0; shape < 3; ++shape) {
