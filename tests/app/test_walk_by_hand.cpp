@@ -255,10 +255,10 @@ using ByHand = testsupport::WithLiveWindow<Walks>;
 using WalkByHand = ByHand<walktest::WalkTest>;
 using DataWalkByHand = ByHand<datawalks::DataWalkTest>;
 
-TEST_F(WalkByHand, IdenticalLabelsWithTheMouseAndKeys) {
-    // A first run: the word processor's notice about the attached template comes with Finish.
-    sys::RegDeleteValue(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security", "Level");
-    const std::vector<Act> acts = {
+// From the welcome page to the one-label page of a sheet of identical labels (KP-1030), with the
+// label's two lines typed and the first of them selected.
+std::vector<Act> TwoLinesOnIdenticalLabels() {
+    return {
         ClickOn("frm01", "cmdNext"),
         {"frm02", "Text1", 0, [] { TypeInto("frm02", "Text1", 0, "KP-1030"); }},
         ClickOn("frm02", "cmdNext"),
@@ -275,15 +275,25 @@ TEST_F(WalkByHand, IdenticalLabelsWithTheMouseAndKeys) {
              QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
              QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
          }},
-        {"frm06", "ActiveBar1", -1, [] { ClickTool("frm06", "Bold"); }},
-        // The face chosen from the face box's list: the box shows its name whole.
-        {"frm06", "ActiveBar1", -1, [] { ChooseFromToolList("frm06", "FontName", "Times New Roman"); }},
-        {"frm06", "ActiveBar1", -1, [] { testsupport::ExpectToolsWhole(*forms::FindForm("frm06")); }},
-        ClickOn("frm06", "cmdNext"),
-        ClickOn("frm07", "chkShowHelp"),
-        ClickOn("frm07", "cmdDone"),
-        {"", "", -1, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); }},
     };
+}
+
+TEST_F(WalkByHand, IdenticalLabelsWithTheMouseAndKeys) {
+    // A first run: the word processor's notice about the attached template comes with Finish.
+    sys::RegDeleteValue(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Security", "Level");
+    std::vector<Act> acts = TwoLinesOnIdenticalLabels();
+    acts.insert(
+        acts.end(),
+        {
+            {"frm06", "ActiveBar1", -1, [] { ClickTool("frm06", "Bold"); }},
+            // The face chosen from the face box's list: the box shows its name whole.
+            {"frm06", "ActiveBar1", -1, [] { ChooseFromToolList("frm06", "FontName", "Times New Roman"); }},
+            {"frm06", "ActiveBar1", -1, [] { testsupport::ExpectToolsWhole(*forms::FindForm("frm06")); }},
+            ClickOn("frm06", "cmdNext"),
+            ClickOn("frm07", "chkShowHelp"),
+            ClickOn("frm07", "cmdDone"),
+            {"", "", -1, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); }},
+        });
     EXPECT_EQ(DoInTheWindow(acts), acts.size());
 
     // The sheet's 30 labels, each with the first line bold in Times New Roman and the second plain.
@@ -359,37 +369,26 @@ TEST_F(WalkByHand, SizesChosenFromTheListAndTypedIntoTheSizeBox) {
                        keys(editor);
                    }};
     };
-    const std::vector<Act> acts = {
-        ClickOn("frm01", "cmdNext"),
-        {"frm02", "Text1", 0, [] { TypeInto("frm02", "Text1", 0, "KP-1030"); }},
-        ClickOn("frm02", "cmdNext"),
-        ClickOn("frm03", "opt", 3),
-        ClickOn("frm03", "cmdNext"),
-        editorKeys([](QWidget* editor) {
-            QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
-            QTest::keyClicks(editor, "Kelto Pellaren");
-            QTest::keyClick(editor, Qt::Key_Return);
-            QTest::keyClicks(editor, "12 Harbour Street");
-            QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
-            QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
-        }),
-        {"frm06", "ActiveBar1", -1, [] { ChooseFromToolList("frm06", "FontSize", "14"); }},
-        editorKeys([](QWidget* editor) {
-            QTest::keyClick(editor, Qt::Key_Down);
-            QTest::keyClick(editor, Qt::Key_Home);
-            QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
-        }),
-        {"frm06", "ActiveBar1", -1,
-         [] {
-             ClickTool("frm06", "FontSize");
-             QWidget* bar = Widget("frm06", "ActiveBar1");
-             ASSERT_NE(bar, nullptr);
-             QTest::keyClicks(bar, "18");
-             QTest::keyClick(bar, Qt::Key_Return);
-         }},
-        ClickOn("frm06", "cmdNext"),
-        ClickOn("frm07", "cmdDone"),
-    };
+    std::vector<Act> acts = TwoLinesOnIdenticalLabels();
+    acts.insert(acts.end(),
+                {
+                    {"frm06", "ActiveBar1", -1, [] { ChooseFromToolList("frm06", "FontSize", "14"); }},
+                    editorKeys([](QWidget* editor) {
+                        QTest::keyClick(editor, Qt::Key_Down);
+                        QTest::keyClick(editor, Qt::Key_Home);
+                        QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+                    }),
+                    {"frm06", "ActiveBar1", -1,
+                     [] {
+                         ClickTool("frm06", "FontSize");
+                         QWidget* bar = Widget("frm06", "ActiveBar1");
+                         ASSERT_NE(bar, nullptr);
+                         QTest::keyClicks(bar, "18");
+                         QTest::keyClick(bar, Qt::Key_Return);
+                     }},
+                    ClickOn("frm06", "cmdNext"),
+                    ClickOn("frm07", "cmdDone"),
+                });
     EXPECT_EQ(DoInTheWindow(acts), acts.size());
 
     // The sheet's 30 labels, the first line in 14 points, the second in 18.
