@@ -108,15 +108,21 @@ QString ProgramName(const QString& host) {
     }
 }
 
+// Where the file dialog's side bar keeps each entry's address (a QUrl): its display text and tip
+// it sets anew whenever the file system answers about the folder.
+constexpr int kSidebarAddressRole = Qt::UserRole + 1;
+
 // Names the folders of one of the dialog's lists as the program does, now and whenever the
-// dialog fills the list anew: each entry that holds a host path (in hostRole, where the dialog
-// keeps it) shows the program's path as its tip and as its text (of a drive's root, only the
-// drive: "C:").
+// dialog names them anew: each entry that holds a host path or address (in hostRole, where the
+// dialog keeps it, a role this leaves alone) shows the program's path as its tip and as its text
+// (of a drive's root, only the drive: "C:").
 void NameFolders(QAbstractItemModel* model, int hostRole, bool drives) {
     auto name = [model, hostRole, drives] {
         for (int row = 0; row < model->rowCount(); ++row) {
             const QModelIndex index = model->index(row, 0);
-            const QString path = ProgramName(index.data(hostRole).toString());
+            const QVariant host = index.data(hostRole);
+            const QString path =
+                ProgramName(host.typeId() == QMetaType::QUrl ? host.toUrl().toLocalFile() : host.toString());
             if (path.isEmpty()) continue;
             const QString text = drives && path.size() == 3 ? path.left(2) : path;
             if (index.data(Qt::DisplayRole).toString() != text) model->setData(index, text, Qt::DisplayRole);
@@ -129,12 +135,12 @@ void NameFolders(QAbstractItemModel* model, int hostRole, bool drives) {
     QObject::connect(model, &QAbstractItemModel::modelReset, model, name);
 }
 
-// The file dialog works on host paths; what it shows of them, the drives of its side bar (their
-// host paths kept as tips) and the folders of its "Look in" list (shown whole), is named as the
-// program names them: C:, Z:, C:\Data.
+// The file dialog works on host paths; what it shows of them, the drives of its side bar (each
+// entry's address kept in the role after Qt::UserRole) and the folders of its "Look in" list
+// (shown whole), is named as the program names them: C:, Z:, C:\Data.
 void ShowProgramNames(QFileDialog& dialog) {
     if (auto* sidebar = dialog.findChild<QAbstractItemView*>("sidebar"); sidebar && sidebar->model())
-        NameFolders(sidebar->model(), Qt::ToolTipRole, true);
+        NameFolders(sidebar->model(), kSidebarAddressRole, true);
     if (auto* lookIn = dialog.findChild<QComboBox*>("lookInCombo"); lookIn && lookIn->model())
         NameFolders(lookIn->model(), Qt::DisplayRole, false);
 }
