@@ -9,6 +9,7 @@
 #include "engine/frmMain.h"
 #include "engine/wz_Kelto.h"
 #include "platform/rtf/escape.h"
+#include "platform/rtf/lines.h"
 #include "platform/rtf/token.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
@@ -177,43 +178,6 @@ void AppendAfterWord(std::string& out, bool& openWord, std::string_view rtfText,
     out.append(rtfText);
     openWord = endsInOpenWord;
 }
-
-// The line of a label being filled, for leaving out blank lines: a line whose merge fields all
-// came out empty and which holds nothing else (no text, no other field) is no line of the
-// label. One that a paragraph mark ends loses that mark, so what follows joins it; the last
-// line of a text loses the mark of the line before it, when the text has one.
-class LabelLines {
-public:
-    void Content() { content_ = true; }
-    void MergeField() { field_ = true; }
-    // A paragraph mark ends the line: false when it is to be left out, else its place in out.
-    bool KeepMark(std::size_t at, std::size_t size) {
-        const bool keep = !Blank();
-        if (keep) {
-            lastMark_ = at;
-            lastMarkSize_ = size;
-        }
-        content_ = field_ = false;
-        return keep;
-    }
-    // The text ends: a blank last line takes the mark before it away.
-    void EndText(std::string& out, const rtf::Options& syntax) {
-        if (Blank() && lastMark_ != std::string::npos) {
-            // The text after the mark must not join a control word before it.
-            const bool joins = lastMark_ + lastMarkSize_ < out.size() &&
-                               rtf::JoinsWord(out[lastMark_ + lastMarkSize_]) &&
-                               rtf::EndsInOpenWord(std::string_view(out).substr(0, lastMark_), syntax);
-            out.replace(lastMark_, lastMarkSize_, joins ? " " : "");
-        }
-        lastMark_ = std::string::npos;
-        content_ = field_ = false;
-    }
-
-private:
-    bool Blank() const { return field_ && !content_; }
-    bool content_ = false, field_ = false;
-    std::size_t lastMark_ = std::string::npos, lastMarkSize_ = 0;
-};
 
 // What RTF_MrgWrite was given waits here and goes to the output file in large writes.
 constexpr std::size_t kMrgWriteSize = 1 << 20;
@@ -384,7 +348,7 @@ std::string RTF_MrgSubstitute(const std::string& sBlock) {
     std::string out;
     out.reserve(sBlock.size() + 64);
     bool openWord = false;  // out ends in a control word without its blank
-    LabelLines lines;
+    rtf::BlankLines lines;
     for (const BlockPiece& piece : gCompiled.pieces) {
         const std::string_view text = std::string_view(sBlock).substr(piece.begin, piece.size);
         switch (piece.kind) {

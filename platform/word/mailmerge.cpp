@@ -11,6 +11,7 @@
 
 #include "platform/operator/operator.h"
 #include "platform/rtf/escape.h"
+#include "platform/rtf/lines.h"
 #include "platform/rtf/token.h"
 #include "platform/runtime/text.h"
 #include "platform/word/barcodefield.h"
@@ -92,50 +93,12 @@ struct MergeRun {
     bool cancelled = false;
 };
 
-// The line being merged, for leaving out blank lines: a line whose merge fields all came out
-// empty and which holds nothing else (no text, no other field) is no line of the label. One
-// that ends in a paragraph mark loses that mark (what follows joins it); the last line of a
-// cell loses the mark of the line before it, when the cell has one.
-class BlankLines {
-public:
-    explicit BlankLines(bool on) : on_(on) {}
-    void Content() { content_ = true; }
-    void MergeField() { field_ = true; }
-    bool Blank() const { return on_ && field_ && !content_; }
-    // A paragraph mark of size bytes, to go at out's position at, ends the line; false when
-    // the mark is to be left out.
-    bool KeepMark(std::size_t at, std::size_t size) {
-        const bool keep = !Blank();
-        if (keep) {
-            lastMark_ = at;
-            lastMarkSize_ = size;
-        }
-        NewLine();
-        return keep;
-    }
-    // A cell ends the line: a blank last line drops the mark before it.
-    void EndCell(std::string& out) {
-        if (Blank() && lastMark_ != std::string::npos) out.erase(lastMark_, lastMarkSize_);
-        EndRow();
-    }
-    void EndRow() {
-        lastMark_ = std::string::npos;
-        NewLine();
-    }
-
-private:
-    void NewLine() { content_ = field_ = false; }
-    bool on_;
-    bool content_ = false, field_ = false;
-    std::size_t lastMark_ = std::string::npos, lastMarkSize_ = 0;
-};
-
 // The body with MERGEFIELD and NEXT fields carried out for the current record. A value that
 // goes into another field's instruction (the address of a BARCODE field) is written in field
 // syntax, so that a quote in it does not end the field's quoted argument.
 std::string Substitute(std::string_view body, MergeRun& run) {
     std::string out;
-    BlankLines lines(run.suppressBlankLines && run.record <= run.last);
+    rtf::BlankLines lines(run.suppressBlankLines && run.record <= run.last);
     std::size_t fieldEnd = rtf::npos;  // the end of the field whose instruction is being read
     std::size_t lastAppend = 0;        // where the token appended last starts in out
     rtf::Tokenizer tok(body);
@@ -200,9 +163,9 @@ std::string Substitute(std::string_view body, MergeRun& run) {
                     continue;
                 }
             } else if (t.IsWord("cell")) {
-                lines.EndCell(out);
+                lines.EndText(out);
             } else if (t.IsWord("row") || t.IsWord("sect")) {
-                lines.EndRow();
+                lines.Restart();
             }
         }
         lastAppend = out.size();
