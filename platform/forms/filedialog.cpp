@@ -95,7 +95,8 @@ bool Run(OpenFileName& ofn, bool save) {
     q.fields["defExt"] = ofn.defExt;
     q.fields["flags"] = Hex(ofn.flags);
     std::string folder = ofn.initialDir;  // the folder the dialog shows
-    for (int attempt = 0; attempt < kMaxRefusals; ++attempt) {
+    // Going into a folder is no refusal: only refused names count towards the limit.
+    for (int refusals = 0; refusals < kMaxRefusals;) {
         op::Answer a = op::Ask(q);
         if (a.result != vbOK) return false;
         const Typed typed = Check(ofn, save, folder, a.value);
@@ -107,6 +108,7 @@ bool Run(OpenFileName& ofn, bool save) {
             continue;
         }
         if (!typed.refusal.empty()) {
+            ++refusals;
             q.text = typed.refusal;
             q.fields["warning"] = typed.refusal;
             continue;
@@ -141,7 +143,8 @@ std::string TypedPath(const std::string& folder, const std::string& typed) {
     const std::string drive = shown.substr(0, 2);  // "C:"
     if (typed.size() >= 2 && typed[1] == ':') {
         // "C:name" is taken in the folder shown when that lies on drive C:.
-        if ((typed.size() == 2 || !Slash(typed[2])) && rt::UCase(typed.substr(0, 1)) == drive.substr(0, 1))
+        if ((typed.size() == 2 || !Slash(typed[2])) &&
+            rt::EqualNoCase(typed.substr(0, 1), drive.substr(0, 1)))
             return sys::FullPath(Join(shown, typed.substr(2)));
         return sys::FullPath(typed);
     }

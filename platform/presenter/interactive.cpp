@@ -170,7 +170,7 @@ public:
         try {
             path = forms::TypedPath(sys::ProgramPath(directory().absolutePath().toStdString()), name);
         } catch (const rt::RtError&) {
-            path = name;  // the toolkit says what is wrong with it
+            path = name;  // the toolkit refuses it when it checks the answer
         }
         if (sys::ProgramFolderExists(path)) {
             setDirectory(HostFolder(path));

@@ -350,6 +350,7 @@ std::vector<std::uint8_t> ReadFontCharsets(std::string_view doc, const Fib& fib)
     std::vector<std::uint8_t> charsets;
     if (!Fits(doc.size(), fib.fcSttbfFfn, fib.lcbSttbfFfn)) return charsets;
     std::string_view fonts = doc.substr(fib.fcSttbfFfn, fib.lcbSttbfFfn);
+    fonts = fonts.substr(0, std::min<std::size_t>(U16(fonts, 0), fonts.size()));
     for (std::size_t at = 2; at < fonts.size(); at += 1 + static_cast<std::size_t>(U8(fonts, at))) {
         charsets.push_back(U8(fonts, at + 4));
     }
@@ -511,7 +512,7 @@ bool ReadMainText(std::string_view doc, std::string_view table, const Fib& fib, 
     for (const Piece& p : pieces) {
         for (std::uint32_t cp = p.cpStart; cp < p.cpEnd && out.text.size() < fib.ccpText; ++cp) {
             std::size_t at = p.offset + (cp - p.cpStart) * (p.compressed ? 1 : 2);
-            const ChpRun* run = runs.empty() ? nullptr : FindRun(runs, at);
+            const ChpRun* run = FindRun(runs, at);
             char16_t c = p.compressed ? U8(doc, at) : U16(doc, at);
             if (c == kSymbolPlaceholder && run && run->symbol) {
                 c = run->symbol;

@@ -16,12 +16,6 @@ namespace {
 constexpr std::array<std::uint8_t, 10> kDigitBars = {0b11000, 0b00011, 0b00101, 0b00110, 0b01001,
                                                      0b01010, 0b01100, 0b10001, 0b10010, 0b10100};
 
-// The picture's own units: thousandths of an inch, the bars' measures.
-constexpr int kPitch = kPostnetPitch;
-constexpr int kBarWidth = kPostnetBarWidth;
-constexpr int kFullHeight = kPostnetFullHeight;
-constexpr int kHalfHeight = kPostnetHalfHeight;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool AllDigits(std::string_view s) {
     for (char c : s) {
@@ -134,27 +128,28 @@ std::string PostnetWithCheckDigit(const std::string& digits) {
 std::string PostnetPicture(const std::string& digitsWithCheck) {
     if (digitsWithCheck.empty()) return "";
     const std::vector<bool> bars = Bars(digitsWithCheck);
-    const int width = static_cast<int>(bars.size() - 1) * kPitch + kBarWidth;
+    const int width = static_cast<int>(bars.size() - 1) * kPostnetPitch + kPostnetBarWidth;
     Metafile wmf;
-    wmf.Record(0x0103, {8});                                              // SetMapMode: anisotropic
-    wmf.Record(0x020B, {0, 0});                                           // SetWindowOrg
-    wmf.Record(0x020C, {kFullHeight, static_cast<std::int16_t>(width)});  // SetWindowExt
-    wmf.Record(0x02FC, {0, 0, 0, 0});                                     // CreateBrushIndirect: solid black
-    wmf.Record(0x012D, {0});                                              // SelectObject
-    wmf.Record(0x02FA, {5, 0, 0, 0, 0});                                  // CreatePenIndirect: no outline
-    wmf.Record(0x012D, {1});                                              // SelectObject
+    wmf.Record(0x0103, {8});                                                     // SetMapMode: anisotropic
+    wmf.Record(0x020B, {0, 0});                                                  // SetWindowOrg
+    wmf.Record(0x020C, {kPostnetFullHeight, static_cast<std::int16_t>(width)});  // SetWindowExt
+    wmf.Record(0x02FC, {0, 0, 0, 0});     // CreateBrushIndirect: solid black
+    wmf.Record(0x012D, {0});              // SelectObject
+    wmf.Record(0x02FA, {5, 0, 0, 0, 0});  // CreatePenIndirect: no outline
+    wmf.Record(0x012D, {1});              // SelectObject
     for (std::size_t i = 0; i < bars.size(); ++i) {
-        const int left = static_cast<int>(i) * kPitch;
-        const int top = bars[i] ? 0 : kFullHeight - kHalfHeight;
-        wmf.Record(0x041B, {kFullHeight, static_cast<std::int16_t>(left + kBarWidth),  // Rectangle
-                            static_cast<std::int16_t>(top), static_cast<std::int16_t>(left)});
+        const int left = static_cast<int>(i) * kPostnetPitch;
+        const int top = bars[i] ? 0 : kPostnetFullHeight - kPostnetHalfHeight;
+        wmf.Record(0x041B,
+                   {kPostnetFullHeight, static_cast<std::int16_t>(left + kPostnetBarWidth),  // Rectangle
+                    static_cast<std::int16_t>(top), static_cast<std::int16_t>(left)});
     }
     const std::string bytes = wmf.Finish(2);
     // Sizes: \picw and \pich in hundredths of a millimetre, the goals in twips.
     std::string out = "{\\pict\\wmetafile8\\picw" + std::to_string(width * 254 / 100) + "\\pich" +
-                      std::to_string(kFullHeight * 254 / 100) + "\\picwgoal" +
+                      std::to_string(kPostnetFullHeight * 254 / 100) + "\\picwgoal" +
                       std::to_string(width * 144 / 100) + "\\pichgoal" +
-                      std::to_string(kFullHeight * 144 / 100) + " ";
+                      std::to_string(kPostnetFullHeight * 144 / 100) + " ";
     static const char kHex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i % 64 == 0) out += "\r\n";

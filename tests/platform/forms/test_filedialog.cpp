@@ -91,6 +91,10 @@ TEST_F(FileDialog, TypedNamesArePathsOfTheMachineFromTheFolderShown) {
     const std::string host = sys::ResolvePath("C:\\Data");
     std::string zData = "Z:" + host;
     std::replace(zData.begin(), zData.end(), '/', '\\');
+    // In and out of a folder more often than the dialog takes refused names.
+    std::vector<std::string> wandering;
+    for (int i = 0; i < 15; ++i) wandering.insert(wandering.end(), {"Sub", ".."});
+    wandering.insert(wandering.end(), {"Sub", "inner.csv"});
     struct Case {
         const char* what;
         std::string initialDir;
@@ -121,6 +125,8 @@ TEST_F(FileDialog, TypedNamesArePathsOfTheMachineFromTheFolderShown) {
          {"Z:" + host + "/Sub/", "inner.csv"},
          zData + "\\Sub\\inner.csv",
          zData + "\\Sub\\"},
+        {"going into folders is no refusal", "C:\\Data", wandering, "C:\\Data\\Sub\\inner.csv",
+         "C:\\Data\\Sub"},
         {"a folder is gone into on Save too",
          "C:\\Data",
          {"Sub", "new"},
