@@ -245,7 +245,10 @@ TEST(Word97, ATableInsideACellGivesLinesOfTheCell) {
     const std::string cell = "E\r\n1\r\n2\r\n3\r\n4\r\nF";
     ASSERT_FALSE(blocks.empty());
     EXPECT_EQ(blocks[0].rows, (Rows{{"Name", cell}, {"Ann", cell}}));
-    if (FixturePath("doc/Bug51890.doc").empty()) GTEST_SKIP() << "fixture doc/Bug51890.doc is absent";
+}
+
+TEST(Word97, ALongCellEndingInAnInnerTableHasNoExtraLine) {
+    REQUIRE_FIXTURE("Bug51890.doc");
     const std::vector<stg::WordBlock> bug = DecodeFixture("Bug51890.doc");
     const stg::WordBlock* table = stg::FirstTable(bug);
     ASSERT_TRUE(table);
