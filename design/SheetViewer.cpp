@@ -3,6 +3,7 @@
 #include "design/frm10.h"
 #include "engine/PageState.h"
 #include "engine/Products.h"
+#include "pages/SheetSketch.h"
 #include "platform/runtime/conv.h"
 
 namespace kelto {
@@ -24,10 +25,7 @@ bool HoldsText(int n, bool secondGrid) {
 
 }  // namespace
 
-float ViewerScale() {
-    const float room = kViewerMostWidth - kViewerBorder;
-    return gLayout.SheetWidth * kViewerScale > room ? room / gLayout.SheetWidth : kViewerScale;
-}
+float ViewerScale() { return SketchScale(gLayout.SheetWidth, 0, kSketchLetterWidth); }
 
 bool ViewerLabelPlace(int n, float& left, float& top) {
     const int perGrid = gLayout.Across * gLayout.Down;
@@ -55,8 +53,8 @@ bool ViewerLabelPlace(int n, float& left, float& top) {
 void DrawSheetViewer(forms::PictureBox& view, float pageHeight, int current, bool duplicate) {
     view.SetVisible(true);
     view.Cls();
-    view.Width = gLayout.SheetWidth * ViewerScale() + kViewerBorder;
-    view.Height = gLayout.SheetHeight * ViewerScale() + kViewerBorder;
+    view.Width = gLayout.SheetWidth * ViewerScale() + kSketchBorder;
+    view.Height = gLayout.SheetHeight * ViewerScale() + kSketchBorder;
     view.Top = (pageHeight - view.Height) / 2 - 255;
 
     const int perGrid = gLayout.Across * gLayout.Down;
@@ -92,7 +90,7 @@ int HitTestViewer(float x, float y) {
 }
 
 void PositionLabelCounter(const forms::PictureBox& view, std::initializer_list<forms::Control*> row) {
-    const float top = static_cast<float>(rt::RoundEven(view.Top + view.Height)) + kViewerBorder;
+    const float top = static_cast<float>(rt::RoundEven(view.Top + view.Height)) + kSketchBorder;
     for (forms::Control* c : row) c->Top = top;
 }
 

@@ -20,12 +20,8 @@
 
 namespace kelto {
 
-constexpr float kViewerScale = 240;  // twips of the picture per inch of the sheet
-constexpr float kViewerBorder = 72;
-constexpr float kViewerMostWidth = 8.5f * kViewerScale + kViewerBorder;  // a letter sheet's picture
-
-// The twips of the picture per inch of the current layout's sheet: kViewerScale, less for a
-// sheet whose picture would be wider than kViewerMostWidth.
+// The twips of the picture per inch of the current layout's sheet: kSketchTwipsPerInch, less for
+// a sheet whose picture would be wider than a letter sheet's (SketchScale).
 float ViewerScale();
 
 // Where label n (1 to the label count) stands in the picture, in twips; false outside.

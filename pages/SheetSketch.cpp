@@ -1,5 +1,7 @@
 #include "pages/SheetSketch.h"
 
+#include <algorithm>
+
 namespace kelto {
 
 void DrawLabelGrid(forms::PictureBox& box, const LabelLayout& layout, float scale, float shiftX,
@@ -23,6 +25,14 @@ float SecondGridShiftDown(const LabelLayout& layout, float scale) {
 float SecondGridShiftRight(const LabelLayout& layout, float scale) {
     return (layout.Across - 1) * layout.HorzPitch * scale + layout.LabelWidth * scale +
            2 * layout.LeftMargin * scale;
+}
+
+float SketchScale(float sheetWidth, float sheetHeight, float roomWidth, float roomHeight) {
+    float scale = kSketchTwipsPerInch;
+    if (sheetWidth > 0 && roomWidth > 0) scale = std::min(scale, (roomWidth - kSketchBorder) / sheetWidth);
+    if (sheetHeight > 0 && roomHeight > 0)
+        scale = std::min(scale, (roomHeight - kSketchBorder) / sheetHeight);
+    return scale;
 }
 
 }  // namespace kelto

@@ -6,6 +6,18 @@
 
 namespace kelto {
 
+// A sheet's picture on the pages: 240 twips an inch, in a frame 72 twips larger each way; a
+// letter sheet's picture is the largest the pages leave room for.
+constexpr float kSketchTwipsPerInch = 240;
+constexpr float kSketchBorder = 72;
+constexpr float kSketchLetterWidth = 8.5f * kSketchTwipsPerInch + kSketchBorder;
+constexpr float kSketchLetterHeight = 11 * kSketchTwipsPerInch + kSketchBorder;
+
+// The scale of a sheet's picture: kSketchTwipsPerInch, less for a sheet whose picture would be
+// wider than roomWidth or higher than roomHeight (each with the frame); a length of 0 or less,
+// of the sheet or the room, does not count.
+float SketchScale(float sheetWidth, float sheetHeight, float roomWidth, float roomHeight = 0);
+
 // The label grid of layout in box: the label of row i and column j as an outline of LabelWidth x
 // LabelHeight at (LeftMargin + j x HorzPitch, TopMargin + i x VertPitch), all times scale, moved
 // by (shiftX, shiftY) twips.

@@ -23,11 +23,10 @@ std::vector<FieldPair> gProductList;
 
 namespace {
 
-// The sheet's picture in the side column: a letter sheet at 240 twips an inch, 72 twips more
-// each way, over the side picture's own sheet.
-constexpr float kPanelWidth = 2112;
-constexpr float kPanelHeight = 2712;
-constexpr float kPanelSlack = 72;
+// The sheet's picture in the side column, over the side picture's own sheet: as large as a
+// letter sheet's picture.
+constexpr float kPanelWidth = kSketchLetterWidth;
+constexpr float kPanelHeight = kSketchLetterHeight;
 
 const std::vector<ControlPlace> kPlaces = {
     {"lbl", 0, 2640, 240, 5895, 375},        // question
@@ -48,7 +47,6 @@ const std::vector<ControlPlace> kPlaces = {
     {"cmdOther", -1, 6540, 4530, 1995, 375},
 };
 
-constexpr float kPreviewTwipsPerInch = 240;
 constexpr float kPixel = forms::kTwipsPerPixel;
 constexpr int kCodeBoxLength = 12;
 
@@ -235,10 +233,8 @@ void frm02::DrawProductPreview() {
     picView.Cls();
     // The panel keeps its size, so that each product's picture covers the last one's; a sheet
     // larger than a letter sheet (a landscape one) is drawn smaller, to stay in the panel.
-    const float roomWidth = kPanelWidth - kPanelSlack, roomHeight = kPanelHeight - kPanelSlack;
-    float s = kPreviewTwipsPerInch;
-    if (gLayout.SheetWidth > 0) s = std::min(s, roomWidth / gLayout.SheetWidth);
-    if (gLayout.SheetHeight > 0) s = std::min(s, roomHeight / gLayout.SheetHeight);
+    const float roomWidth = kPanelWidth - kSketchBorder, roomHeight = kPanelHeight - kSketchBorder;
+    const float s = SketchScale(gLayout.SheetWidth, gLayout.SheetHeight, kPanelWidth, kPanelHeight);
     const float width = gLayout.SheetWidth * s, height = gLayout.SheetHeight * s;
     const float left = (picView.ClientWidthTwips() - width) / 2;
     const float top = (picView.ClientHeightTwips() - height) / 2;
