@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "install/reslib_compile.h"
 #include "platform/system/helpviewer.h"
 
 namespace {
@@ -95,16 +96,13 @@ TEST(HelpFile, HoldsATopicForEveryHelpNumberOfThePagesAndProducts) {
     }
 }
 
-// The language texts by number, as the pages show them (the file holds plain ASCII here).
-std::map<int, std::string> LanguageTexts() {
-    std::map<int, std::string> texts;
-    std::istringstream in(ReadFile(std::string(KELTO_SOURCE_DIR) + "/install/lang/ENG/texts.txt"));
-    for (std::string line; std::getline(in, line);) {
-        const auto tab = line.find('\t');
-        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-        texts[std::stoi(line.substr(0, tab))] = line.substr(tab + 1);
-    }
-    return texts;
+// The language texts by number, as the pages show them.
+std::map<std::uint32_t, std::string> LanguageTexts() {
+    const std::string source = std::string(KELTO_SOURCE_DIR) + "/install/lang/ENG/texts.txt";
+    sys::ResourceSet set;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(inst::CompileTexts(ReadFile(source), source, set, errors)) << testing::PrintToString(errors);
+    return set.texts;
 }
 
 // A topic's title and paragraphs as one text.
@@ -170,7 +168,7 @@ class HelpTexts : public testing::Test {
 protected:
     const sys::HelpFile help =
         sys::ParseHelpFile(ReadFile(std::string(KELTO_INSTALL_DATA_DIR) + "/KeltoWiz.HLP"));
-    const std::map<int, std::string> texts = LanguageTexts();
+    const std::map<std::uint32_t, std::string> texts = LanguageTexts();
 
     std::string Topic(std::uint32_t number) const {
         const sys::HelpTopic* topic = help.Find(number);
