@@ -559,15 +559,26 @@ bool ReadMainText(std::string_view doc, std::string_view table, const Fib& fib, 
 std::string CleanText(std::u16string_view text) {
     const int codePage = sys::GetACP();
     std::string out;
-    std::vector<bool> inCode;  // one per open field: still in its code
+    // One per open field: still in its code. codesOpen counts those still in their code as
+    // fields begin, pass their separator and end, so that a character costs the same however
+    // many fields are open (a damaged document may open fields that never end).
+    std::vector<bool> inCode;
+    std::size_t codesOpen = 0;
     for (char16_t c : text) {
         if (c == kFieldBegin) {
             inCode.push_back(true);
+            ++codesOpen;
         } else if (c == kFieldSeparator) {
-            if (!inCode.empty()) inCode.back() = false;
+            if (!inCode.empty() && inCode.back()) {
+                inCode.back() = false;
+                --codesOpen;
+            }
         } else if (c == kFieldEnd) {
-            if (!inCode.empty()) inCode.pop_back();
-        } else if (std::find(inCode.begin(), inCode.end(), true) != inCode.end()) {
+            if (!inCode.empty()) {
+                if (inCode.back()) --codesOpen;
+                inCode.pop_back();
+            }
+        } else if (codesOpen > 0) {
             continue;
         } else if (c == kLineBreak) {
             out += "\r\n";

@@ -210,9 +210,41 @@ TEST(Word97, CleanTextKeepsFieldResultsAndLineBreaksAndDropsControls) {
          u"c\x01\x08\x1E",
          "ab\r\nc"},
         {u"\x15unbalanced\x14", "unbalanced"},
+        {u"\x13 A \x13 B \x15 still A's code \x14result\x14 more\x15", "result more"},
+        {u"\x13 A \x14\x13 B \x14 b\x15 a\x15", " b a"},
+        {u"\x13\x13\x14 inner result in A's code", ""},
+        {u"\x13\x14\x13\x14 never ended", " never ended"},
         {u"\u20AC \u0416", "\x80 ?"},
     };
     for (const Case& c : cases) EXPECT_EQ(stg::CleanText(c.in), c.out);
+}
+
+// Fields that never end (a damaged document): each passed its separator, so the letters after
+// them all are their results. A character costs the same however many fields are open: a
+// paragraph of 160,000 such fields and as many letters (eight times the shared fixture) and
+// one of four million of each are read whole, where a reader that looked through the open
+// fields at each character took hours for the last, far beyond the test's time limit.
+TEST(Word97, FieldsThatNeverEndAreReadInTimeThatGrowsWithTheDocument) {
+    for (std::size_t n : {std::size_t{160000}, std::size_t{4000000}}) {
+        SCOPED_TRACE(n);
+        std::u16string text;
+        text.reserve(3 * n + 1);
+        for (std::size_t i = 0; i < n; ++i) text += u"\x13\x14";
+        text.append(n, u'a');
+        text += u'\r';
+        std::vector<stg::WordBlock> blocks;
+        std::string why;
+        ASSERT_TRUE(Decode(WriteWordDocument({{text}}, {}, {4096}), blocks, why)) << why;
+        ASSERT_EQ(blocks.size(), 1u);
+        EXPECT_EQ(blocks[0].text, std::string(n, 'a'));
+    }
+    const std::string fixture = FixturePath("fuzz/word-unended-fields.doc");
+    if (fixture.empty()) GTEST_SKIP() << "fixture fuzz/word-unended-fields.doc is absent";
+    std::vector<stg::WordBlock> blocks;
+    std::string why;
+    ASSERT_TRUE(Decode(ReadHostFile(fixture), blocks, why)) << why;
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].text, std::string(20000, 'a'));
 }
 
 // A line break (Shift+Enter) inside a cell stands in the cell's text as a line end, like a
