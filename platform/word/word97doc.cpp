@@ -2,6 +2,8 @@
 // its header cells named as stg::CellFieldName names them, and the whole document as
 // paragraphs and tables for Documents.Open. The stand-in keeps text only, so a document that
 // holds more (pictures, objects, headers, footnotes, ...) is refused rather than opened in part.
+#include <cstdint>
+
 #include "platform/rtf/escape.h"
 #include "platform/storage/word97.h"
 #include "platform/word/internal.h"
@@ -29,7 +31,7 @@ bool ReadBlocks(const std::string& bytes, std::vector<stg::WordBlock>& blocks, s
 }
 
 // The width of a converted table (twips), shared out evenly among the cells of each row.
-constexpr int kTableWidth = 9000;
+constexpr std::int64_t kTableWidth = 9000;
 
 }  // namespace
 
@@ -62,8 +64,10 @@ Content Word97Content(const std::string& bytes, const std::string& programPath) 
         }
         for (const auto& row : b.rows) {
             body += "\\trowd ";
-            const int n = row.empty() ? 1 : static_cast<int>(row.size());
-            for (int i = 1; i <= n; ++i) body += "\\cellx" + std::to_string(kTableWidth * i / n);
+            // The edges in 64 bits: a damaged row may hold millions of cells (Word stops at 63),
+            // and cells narrower than a twip then share an edge with the cell before.
+            const std::int64_t n = row.empty() ? 1 : static_cast<std::int64_t>(row.size());
+            for (std::int64_t i = 1; i <= n; ++i) body += "\\cellx" + std::to_string(kTableWidth * i / n);
             for (const std::string& cell : row) body += "\\pard\\intbl " + rtf::Escape(cell) + "\\cell ";
             body += "\\row ";
         }

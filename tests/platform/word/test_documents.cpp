@@ -1,5 +1,6 @@
 // Documents as RTF: pasting, deleting, inserting files, saving, variables; the call log and
 // planned failures.
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/rtf/token.h"
@@ -253,6 +254,45 @@ TEST_F(DocumentsTest, AWord97DocumentOpensAsItsParagraphsAndTables) {
     const std::string own = app->Documents().Open("C:\\in\\own.doc").Content();
     EXPECT_NE(own.find("\\{M\\'fcller\\} \\\\ 100%"), std::string::npos) << own;
     EXPECT_EQ(word::detail::ReadRtfTable(own).names, (std::vector<std::string>{"Name", "line one\r\nNote"}));
+}
+
+// The right edges of a document's cells, in order.
+std::vector<long long> CellEdges(const std::string& rtf) {
+    std::vector<long long> edges;
+    for (std::size_t at = rtf.find("\\cellx"); at != std::string::npos; at = rtf.find("\\cellx", at + 1))
+        edges.push_back(std::stoll(rtf.substr(at + 6, 12)));
+    return edges;
+}
+
+// A row of very many cells (a damaged or hostile file: Word stops at 63) opens and is inserted
+// as any row is, its cells sharing the table's width: every right edge inside it, none before
+// the one of the cell before.
+TEST_F(DocumentsTest, ARowOfVeryManyCellsSharesTheTablesWidth) {
+    const std::size_t cells = 250000;
+    testsupport::WriteMachineFile(
+        "C:\\in\\many.doc",
+        testsupport::WriteWordDocument(testsupport::TableParas({std::vector<std::u16string>(cells, u"c")})));
+    std::vector<std::string> files = {"C:\\in\\many.doc"};
+    const std::string fixture = testsupport::FixturePath("fuzz/word-row-of-238610-cells.doc");
+    if (!fixture.empty()) {
+        testsupport::WriteMachineFile("C:\\in\\fixture.doc", testsupport::ReadHostFile(fixture));
+        files.push_back("C:\\in\\fixture.doc");
+    }
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string opened = app->Documents().Open(file).Content();
+        app->Documents().Add();
+        app->Selection().InsertFile({file, "", false, false, false});
+        for (const std::string& text : {opened, app->ActiveDocument().Content()}) {
+            EXPECT_TRUE(OneBalancedDocument(text));
+            const std::vector<long long> edges = CellEdges(text);
+            ASSERT_GE(edges.size(), file == files[0] ? cells : 238610u);
+            EXPECT_GE(edges.front(), 0);
+            EXPECT_EQ(edges.back(), 9000);
+            EXPECT_TRUE(std::is_sorted(edges.begin(), edges.end()));
+        }
+    }
+    if (fixture.empty()) GTEST_SKIP() << "fixture fuzz/word-row-of-238610-cells.doc is absent";
 }
 
 TEST_F(DocumentsTest, AWord97DocumentHoldingMoreThanTextIsRefused) {
