@@ -220,4 +220,20 @@ TEST_F(HelpTexts, SayThatTheProductSetSwitchShowsOnlyWithBothSetsInstalled) {
     EXPECT_EQ(named, 2);
 }
 
+// There is no address-book program beside the wizard: the paragraph that names "Use an Address
+// Book..." tells which file the Personal Address Book is and where it is looked for.
+TEST_F(HelpTexts, TellWhichFileThePersonalAddressBookIs) {
+    const sys::HelpTopic* topic = help.Find(1040);
+    ASSERT_NE(topic, nullptr);
+    const std::string book = texts.at(1171).substr(0, texts.at(1171).find(';'));
+    int named = 0;
+    for (const std::string& paragraph : topic->paragraphs) {
+        if (paragraph.find(texts.at(1155)) == std::string::npos) continue;
+        ++named;
+        for (const std::string& part : {book, std::string("Contacts.csv"), std::string("Documents folder")})
+            EXPECT_NE(paragraph.find(part), std::string::npos) << "no \"" << part << "\" in: " << paragraph;
+    }
+    EXPECT_EQ(named, 1);
+}
+
 }  // namespace
