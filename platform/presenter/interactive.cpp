@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -148,30 +149,43 @@ void ShowProgramNames(QFileDialog& dialog) {
 // The file dialog over host folders, taking a name typed in as the program names files
 // (forms::TypedPath, from the folder shown): a folder is gone into, the dialog staying; any other
 // name is the answer, which the toolkit checks. A name from "/" or "~" is the host's, and one
-// with "*" or "?" filters the list, as the dialog itself takes them.
+// with "*" or "?" filters the list, as the dialog itself takes them. The Open or Save button
+// takes a typed name of an existing file or folder (any name in Save As), which the toolkit,
+// knowing only host names, would leave disabled ("C:\Data\a.csv", "Sub\a.csv").
 class ProgramFileDialog : public QFileDialog {
 public:
     // The program path of the name typed, "" when the dialog's own choice stands.
     const std::string& Typed() const { return typed_; }
 
+    // Called once the dialog is set up: the accept button follows the typed name.
+    void OfferTypedNames() {
+        auto* edit = findChild<QLineEdit*>("fileNameEdit");
+        auto* buttons = findChild<QDialogButtonBox*>("buttonBox");
+        if (!edit || !buttons) return;
+        // After the toolkit's own check of the text, which was connected first.
+        QObject::connect(edit, &QLineEdit::textChanged, this, [this, buttons](const QString& text) {
+            QPushButton* ok =
+                buttons->button(acceptMode() == AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+            if (!ok || ok->isEnabled() || HostName(text)) return;
+            const std::string path = TypedProgramPath(text);
+            if (!path.empty() && (acceptMode() == AcceptSave || sys::ProgramFileExists(path) ||
+                                  sys::ProgramFolderExists(path)))
+                ok->setEnabled(true);
+        });
+    }
+
     void accept() override {
         typed_.clear();
         auto* edit = findChild<QLineEdit*>("fileNameEdit");
         const QString text = edit ? edit->text() : QString();
-        if (text.isEmpty() || text.startsWith('/') || text.startsWith('~') || text.contains('*') ||
-            text.contains('?')) {
+        if (HostName(text)) {
             if (const QStringList files = selectedFiles(); !files.isEmpty() && !HasProgramPath(files.front()))
                 return;
             QFileDialog::accept();
             return;
         }
-        const std::string name = FromQ(text);
-        std::string path;
-        try {
-            path = forms::TypedPath(sys::ProgramPath(directory().absolutePath().toStdString()), name);
-        } catch (const rt::RtError&) {
-            path = name;  // the toolkit refuses it when it checks the answer
-        }
+        std::string path = TypedProgramPath(text);
+        if (path.empty()) path = FromQ(text);  // the toolkit refuses it when it checks the answer
         if (sys::ProgramFolderExists(path)) {
             setDirectory(HostFolder(path));
             edit->clear();
@@ -182,6 +196,22 @@ public:
     }
 
 private:
+    // A text the dialog itself takes: empty, a host path, a filter.
+    static bool HostName(const QString& text) {
+        return text.isEmpty() || text.startsWith('/') || text.startsWith('~') || text.contains('*') ||
+               text.contains('?');
+    }
+
+    // The program path of a name typed in the folder shown; "" for a malformed name or a drive
+    // the machine lacks.
+    std::string TypedProgramPath(const QString& text) const {
+        try {
+            return forms::TypedPath(sys::ProgramPath(directory().absolutePath().toStdString()), FromQ(text));
+        } catch (const rt::RtError&) {
+            return "";
+        }
+    }
+
     // False, having said so, for a host file the program cannot name (its name holds a "\\").
     bool HasProgramPath(const QString& host) {
         try {
@@ -262,6 +292,7 @@ op::Answer AskFile(const op::Shown& q, bool save) {
     }
     if (!name.empty()) dialog.selectFile(ToQString(name));
     ShowProgramNames(dialog);
+    dialog.OfferTypedNames();
     GiveDialogLook(&dialog);
     op::Answer a;
     const int done = dialog.exec();

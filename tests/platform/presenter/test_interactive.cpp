@@ -282,6 +282,11 @@ TEST_F(InteractiveTest, FileDialogsTakeTheMachinesPathsTyped) {
             ASSERT_NE(d, nullptr);
             for (std::size_t i = 0; i < c.typed.size(); ++i) {
                 d->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(c.typed[i]));
+                // The name can be taken with the mouse too.
+                const QPushButton* ok =
+                    d->findChild<QDialogButtonBox*>("buttonBox")
+                        ->button(c.save ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+                EXPECT_TRUE(ok && ok->isEnabled()) << c.typed[i];
                 QMetaObject::invokeMethod(d, "accept");
                 if (i + 1 == c.typed.size()) break;
                 stayed = stayed && d->isVisible();
