@@ -138,10 +138,10 @@ QWidget* PreviewWindow();
 int PreviewPageCount();
 
 // The drop-down list of a combo box, under the place `under` of a view and as wide, or wider
-// where its widest item needs it (each item shows whole): up to
-// kDropDownRows items in view, a scroll bar when there are more, the current item selected at
-// the top of the view. The index of the item the person picks (a click, Enter), -1 when they
-// leave it (Esc, Tab, a click elsewhere) (input.cpp).
+// where its widest item needs it (each item shows whole): up to kDropDownRows items in view, a
+// scroll bar when there are more, the current item selected at the top of the view. The index
+// of the item the person picks (a click, Enter), -1 when they leave it (Esc, Tab, a click
+// elsewhere) (input.cpp).
 constexpr int kDropDownRows = 8;
 int DropDownList(QWidget* view, const QRect& under, const QStringList& items, int current);
 

@@ -25,8 +25,8 @@
 //
 // A person's input: clicking a tool, picking a combo entry, clicking into a combo (the bar takes
 // the focus with that combo active and its text selected whole, so that what is typed replaces
-// it) and typing there. Session scripts choose "Tool" (a button
-// is clicked, a combo takes the focus) or "Tool=entry" (a combo's entry is picked).
+// it) and typing there. Session scripts choose "Tool" (a button is clicked, a combo takes the
+// focus) or "Tool=entry" (a combo's entry is picked).
 #pragma once
 #include <functional>
 #include <string>

@@ -88,10 +88,9 @@ bool OutlivesTheProcess();
 // changes (a message box titled "Microsoft Word" with Yes, No and Cancel). Yes asks for the
 // file in the Save As dialog (kind "FileSave", in DocumentsFolder(), offering the free name that
 // KeepOpenDocuments would take; it asks before it replaces a file, No the default) and writes
-// the document there as RTF; No
-// drops the changes. Cancel in either, or a file that cannot be written (its message shown),
-// keeps the program running with the documents not yet closed: false. Otherwise the program
-// ends, its windows go: true. False at once when it does not run.
+// the document there as RTF; No drops the changes. Cancel in either, or a file that cannot be
+// written (its message shown), keeps the program running with the documents not yet closed:
+// false. Otherwise the program ends, its windows go: true. False at once when it does not run.
 bool CloseAskingToSave();
 // The documents written by KeepOpenDocuments and CloseAskingToSave, as program paths, in the
 // order written.

@@ -297,9 +297,7 @@ TEST_F(WalkByHand, IdenticalLabelsWithTheMouseAndKeys) {
     EXPECT_EQ(DoInTheWindow(acts), acts.size());
 
     // The sheet's 30 labels, each with the first line bold in Times New Roman and the second plain.
-    const std::vector<std::string> kept = KeptDocuments();
-    ASSERT_EQ(kept.size(), 1u);
-    const std::string rtf = testsupport::ReadHostFile(kept[0]);
+    const std::string rtf = KeptDocument();
     EXPECT_EQ(Count(rtf, "\\b Kelto Pellaren\\par"), 30u);
     EXPECT_EQ(Count(rtf, "\\plain\\f0\\fs20 12 Harbour Street"), 30u);
 }
@@ -392,9 +390,7 @@ TEST_F(WalkByHand, SizesChosenFromTheListAndTypedIntoTheSizeBox) {
     EXPECT_EQ(DoInTheWindow(acts), acts.size());
 
     // The sheet's 30 labels, the first line in 14 points, the second in 18.
-    const std::vector<std::string> kept = KeptDocuments();
-    ASSERT_EQ(kept.size(), 1u);
-    const std::string rtf = testsupport::ReadHostFile(kept[0]);
+    const std::string rtf = KeptDocument();
     EXPECT_EQ(Count(rtf, "\\fs28 Kelto Pellaren\\par"), 30u);
     EXPECT_EQ(Count(rtf, "\\fs36 12 Harbour Street"), 30u);
 }

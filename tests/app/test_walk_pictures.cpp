@@ -313,6 +313,27 @@ std::vector<op::Step> BundledWalk(const std::function<bool(const op::Step&)>& ke
     return steps;
 }
 
+// The bundled walk up to the first step that begins with stop, which is left out with the rest.
+std::vector<op::Step> BundledWalkUpTo(const std::string& stop) {
+    bool reached = false;
+    return BundledWalk([&reached, &stop](const op::Step& step) {
+        reached = reached || step.source.rfind(stop, 0) == 0;
+        return !reached;
+    });
+}
+
+// The bundled walk up to stop, run in the wizard, and the page it leaves open in the window;
+// nullptr, the test failed, when the walk fails or the page is not there.
+forms::Form* WalkBundledUpTo(const std::string& stop, const char* page) {
+    op::QueueSteps(BundledWalkUpTo(stop));
+    const forms::SessionResult result = forms::RunSession(kelto::StartWizard);
+    EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
+    forms::Form* form = result.ok ? forms::FindForm(page) : nullptr;
+    EXPECT_NE(form, nullptr) << page;
+    present::Sync();
+    return form;
+}
+
 void SavePicture(const QImage& picture, const std::string& road, const std::string& name) {
     const std::string folder = std::string(KELTO_BINARY_DIR) + "/pictures/" + road;
     std::filesystem::create_directories(folder);
@@ -337,11 +358,7 @@ void ExpectHelpBelowTheDialog() {
 // Help and F1 on the creation method page open its topic in the help window, which is grabbed
 // (pictures/identical-labels/help-frm03.png).
 TEST_F(WalkPictures, HelpAndF1OpenThePagesTopicInTheHelpWindow) {
-    bool reached = false;
-    std::vector<op::Step> steps = BundledWalk([&reached](const op::Step& step) {
-        reached = reached || step.source.rfind("click frm03.cmdNext", 0) == 0;
-        return !reached;
-    });
+    std::vector<op::Step> steps = BundledWalkUpTo("click frm03.cmdNext");
     const op::ParsedScript help = op::ParseScript("click frm03.cmdHelp\n");
     ASSERT_FALSE(help.error);
     steps.insert(steps.end(), help.steps.begin(), help.steps.end());
@@ -645,15 +662,8 @@ void ExpectToolListShowsItsItems(const forms::Form& form, const std::string& too
 // On the one-label page each box of the toolbar (face, size, zoom) drops down a list that
 // shows its items whole, the zoom's fit entry among them.
 TEST_F(WalkPictures, TheToolbarsListsShowTheirItemsWhole) {
-    op::QueueSteps(BundledWalk([reached = false](const op::Step& step) mutable {
-        reached = reached || step.source == "click frm06.cmdNext";
-        return !reached;
-    }));
-    const forms::SessionResult result = forms::RunSession(kelto::StartWizard);
-    ASSERT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
-    forms::Form* page = forms::FindForm("frm06");
+    forms::Form* page = WalkBundledUpTo("click frm06.cmdNext", "frm06");
     ASSERT_NE(page, nullptr);
-    present::Sync();
     present::UseInteractiveOperator();
     for (const char* tool : {"FontName", "FontSize", "Zoom"})
         ExpectToolListShowsItsItems(*page, tool, "identical-labels");
@@ -776,16 +786,8 @@ TEST_F(WalkPictures, EveryProductShowsWholeOnTheProductPageAndBothLabelPages) {
 // captions as the platform draws disabled text: grey, no black ink, and readable, clearly darker
 // than the face (pictures/identical-labels/behind-message-frm03.png).
 TEST_F(WalkPictures, CaptionsBehindAMessageBoxAreGreyAndReadable) {
-    bool reached = false;
-    op::QueueSteps(BundledWalk([&reached](const op::Step& step) {
-        reached = reached || step.source.rfind("click frm03.cmdNext", 0) == 0;
-        return !reached;
-    }));
-    const forms::SessionResult result = forms::RunSession(kelto::StartWizard);
-    ASSERT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
-    forms::Form* page = forms::FindForm("frm03");
+    forms::Form* page = WalkBundledUpTo("click frm03.cmdNext", "frm03");
     ASSERT_NE(page, nullptr);
-    present::Sync();
     QWidget* cancel = present::WidgetOf(*page->FindControl("cmdCancel"));
     ASSERT_NE(cancel, nullptr);
 

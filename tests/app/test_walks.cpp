@@ -23,9 +23,7 @@ class Walks : public walktest::WalkTest, public testing::WithParamInterface<walk
 TEST_P(Walks, IdenticalLabelsToFinishLeaveOneDocumentWithTheLabelText) {
     Walk(GetParam().script);
     EXPECT_EQ(TrimFixed(gLayout.Code), GetParam().product);
-    const std::vector<std::string> kept = KeptDocuments();
-    ASSERT_EQ(kept.size(), 1u);
-    const std::string rtf = testsupport::ReadHostFile(kept[0]);
+    const std::string rtf = KeptDocument();
     EXPECT_NE(rtf.find("Kelto Pellaren"), std::string::npos);
     EXPECT_NE(rtf.find("12 Harbour Street"), std::string::npos);
 }
@@ -55,9 +53,7 @@ TEST_P(KeyboardWalk, TextTypedUnderTheKeyboardReachesTheDocumentAsTheLettersType
     const std::string typed = "Kelto Pellaren{Enter}12 Harbour Street";
     script.replace(script.find(typed), typed.size(), GetParam().typed);
     WalkScript(script);
-    const std::vector<std::string> kept = KeptDocuments();
-    ASSERT_EQ(kept.size(), 1u);
-    const std::string rtf = testsupport::ReadHostFile(kept[0]);
+    const std::string rtf = KeptDocument();
     EXPECT_NE(rtf.find(GetParam().charset), std::string::npos);
     EXPECT_NE(rtf.find(GetParam().bytes), std::string::npos);
 }

@@ -67,4 +67,10 @@ std::vector<std::string> WalkTest::KeptDocuments() {
     return kept;
 }
 
+std::string WalkTest::KeptDocument() {
+    const std::vector<std::string> kept = KeptDocuments();
+    EXPECT_EQ(kept.size(), 1u) << "documents kept";
+    return kept.size() == 1 ? testsupport::ReadHostFile(kept[0]) : "";
+}
+
 }  // namespace walktest

@@ -38,6 +38,9 @@ protected:
     std::string walksFolder = "tests/app/walks";
     // Host paths of the documents in the documents folder.
     std::vector<std::string> KeptDocuments();
+    // The text of the one document in the documents folder; "", the test failed, when there is
+    // not exactly one.
+    std::string KeptDocument();
 };
 
 }  // namespace walktest
