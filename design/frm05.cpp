@@ -203,18 +203,25 @@ void frm05::cmdFilter_Click() {
 
 void frm05::chkBarCode_Click() { WriteProgramSetting("Use Postnet", chkBarCode.Value() != 0 ? "1" : "0"); }
 
-void frm05::cmdNext_Click() {
-    forms::SetMousePointer(forms::vbHourglass);
+// Stores the layout the editor holds. The one-label page's formatted label (KeltoWz2.DAT) was
+// made from the layout stored before; it is deleted, so that the page rebuilds it, only when
+// the layout changed: a layout passed unchanged keeps the person's formatting.
+void frm05::StoreLayout() {
     std::string layout = ReadFieldLayout(TER);
+    if (layout == ReadProgramSetting("Merge Fields")) return;
     WriteProgramSetting("Merge Fields", layout);
     WriteDataFile("KeltoWz2.DAT", std::string());
+}
+
+void frm05::cmdNext_Click() {
+    forms::SetMousePointer(forms::vbHourglass);
+    StoreLayout();
     LeaveTo(Flow_frm05_Next(chkBarCode.Value() != 0));
 }
 
 void frm05::cmdBack_Click() {
     forms::SetMousePointer(forms::vbHourglass);
-    std::string layout = ReadFieldLayout(TER);
-    WriteProgramSetting("Merge Fields", layout);
+    StoreLayout();
     LeaveTo(Flow_frm05_Back(ListHasFieldFormat()));
 }
 

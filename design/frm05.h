@@ -1,10 +1,8 @@
 // The field layout page: which data fields go on which line of the label, for the creation
 // methods that merge addresses (gWizPath 0 and 1). The data source's field names fill List1;
 // the small editor TER holds the layout as plain lines in which each merge field stands as
-// gFieldOpen & name & gFieldClose. The layout is kept in "Merge Fields" when the page is left;
-// Next also empties KeltoWz2.DAT, so that the one-label page builds its label from the layout
-// anew (also when the layout did not change). The POSTNET box ("Use Postnet") shows only when
-// the product offers the bar code.
+// gFieldOpen & name & gFieldClose. The layout is kept in "Merge Fields" when the page is left.
+// The POSTNET box ("Use Postnet") shows only when the product offers the bar code.
 //
 // Departures from the routines as first written, each a mend of a fault:
 // - DropFieldsNotFound: an opening marker without a closing marker after it is plain text and
@@ -15,6 +13,10 @@
 //   opening marker before it and its closing marker after it), selected without the Shift
 //   state; otherwise it deletes the selection. It never reaches back to a marker found earlier
 //   in the text, nor selects from position -1.
+// - Next and Back empty KeltoWz2.DAT, the one-label page's formatted label, when the layout
+//   they store differs from the one stored before, and only then (Next used to empty it every
+//   time, so that going Back and on again lost the person's formatting; Back never did, so that
+//   a layout changed and left by Back kept a formatted label made from the old one).
 // - The list, the editor and its etched frame end higher, so that the button rows stand apart
 //   from each other and from the wizard buttons (they used to touch them).
 #pragma once
@@ -67,6 +69,9 @@ public:
     void cmdBack_Click();
     void TER_KeyDown(int& KeyCode, int Shift);
     void TER_MouseDown(int Button, int Shift, float X, float Y);
+
+private:
+    void StoreLayout();
 };
 
 }  // namespace kelto

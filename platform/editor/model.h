@@ -42,9 +42,12 @@ constexpr char kPictureChar = 28;
 // A colour as a Windows RGB value (red in the low byte).
 using Rgb = std::uint32_t;
 
+// The largest font size a character holds; every character holds at least 1 point.
+constexpr int kMaxPoints = 1638;
+
 struct CharFormat {
     std::string face = "Arial";
-    int points = 10;
+    int points = 10;  // 1 to kMaxPoints
     int style = 0;
     Rgb color = 0;
     int charset = 0;

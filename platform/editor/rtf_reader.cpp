@@ -176,7 +176,7 @@ private:
                 f.charset = it->second.charset;
             }
         } else if (w == "fs") {
-            if (k.hasParam && p > 0) f.points = std::min(p / 2 + p % 2, 1638);
+            if (k.hasParam && p > 0) f.points = std::min(p / 2 + p % 2, kMaxPoints);
         } else if (w == "b") {
             Style(f, kStyleBold, on);
         } else if (w == "i") {

@@ -237,7 +237,20 @@ std::string HandleToStr(int handle, int size) {
 
 // ---- Formats ----
 
-bool SetTerDefaultFont(HWND w, const std::string& face, int points, int style, Rgb color, bool repaint) {
+int PointsOfSize(int size) {
+    int points = size;
+    if (size < 0) {
+        // Twips, rounded to the nearest point, a half to the even one (-210 is 10 points).
+        const long long twips = -static_cast<long long>(size);
+        const long long whole = twips / 20, rest = twips % 20;
+        points = static_cast<int>(whole + ((rest > 10 || (rest == 10 && whole % 2 != 0)) ? 1 : 0));
+    }
+    return points >= 1 && points <= kMaxPoints ? points : 0;
+}
+
+bool SetTerDefaultFont(HWND w, const std::string& face, int size, int style, Rgb color, bool repaint) {
+    const int points = PointsOfSize(size);
+    if (points == 0) return false;
     return With(w, false, [&](TerControl&, Editor& e) {
         CharFormat f;
         f.face = face;
@@ -260,8 +273,9 @@ bool SetTerFont(HWND w, const std::string& face, bool repaint) {
     });
 }
 
-bool SetTerPointSize(HWND w, int points, bool repaint) {
-    if (points < 1) return false;
+bool SetTerPointSize(HWND w, int size, bool repaint) {
+    const int points = PointsOfSize(size);
+    if (points == 0) return false;
     return With(w, false, [&](TerControl&, Editor& e) {
         e.ChangeFormat([&](CharFormat& f) { f.points = points; });
         return true;

@@ -67,9 +67,13 @@ int GetTerBuffer(HWND w, int& size);
 std::string HandleToStr(int handle, int size);
 
 // ---- Formats ----
-bool SetTerDefaultFont(HWND w, const std::string& face, int points, int style, Rgb color, bool repaint);
+// A font size is given in points, or, when negative, in twips (-200 is 10 points, a half point
+// rounding to the even one). A size that comes to less than 1 or more than kMaxPoints points is
+// refused: the call returns false and changes nothing.
+int PointsOfSize(int size);  // the size in points, 0 when refused
+bool SetTerDefaultFont(HWND w, const std::string& face, int size, int style, Rgb color, bool repaint);
 bool SetTerFont(HWND w, const std::string& face, bool repaint);
-bool SetTerPointSize(HWND w, int points, bool repaint);
+bool SetTerPointSize(HWND w, int size, bool repaint);
 bool SetTerColor(HWND w, Rgb color, bool repaint);
 bool SetTerCharStyle(HWND w, int style, bool on, bool repaint);
 bool SetTerParaFmt(HWND w, int flags, bool set, bool repaint);

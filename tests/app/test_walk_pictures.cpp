@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -41,12 +42,14 @@
 #include "platform/presenter/word_document.h"
 #include "platform/runtime/text.h"
 #include "platform/system/drives.h"
+#include "platform/system/machine.h"
 #include "platform/system/regstore.h"
 #include "platform/word/control.h"
 #include "tests/app/walk_support.h"
 #include "tests/data/pages/walks_support.h"
 #include "tests/design/mergewalks_support.h"
 #include "tests/platform/presenter/presenter_test_support.h"
+#include "tests/support/reset_all.h"
 
 namespace {
 
@@ -102,9 +105,19 @@ testsupport::DesignedPlaces Design(const forms::Form& form) {
     return design;
 }
 
-// The pictures in the editors' text (the bar-code line of the label) are drawn: each line that
-// holds one shows bars, dark pixels inside the line (its edges, where cell outlines run, aside).
-void ExpectTextPicturesDrawn(const forms::Form& form, const QImage& page) {
+// One laid-out line of an editor on the form: its characters, and its place in the page's
+// picture (the editor's width inside its border).
+struct EditorLine {
+    const ter::TerControl* editor;
+    int index;
+    std::string chars;
+    QRect place;
+    bool plain;  // text of its own, not in a label's cell (which the view draws on its sheet),
+                 // and shown whole
+};
+
+std::vector<EditorLine> EditorLines(const forms::Form& form) {
+    std::vector<EditorLine> lines;
     for (forms::Control* c : form.Controls()) {
         auto* editor = dynamic_cast<ter::TerControl*>(c);
         QWidget* view = editor && editor->Visible() ? present::WidgetOf(*editor) : nullptr;
@@ -112,22 +125,50 @@ void ExpectTextPicturesDrawn(const forms::Form& form, const QImage& page) {
         const ter::Editor& kit = editor->Kit();
         const double scale = (kit.zoom > 0 ? kit.zoom : 100) / 100.0 / 15;
         const std::vector<ter::LineBox> boxes = kit.Layout();
-        const QPoint origin = view->mapTo(present::ClientOf(form), QPoint(1, 1));  // inside the border
+        const QRect inside(view->mapTo(present::ClientOf(form), QPoint(1, 1)), view->size() - QSize(2, 2));
+        const QRect shown(
+            view->mapTo(present::ClientOf(form), view->visibleRegion().boundingRect().topLeft()),
+            view->visibleRegion().boundingRect().size());
         for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
-            bool picture = false;
-            for (int i = kit.doc.LineStart(l); i < kit.doc.LineEnd(l); ++i)
-                picture |= kit.doc.At(i).c == ter::kPictureChar;
-            if (!picture) continue;
+            std::string chars;
+            for (int i = kit.doc.LineStart(l); i < kit.doc.LineEnd(l); ++i) chars += kit.doc.At(i).c;
             const ter::LineBox& b = boxes[static_cast<std::size_t>(l)];
-            const QRect line(origin.x(), origin.y() + static_cast<int>(b.y * scale) + 2, view->width() - 2,
-                             static_cast<int>(b.height * scale) - 4);
-            int dark = 0;
-            for (int y = line.top(); y <= line.bottom(); ++y) {
-                for (int x = line.left(); x <= line.right(); ++x)
-                    dark += page.rect().contains(x, y) && qGray(page.pixel(x, y)) < 100;
-            }
-            EXPECT_GT(dark, 20) << c->FullName() << ": the picture of line " << l << " is not drawn";
+            const QRect place(inside.x(), inside.y() + static_cast<int>(b.y * scale), inside.width(),
+                              static_cast<int>(b.height * scale));
+            const bool plain =
+                kit.doc.TableAt(kit.doc.LineStart(l)) < 0 && inside.contains(place) && shown.contains(place);
+            lines.push_back({editor, l, chars, place, plain});
         }
+    }
+    return lines;
+}
+
+// The pictures in the editors' text (the bar-code line of the label) are drawn: each line that
+// holds one shows bars, dark pixels inside the line (its edges, where cell outlines run, aside).
+void ExpectTextPicturesDrawn(const forms::Form& form, const QImage& page) {
+    for (const EditorLine& line : EditorLines(form)) {
+        if (line.chars.find(ter::kPictureChar) == std::string::npos) continue;
+        const QRect bars = line.place.adjusted(0, 2, 0, -2);
+        int dark = 0;
+        for (int y = bars.top(); y <= bars.bottom(); ++y) {
+            for (int x = bars.left(); x <= bars.right(); ++x)
+                dark += page.rect().contains(x, y) && qGray(page.pixel(x, y)) < 100;
+        }
+        EXPECT_GT(dark, 20) << line.editor->FullName() << ": the picture of line " << line.index
+                            << " is not drawn";
+    }
+}
+
+// The editors' text stands in a size a person can read: each plain line that holds letters or
+// digits shows ink at least 4 pixels high (text of a size the window cannot draw came out one
+// pixel high).
+void ExpectEditorTextReadable(const forms::Form& form, const QImage& page) {
+    for (const EditorLine& line : EditorLines(form)) {
+        const bool words = std::any_of(line.chars.begin(), line.chars.end(),
+                                       [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); });
+        if (!words || !line.plain) continue;
+        EXPECT_GE(testsupport::InkIn(page, line.place).height(), 4)
+            << line.editor->FullName() << ": the text of line " << line.index << " is not readable";
     }
 }
 
@@ -214,11 +255,10 @@ private:
     std::set<std::string> seen_;
 };
 
-// Replays the script (from the source tree's top) from the program's start, grabbing and
-// checking each form at its stop into pictures/<road>.
-Grabbed WalkAndGrab(const std::string& script, const std::string& road) {
+// Replays the script's text (UTF-8) from the program's start, grabbing and checking each form at
+// its stop into pictures/<road>.
+Grabbed WalkTextAndGrab(const std::string& text, const std::string& road) {
     Grabbed grabbed;
-    const std::string text = testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/" + script);
     const op::ParsedScript parsed = op::ParseScript(rt::FromUtf8(text));
     EXPECT_FALSE(parsed.error);
     if (parsed.error) return grabbed;
@@ -253,6 +293,7 @@ Grabbed WalkAndGrab(const std::string& script, const std::string& road) {
             testsupport::ExpectControlsInsideTheirContainers(*form);
             testsupport::ExpectToolsWhole(*form);
             ExpectTextPicturesDrawn(*form, picture);
+            ExpectEditorTextReadable(*form, picture);
             ExpectSampleLabelWhite(*form, picture);
             ExpectFieldCaptionsLevel(*form, picture);
             testsupport::ExpectButtonRowsApart(*form);
@@ -264,6 +305,11 @@ Grabbed WalkAndGrab(const std::string& script, const std::string& road) {
     EXPECT_TRUE(result.ok) << rt::ToUtf8(result.Describe());
     grabbed.ok = result.ok;
     return grabbed;
+}
+
+// The same for a script file, from the source tree's top.
+Grabbed WalkAndGrab(const std::string& script, const std::string& road) {
+    return WalkTextAndGrab(testsupport::ReadHostFile(std::string(KELTO_SOURCE_DIR) + "/" + script), road);
 }
 
 // The walks' fixtures with the live window on.
@@ -552,6 +598,32 @@ INSTANTIATE_TEST_SUITE_P(
                          {"frm04", "frmUseAB", "frmSelTable", "frm16", "frmFind", "frm05", "frm08", "frm09"}},
                     Road{"comma-preview", "tests/data/pages/walks/comma_preview.txt", {"frm05", "frmMsg"}}),
     RoadName);
+
+// A later run on the same machine brings back the field layout of the run before, and its first
+// showing of the field layout page shows it (pictures/layout-again/frm05.png).
+using DataPictures = Pictures<datawalks::DataWalkTest>;
+TEST_F(DataPictures, TheFieldLayoutPageShowsTheLayoutOfTheRunBefore) {
+    const std::string toLayout =
+        "expect page frm01\nclick frm01.cmdNext\nchoose frm02.List1 \"KP-1030\"\nclick frm02.cmdNext\n"
+        "click frm03.opt(0)\nclick frm03.cmdNext\nexpect page frm04\nclick frm04.cmdOpen\n"
+        "file \"C:\\Data\\people.csv\"\nclick frm04.cmdNext\nexpect page frm05\n";
+    const std::string quit = ".cmdCancel\nanswer Yes \"Do you want to quit\"\nexpect ended\n";
+    ASSERT_TRUE(WalkTextAndGrab(toLayout +
+                                    "choose frm05.List1 \"Name\"\nclick frm05.cmdInsFld\nclick frm05.cmdNL\n"
+                                    "choose frm05.List1 \"Home_Town\"\nclick frm05.cmdInsFld\n"
+                                    "click frm05.cmdNext\nexpect page frm06\nclick frm06" +
+                                    quit,
+                                "layout-first-run")
+                    .ok);
+    // A new process on the same machine: the program's state forgotten, the machine read anew.
+    present::Stop();
+    kelto::ResetAllState();
+    forms::ResetFormsState();
+    sys::MachineClose();
+    testsupport::OpenMachineWithWord(prefix(), 0.05);
+    present::Start();
+    ASSERT_TRUE(WalkTextAndGrab(toLayout + "click frm05" + quit, "layout-again").ok);
+}
 
 // The roads that merge addresses with a POSTNET bar code.
 using MergeRoads = RoadPictures<mergewalks::MergeWalkTest>;

@@ -65,7 +65,49 @@ TEST_F(FieldPagesTest, LayoutLoadsWithoutTheFieldsTheSourceLacksAndNextStoresIt)
 
     Walk("click frm05.cmdNext\nexpect page frm06\n", false);
     EXPECT_EQ(Setting("Merge Fields"), F("Name") + "\r\n ");
-    EXPECT_EQ(ReadDataFile("KeltoWz2.DAT"), "");  // also when the layout did not change
+    EXPECT_EQ(ReadDataFile("KeltoWz2.DAT"), "");  // the fields the source lacks were dropped
+}
+
+// Shown again, the page shows the remembered layout in the label's size, and what is inserted
+// and typed after it in the same: the editor holds no other size.
+TEST_F(FieldPagesTest, ARememberedLayoutAndWhatFollowsItStandInTheLabelsSize) {
+    const std::string role = SettingsKey + "Fonts\\Label";
+    RegSetString(sys::HKEY_CURRENT_USER, role, "", "Book Antiqua");
+    RegSetString(sys::HKEY_CURRENT_USER, role, "Size", "11");
+    WriteProgramSetting("Merge Fields", (F("Name") + "\r\n" + F("City")).c_str());
+    ShowPage(PageId::frm05);
+    ter::SetTerCursorPos(layoutPage().TER.hWnd(), 1, 6, true);
+    Walk("choose frm05.List1 \"Zip\"\nclick frm05.cmdInsFld\ntype \" x\"\n", false);
+    EXPECT_EQ(EditorLayout(), F("Name") + "\r\n" + F("City") + F("Zip") + " x");
+    const ter::Model& doc = layoutPage().TER.Kit().doc;
+    for (int pos = 0; pos < doc.Size(); ++pos) {
+        SCOPED_TRACE(pos);
+        EXPECT_EQ(doc.Font(doc.At(pos).font).face, "Book Antiqua");
+        EXPECT_EQ(doc.Font(doc.At(pos).font).points, 11);
+    }
+}
+
+// The one-label page's formatted label is made from the layout stored before: leaving the page
+// with that layout unchanged keeps it, a changed layout drops it, so that it is made anew.
+TEST_F(FieldPagesTest, LeavingWithTheLayoutUnchangedKeepsTheFormattedLabel) {
+    struct Case {
+        const char* walk;
+        bool kept;
+    } cases[] = {
+        {"click frm05.cmdNext\nexpect page frm06\n", true},
+        {"click frm05.cmdBack\nexpect page frm04\n", true},
+        {"click frm05.cmdNL\nclick frm05.cmdNext\nexpect page frm06\n", false},
+        {"click frm05.cmdInsFld\nclick frm05.cmdBack\nexpect page frm04\n", false},
+        {"click frm05.cmdClearAll\nclick frm05.cmdNext\nexpect page frm06\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.walk);
+        WriteProgramSetting("Merge Fields", (F("Name") + "\r\n" + F("City")).c_str());
+        WriteDataFile("KeltoWz2.DAT", "formatted label");
+        ShowPage(PageId::frm05);
+        Walk(c.walk, false);
+        EXPECT_EQ(ReadDataFile("KeltoWz2.DAT"), c.kept ? "formatted label" : "");
+    }
 }
 
 TEST_F(FieldPagesTest, InsertFieldNewLineAndBackStoreTheLayoutWithoutItsFinalLineBreak) {

@@ -40,7 +40,11 @@ bool InstalledDataBuilt() { return std::filesystem::exists(InstalledData() + "/p
 void InstallMachineWithWord(const std::string& prefix, double secondsPerEvent) {
     std::vector<std::string> report;
     ASSERT_TRUE(inst::InstallMachine(prefix, InstalledData(), report)) << report.back();
-    sys::MachineOpen(prefix);  // the installer closes the machine it laid out
+    OpenMachineWithWord(prefix, secondsPerEvent);  // the installer closes the machine it laid out
+}
+
+void OpenMachineWithWord(const std::string& prefix, double secondsPerEvent) {
+    sys::MachineOpen(prefix);
     sys::UseFakeClock(sys::kFakeClockStart, secondsPerEvent);
     sys::SetAppExeName("KeltoWiz");
     word::RegisterWordProgram();

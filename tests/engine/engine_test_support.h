@@ -28,5 +28,8 @@ bool InstalledDataBuilt();
 // named KeltoWiz, a fake clock of secondsPerEvent a DoEvents, the word processor in the program
 // table. Call it only when InstalledDataBuilt(); a failed install is a fatal test failure.
 void InstallMachineWithWord(const std::string& prefix, double secondsPerEvent);
+// Opens the machine laid out in prefix as InstallMachineWithWord leaves it; after
+// sys::MachineClose, a later run of the program on the same machine.
+void OpenMachineWithWord(const std::string& prefix, double secondsPerEvent);
 
 }  // namespace testsupport

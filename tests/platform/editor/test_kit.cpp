@@ -236,6 +236,36 @@ TEST_F(EditorTest, PendingFormatSurvivesOnAnEmptyParagraphOnly) {
     EXPECT_EQ(points, 10);
 }
 
+// A size is points, or twips when negative; a size the kit cannot take changes nothing, so no
+// character ever stands in 0 points or below.
+TEST_F(EditorTest, FontSizesArePointsOrNegativeTwipsAndOthersAreRefused) {
+    Form();
+    HWND w = W(0);
+    auto points = [this](int pos) { return Kit().doc.Font(Kit().doc.At(pos).font).points; };
+    struct Case {
+        int size, points;  // points 0: refused
+    } cases[] = {
+        {10, 10},       {-200, 10}, {-210, 10}, {-230, 12}, {-30, 2},    {1638, 1638},
+        {-32760, 1638}, {0, 0},     {-9, 0},    {1639, 0},  {-32780, 0}, {std::numeric_limits<int>::min(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(PointsOfSize(c.size), c.points);
+        SetTerDefaultFont(w, "Arial", 7, 0, 0, true);
+        InsertTerText(w, "ab", true);
+        EXPECT_EQ(SetTerDefaultFont(w, "Arial", c.size, 0, 0, true), c.points != 0);
+        EXPECT_EQ(Kit().defaultFont.points, c.points != 0 ? c.points : 7);
+        // The size of a selection.
+        SetTerPointSize(w, 9, true);  // nothing selected: only what is typed next
+        SelectTerText(w, 0, 0, 0, 1, true);
+        SetTerPointSize(w, 5, true);
+        EXPECT_EQ(SetTerPointSize(w, c.size, true), c.points != 0);
+        EXPECT_EQ(points(0), c.points != 0 ? c.points : 5);
+        TerCommand(w, kCmdSelectAll);
+        TerCommand(w, kCmdDelete);
+    }
+}
+
 TEST_F(EditorTest, ProtectionLockAndUndo) {
     Form();
     HWND w = W(0);
