@@ -1,6 +1,7 @@
 #include "platform/forms/controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/forms/form.h"
 #include "platform/forms/internal.h"
@@ -354,7 +355,36 @@ void TextBox::SetSelText(const std::string& text) {
     RaiseChange();
 }
 
-void TextBox::UserClick(int button, int shift, float x, float y) { Control::UserClick(button, shift, x, y); }
+void TextBox::UserClick(int button, int shift, float x, float y) {
+    // The left button puts the caret where it is pressed, after the focus has come (a selection
+    // that GotFocus made gives way to it), before the mouse events.
+    if (button == vbLeftButton && !MultiLine) {
+        EventScope scope;
+        if (!HasFocus()) MoveFocusTo(this);
+        if (HasFocus()) SetSelStart(CaretAt(x));
+    }
+    Control::UserClick(button, shift, x, y);
+}
+
+int TextBox::CaretAt(float x) const {
+    // The text starts inside the border and a pixel's margin; aligned in the room left there.
+    const float inset = static_cast<float>((BorderStyle != 0 ? 3 : 1) * kTwipsPerPixel);
+    const std::string& text = edit_.text;
+    const float room = Width - 2 * inset, whole = TextWidthTwips(Font, text);
+    float start = inset;
+    if (Alignment == vbRightJustify) start += std::max(0.0f, room - whole);
+    if (Alignment == vbCenter) start += std::max(0.0f, room - whole) / 2;
+    int nearest = 0;
+    float nearestGap = std::abs(start - x);
+    for (std::size_t i = 1; i <= text.size(); ++i) {
+        const float gap = std::abs(start + TextWidthTwips(Font, std::string_view(text).substr(0, i)) - x);
+        if (gap < nearestGap) {
+            nearest = static_cast<int>(i);
+            nearestGap = gap;
+        }
+    }
+    return nearest;
+}
 
 void TextBox::DefaultKeyDown(int keyCode, int shift) {
     if (EditKeyDown(edit_, keyCode, shift, Locked)) RaiseChange();

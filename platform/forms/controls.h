@@ -182,11 +182,17 @@ public:
 
     bool CanTakeFocus() const override { return true; }
     bool WantsEnter() const override { return false; }
+    // A click with the left button in a one-line box puts the caret at the character boundary
+    // nearest the point (CaretAt), as the platform's edit control does.
     void UserClick(int button, int shift, float x, float y) override;
     void DefaultKeyDown(int keyCode, int shift) override;
     void DefaultChar(int keyAscii) override;
     void AssignProps(const Control& from) override;
     void ScriptCaretToEnd() override { SetSelStart(static_cast<int>(Text().size())); }
+    // The character boundary of a one-line box's text nearest x (twips from the box's left
+    // edge), by the toolkit's text metrics: the text lies inside the border and a pixel's
+    // margin, placed by Alignment.
+    int CaretAt(float x) const;
 
 private:
     EditState edit_;

@@ -40,6 +40,40 @@ TEST_F(KeysFocus, EnterAndEscClickTheDefaultAndCancelButtons) {
     EXPECT_TRUE(dlg.Logged("cmd").empty());
 }
 
+// A click in a text box puts the caret at the character boundary nearest the point, also when
+// its GotFocus selected the text.
+TEST_F(KeysFocus, AClickInATextBoxPutsTheCaretNearestThePoint) {
+    // "Smith": advances of 7, 9, 3, 3 and 6 pixels, from 3 pixels in (border and margin); the box
+    // is 2000 twips wide.
+    dlg.txtName.SetText("Smith");
+    dlg.txtName.GotFocus = [&] {
+        dlg.txtName.SetSelStart(0);
+        dlg.txtName.SetSelLength(5);
+    };
+    struct Case {
+        const char* what;
+        int alignment;
+        float x;
+        int caret;
+    } cases[] = {
+        {"left of the text", forms::vbLeftJustify, 0, 0},
+        {"in the S, nearer its end", forms::vbLeftJustify, 8 * 15, 1},
+        {"in the i, nearer its start", forms::vbLeftJustify, 20 * 15, 2},
+        {"past the end", forms::vbLeftJustify, 1000, 5},
+        {"right aligned, left of the text", forms::vbRightJustify, 1500, 0},
+        {"right aligned, at its end", forms::vbRightJustify, 1950, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dlg.txtName.Alignment = c.alignment;
+        dlg.cmdOK.SetFocus();
+        forms::UserClick(dlg.txtName, c.x, 100);
+        EXPECT_EQ(forms::ActiveControl(), &dlg.txtName);
+        EXPECT_EQ(dlg.txtName.SelStart(), c.caret);
+        EXPECT_EQ(dlg.txtName.SelLength(), 0);
+    }
+}
+
 TEST_F(KeysFocus, TabMovesAlongTheTabOrderSkippingWhatCannotTakeTheFocus) {
     // Order: txtName, cmdOK, cmdCancel, chk, the selected option of the frame, lst, cbo, pic, vsb.
     dlg.opt(1).SetValue(true);
