@@ -220,7 +220,8 @@ Form::~Form() {
 void Form::Register(Control* control) {
     controls_.push_back(control);
     tabOrder_.push_back(control);
-    zorder_.push_back(control);
+    // A control made later lies in front of those made before it, as the designer stacks them.
+    zorder_.insert(zorder_.begin(), control);
 }
 
 void Form::Unregister(Control* control) {

@@ -151,7 +151,8 @@ public:
         return dynamic_cast<T*>(FindControl(name, index));
     }
     const std::vector<Control*>& TabOrder() const { return tabOrder_; }
-    // The controls of one container (nullptr: the form itself), front first.
+    // The controls of one container (nullptr: the form itself), front first: a control made
+    // later lies in front of those made before it, until ZOrder moves it.
     std::vector<Control*> ZOrderOf(const Control* container) const;
     // Moves the focus to the next (or previous) control in tab order that can take it.
     void MoveFocus(bool backwards);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
@@ -255,27 +256,31 @@ using ByHand = testsupport::WithLiveWindow<Walks>;
 using WalkByHand = ByHand<walktest::WalkTest>;
 using DataWalkByHand = ByHand<datawalks::DataWalkTest>;
 
+// From the welcome page past the creation method page: the product typed into the product
+// page's box, the method's option clicked.
+std::vector<Act> ProductAndMethod(const char* product, int method) {
+    return {
+        ClickOn("frm01", "cmdNext"), {"frm02", "Text1", 0, [=] { TypeInto("frm02", "Text1", 0, product); }},
+        ClickOn("frm02", "cmdNext"), ClickOn("frm03", "opt", method),
+        ClickOn("frm03", "cmdNext"),
+    };
+}
+
 // From the welcome page to the one-label page of a sheet of identical labels (KP-1030), with the
 // label's two lines typed and the first of them selected.
 std::vector<Act> TwoLinesOnIdenticalLabels() {
-    return {
-        ClickOn("frm01", "cmdNext"),
-        {"frm02", "Text1", 0, [] { TypeInto("frm02", "Text1", 0, "KP-1030"); }},
-        ClickOn("frm02", "cmdNext"),
-        ClickOn("frm03", "opt", 3),
-        ClickOn("frm03", "cmdNext"),
-        {"frm06", "TER", 1,
-         [] {
-             QWidget* editor = Widget("frm06", "TER", 1);
-             ASSERT_NE(editor, nullptr);
-             QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
-             QTest::keyClicks(editor, "Kelto Pellaren");
-             QTest::keyClick(editor, Qt::Key_Return);
-             QTest::keyClicks(editor, "12 Harbour Street");
-             QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
-             QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
-         }},
-    };
+    std::vector<Act> acts = ProductAndMethod("KP-1030", 3);
+    acts.push_back({"frm06", "TER", 1, [] {
+                        QWidget* editor = Widget("frm06", "TER", 1);
+                        ASSERT_NE(editor, nullptr);
+                        QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+                        QTest::keyClicks(editor, "Kelto Pellaren");
+                        QTest::keyClick(editor, Qt::Key_Return);
+                        QTest::keyClicks(editor, "12 Harbour Street");
+                        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+                        QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+                    }});
+    return acts;
 }
 
 TEST_F(WalkByHand, IdenticalLabelsWithTheMouseAndKeys) {
@@ -327,24 +332,20 @@ TEST_F(WalkByHand, AfterPreviewTheFinishPageComesBackOverTheWordProcessor) {
 }
 
 TEST_F(DataWalkByHand, ACommaFileMergedWithAFieldLayoutWithTheMouseAndKeys) {
-    const std::vector<Act> acts = {
-        ClickOn("frm01", "cmdNext"),
-        {"frm02", "Text1", 0, [] { TypeInto("frm02", "Text1", 0, "KP-1030"); }},
-        ClickOn("frm02", "cmdNext"),
-        ClickOn("frm03", "opt", 0),
-        ClickOn("frm03", "cmdNext"),
-        ClickOn("frm04", "cmdOpen"),
-        {"", "", -1, [] { OpenInTheDialog(datawalks::kData, "people.csv", "csv"); }},
-        ClickOn("frm04", "cmdNext"),
-        {"frm05", "List1", -1, [] { ClickRow("frm05", "List1", 0); }},  // Name
-        ClickOn("frm05", "cmdInsFld"),
-        ClickOn("frm05", "cmdNL"),
-        {"frm05", "List1", -1, [] { ClickRow("frm05", "List1", 1); }},  // Home_Town
-        ClickOn("frm05", "cmdInsFld"),
-        ClickOn("frm05", "cmdNext"),
-        ClickOn("frm06", "cmdNext"),
-        ClickOn("frm07", "cmdDone"),
-    };
+    std::vector<Act> acts = ProductAndMethod("KP-1030", 0);
+    acts.insert(acts.end(), {
+                                ClickOn("frm04", "cmdOpen"),
+                                {"", "", -1, [] { OpenInTheDialog(datawalks::kData, "people.csv", "csv"); }},
+                                ClickOn("frm04", "cmdNext"),
+                                {"frm05", "List1", -1, [] { ClickRow("frm05", "List1", 0); }},  // Name
+                                ClickOn("frm05", "cmdInsFld"),
+                                ClickOn("frm05", "cmdNL"),
+                                {"frm05", "List1", -1, [] { ClickRow("frm05", "List1", 1); }},  // Home_Town
+                                ClickOn("frm05", "cmdInsFld"),
+                                ClickOn("frm05", "cmdNext"),
+                                ClickOn("frm06", "cmdNext"),
+                                ClickOn("frm07", "cmdDone"),
+                            });
     EXPECT_EQ(DoInTheWindow(acts), acts.size());
 
     // Every record merged: its name and town on the two lines of a label.
@@ -393,6 +394,92 @@ TEST_F(WalkByHand, SizesChosenFromTheListAndTypedIntoTheSizeBox) {
     const std::string rtf = KeptDocument();
     EXPECT_EQ(Count(rtf, "\\fs28 Kelto Pellaren\\par"), 30u);
     EXPECT_EQ(Count(rtf, "\\fs36 12 Harbour Street"), 30u);
+}
+
+// The number box of the sets-per-sheet page lies over the start of an option's caption: the
+// window shows the box there (its own drawing, the left half inside its frame, clear of the spin
+// button at its right end), holding the number the page holds; a point in it is the box's to
+// click. Returns that point (pixels of the page's client area).
+QPoint ExpectSetsBoxOnTop() {
+    forms::Form* page = forms::FindForm("frm13");
+    auto* box = page ? page->Find<forms::TextBox>("txtSets") : nullptr;
+    QWidget* client = page ? present::ClientOf(*page) : nullptr;
+    auto* view = box ? qobject_cast<QLineEdit*>(present::WidgetOf(*box)) : nullptr;
+    if (!client || !view) {
+        ADD_FAILURE() << "the sets page's box has no window";
+        return {};
+    }
+    EXPECT_FALSE(box->Text().empty());
+    EXPECT_EQ(view->text().toStdString(), box->Text());
+    const QRect left(3, 3, view->width() / 2 - 3, view->height() - 6);  // its frame aside
+    const QPoint corner = view->mapTo(client, QPoint(0, 0));
+    const QImage shown = testsupport::GrabClient(*page).copy(left.translated(corner));
+    const QImage own = view->grab(left).toImage();
+    EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == own.convertToFormat(QImage::Format_RGB32))
+        << "the box is not drawn over what it lies on";
+    const QPoint middle = corner + left.center();
+    QWidget* top = client->childAt(middle);
+    EXPECT_TRUE(top == view || view->isAncestorOf(top))
+        << "a click there goes to " << (top ? top->metaObject()->className() : "nothing");
+    return middle;
+}
+
+// Several entries (two, on business cards: at most five sets) and the sets page, where the box
+// shows its number whenever the page comes; the person chooses a number of sets and an order,
+// clicks into the box where it is drawn, and types 3 over the number there: three sets on the
+// sheet.
+TEST_F(WalkByHand, TheNumberOfSetsIsSeenAndTypedInItsBox) {
+    auto typeEntry = [](int index, const char* text) {
+        return Act{"frm12", "TER", index, [=] {
+                       QWidget* editor = Widget("frm12", "TER", index);
+                       ASSERT_NE(editor, nullptr);
+                       QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+                       QTest::keyClicks(editor, text);
+                   }};
+    };
+    auto onSetsPage = [](std::function<void()> look) { return Act{"frm13", "cmdNext", -1, std::move(look)}; };
+    const Act showsThree = onSetsPage([] {
+        EXPECT_EQ(forms::FindForm("frm13")->Find<forms::TextBox>("txtSets")->Text(), "3");
+        ExpectSetsBoxOnTop();
+    });
+    std::vector<Act> acts = ProductAndMethod("KP-3371", 4);
+    acts.insert(acts.end(), {
+                                typeEntry(0, "Kilo"),
+                                typeEntry(1, "Lima"),
+                                ClickOn("frm12", "cmdNext"),
+                                // As many as fit at first: the box shows the five, greyed.
+                                onSetsPage([] { ExpectSetsBoxOnTop(); }),
+                                ClickOn("frm13", "opt", 0),
+                                ClickOn("frm13", "optOrder", 0),  // the focus leaves the box
+                                {"frm13", "txtSets", -1,
+                                 [] {
+                                     ASSERT_EQ(forms::ActiveControl()->FullName(), "frm13.optOrder(0)");
+                                     const QPoint at = ExpectSetsBoxOnTop();
+                                     QWidget* client = present::ClientOf(*forms::FindForm("frm13"));
+                                     QWidget* top = client->childAt(at);
+                                     ASSERT_NE(top, nullptr);
+                                     QTest::mouseClick(top, Qt::LeftButton, {}, top->mapFrom(client, at));
+                                 }},
+                                {"frm13", "txtSets", -1,
+                                 [] {
+                                     const forms::Control* focus = forms::ActiveControl();
+                                     EXPECT_EQ(focus ? focus->FullName() : "nothing", "frm13.txtSets");
+                                     QWidget* box = Widget("frm13", "txtSets");
+                                     QTest::keyClick(box, Qt::Key_Backspace);
+                                     QTest::keyClicks(box, "3");
+                                 }},
+                                showsThree,
+                                ClickOn("frm13", "cmdBack"),
+                                ClickOn("frm12", "cmdNext"),
+                                showsThree,
+                                ClickOn("frm13", "cmdNext"),
+                                ClickOn("frm07", "cmdDone"),
+                            });
+    EXPECT_EQ(DoInTheWindow(acts), acts.size());
+
+    const std::string rtf = KeptDocument();
+    EXPECT_EQ(Count(rtf, "Kilo"), 3u);
+    EXPECT_EQ(Count(rtf, "Lima"), 3u);
 }
 
 }  // namespace

@@ -317,6 +317,59 @@ TEST_F(PresenterTest, ControlsLoadedAtRunTimeGetTheirWidgetsAndLoseThemWhenUnloa
     EXPECT_EQ(present::WidgetOf(form.fraSize)->findChildren<QAbstractButton*>().size(), 2);
 }
 
+// A control that lies over another of its container (a box over the start of an option's
+// caption, the caption's blanks making room for it) is drawn over it when it was made after it,
+// as the designer stacks them, and takes the clicks there; ZOrder moves it behind and in front.
+TEST_F(PresenterTest, AControlMadeLaterLiesOverTheOneBeforeItAndTakesItsClicks) {
+    forms::TextBox over(&form, "txtOver", &form.fraSize);
+    over.Move(300, 270, 600, 315);
+    over.SetText("7");
+    form.optSize(0).SetCaption("            Small");
+    form.Show();
+    Settle();
+    QWidget* client = present::ClientOf(form);
+    QWidget* box = present::WidgetOf(over);
+    QWidget* option = present::WidgetOf(form.optSize(0));
+    ASSERT_TRUE(client && box && option);
+    const QPoint inBox = box->mapTo(client, box->rect().center());
+    ASSERT_TRUE(option->geometry().contains(option->parentWidget()->mapFrom(client, inBox)));
+    // Which of the two is on top at a point, and whether the page shows its own drawing there
+    // (a strip across the point).
+    auto shownAt = [&](QPoint p) {
+        QWidget* w = client->childAt(p);
+        return w == box ? "box" : w == option ? "option" : "?";
+    };
+    auto drawnOnTop = [&](QPoint p) {
+        QWidget* top = client->childAt(p);
+        const QRect strip(p - QPoint(box->width() / 4, 2), QSize(box->width() / 2, 4));
+        const QImage own = top->grab(QRect(top->mapFrom(client, strip.topLeft()), strip.size())).toImage();
+        return Grab(form).copy(strip).convertToFormat(QImage::Format_RGB32) ==
+               own.convertToFormat(QImage::Format_RGB32);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> order;
+        const char* top;
+        const char* focus;  // after a click at the point
+    } cases[] = {
+        {"made after the option", [] {}, "box", "frmEvery.txtOver"},
+        {"sent behind it", [&] { over.ZOrder(1); }, "option", "frmEvery.optSize(0)"},
+        {"brought in front again", [&] { over.ZOrder(0); }, "box", "frmEvery.txtOver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.cmd(0).SetFocus();
+        c.order();
+        Settle();
+        ASSERT_STREQ(shownAt(inBox), c.top);
+        EXPECT_TRUE(drawnOnTop(inBox));
+        QWidget* top = client->childAt(inBox);
+        QtClick(top, top->mapFrom(client, inBox));
+        Settle();
+        EXPECT_EQ(forms::ActiveControl()->FullName(), c.focus);
+    }
+}
+
 // A person's input through the window reaches the model as the same events, in the same order,
 // as the toolkit's own input functions give them headless.
 TEST_F(PresenterTest, InputThroughTheWindowGivesTheEventsOfTheHeadlessInput) {
