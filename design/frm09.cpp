@@ -55,6 +55,8 @@ std::string SampleCaption(const std::string& filled) {
 
 frm09::frm09() : WizardPage("frm09") {
     PlaceForwardAndCancel(cmdNext, cmdCancel);
+    // The question stands in the frame, under the sample.
+    lbl[2].SetContainer(&Frame1);
     PlaceControls(*this, kPlaces);
     lbl[1].SetVisible(false);
     lblRecord.BorderStyle = 1;
