@@ -109,7 +109,7 @@ bool Run(OpenFileName& ofn, bool save) {
         }
         if (!typed.refusal.empty()) {
             ++refusals;
-            q.text = typed.refusal;
+            q.text = a.value;
             q.fields["warning"] = typed.refusal;
             continue;
         }

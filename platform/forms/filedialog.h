@@ -14,7 +14,8 @@
 //   with OFN_OVERWRITEPROMPT asks (a message box, Yes/No, No the default) before an existing
 //   file is chosen;
 //   an Open with OFN_CREATEPROMPT asks before a missing one is. A refused name makes the dialog
-//   ask again, its text then the dialog's warning (also its field "warning");
+//   ask again with the dialog's warning in its field "warning", its text still the name as
+//   typed, for the person to mend;
 // - a path longer than the buffer (maxFile - 1 characters) makes the call fail with
 //   FNERR_BUFFERTOOSMALL.
 // Without OFN_NOCHANGEDIR the chosen file's folder becomes the current folder, as the dialog does.

@@ -174,6 +174,15 @@ public:
         });
     }
 
+    // The text of the File name box.
+    QString TypedName() const {
+        auto* edit = findChild<QLineEdit*>("fileNameEdit");
+        return edit ? edit->text() : QString();
+    }
+    void SetTypedName(const QString& name) {
+        if (auto* edit = findChild<QLineEdit*>("fileNameEdit")) edit->setText(name);
+    }
+
     void accept() override {
         typed_.clear();
         auto* edit = findChild<QLineEdit*>("fileNameEdit");
@@ -252,17 +261,21 @@ op::Answer AskFile(const op::Shown& q, bool save) {
     // Folders of earlier dialogs (the host's settings) are not the program's.
     dialog.setHistory({});
     // Asked again after a refused name: the dialog's warning first, as the system's dialog
-    // shows it. Else the initial name, which may carry its folder: the dialog starts there.
-    // The folder the dialog was left in, where it comes again after a refused name.
-    static QString left;
+    // shows it, then the dialog in the folder it was left in with the name as the person typed
+    // it, to be mended. Else the initial name, which may carry its folder: the dialog starts there.
+    // The folder the dialog was left in, what its name box held and the answer it gave.
+    static QString left, leftName;
+    static std::string answered;
     std::string name = q.text;
-    QString start;
+    QString start, refusedName;
     if (const std::string warning = Field(q, "warning"); !warning.empty()) {
         op::Shown refused;
         refused.title = q.title;
         refused.text = warning;
         refused.icon = forms::vbExclamation;
         AskMessage(refused, {forms::vbOK});
+        // The toolkit gives back the answer; the box held it as typed when it came from here.
+        refusedName = answered == name && !leftName.isEmpty() ? leftName : ToQString(name);
         name.clear();
         start = left;
     }
@@ -293,10 +306,13 @@ op::Answer AskFile(const op::Shown& q, bool save) {
     if (!name.empty()) dialog.selectFile(ToQString(name));
     ShowProgramNames(dialog);
     dialog.OfferTypedNames();
+    if (!refusedName.isEmpty()) dialog.SetTypedName(refusedName);
     GiveDialogLook(&dialog);
     op::Answer a;
     const int done = dialog.exec();
     left = dialog.directory().absolutePath();
+    leftName = dialog.TypedName();
+    answered.clear();
     a.result = forms::vbCancel;
     if (done != QDialog::Accepted) return a;
     if (!dialog.Typed().empty()) {
@@ -311,6 +327,7 @@ op::Answer AskFile(const op::Shown& q, bool save) {
         }
     }
     a.result = forms::vbOK;
+    answered = a.value;
     return a;
 }
 

@@ -17,8 +17,9 @@ namespace present {
 //   (forms::TypedPath: "Z:\home", "C:/Data/a.csv", "Sub\a.csv"); a folder is gone into. One
 //   that starts with "/" or "~" is the host's, as before. The toolkit checks the name afterwards
 //   as the system's dialog does (its own overwrite and create prompts); a name it refused comes
-//   back as the dialog's warning, shown before the dialog opens again; a host file the program
-//   cannot name is said at once;
+//   back as the dialog's warning, shown before the dialog opens again in the folder it was left
+//   in, the name still in its File name box as it was typed; a host file the program cannot
+//   name is said at once;
 // - "PopupMenu": the menu's items at the pointer;
 // - "Input" (a modal form waits for the person): sleeps in Qt's wait until the person acts
 //   and answers op::kInputQueued; with no window to act on, the form is closed as by its

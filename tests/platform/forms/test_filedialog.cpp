@@ -42,8 +42,11 @@ TEST_F(FileDialog, OpenShowsItsSettingsAndChecksTheChosenFile) {
     EXPECT_EQ(shown[0].fields.at("filter"), "Text files|*.txt;*.csv|All files|*.*");
     EXPECT_EQ(shown[0].fields.at("initialDir"), "C:\\Data");
     EXPECT_EQ(shown[0].fields.at("flags"), "0x1804");
-    EXPECT_NE(shown[1].text.find("C:\\Data\\missing.csv\r\nFile not found."), std::string::npos)
-        << shown[1].text;
+    // Asked again with the warning, the name still as it was typed.
+    EXPECT_NE(shown[1].fields.at("warning").find("C:\\Data\\missing.csv\r\nFile not found."),
+              std::string::npos)
+        << shown[1].fields.at("warning");
+    EXPECT_EQ(shown[1].text, "missing.csv");
     // The dialog moved the current folder to the file's folder.
     EXPECT_EQ(sys::CurrentFolder(), "C:\\Data\\");
 }
@@ -75,7 +78,8 @@ TEST_F(FileDialog, SaveAddsTheDefaultExtensionAndAsksBeforeReplacing) {
     const auto& shown = op::History();
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0].title, "Save the list");
-    EXPECT_NE(shown[1].text.find("Path does not exist"), std::string::npos);
+    EXPECT_NE(shown[1].fields.at("warning").find("Path does not exist"), std::string::npos);
+    EXPECT_EQ(shown[1].text, "C:\\Nowhere\\a");
     EXPECT_EQ(shown[2].kind, "MsgBox");
     EXPECT_EQ(shown[2].buttons, forms::vbYesNo);
     EXPECT_EQ(shown[2].defaultButton, 2) << "Enter keeps the file";

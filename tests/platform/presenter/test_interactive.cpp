@@ -180,14 +180,21 @@ TEST_F(InteractiveTest, FileDialogsStartWhereTheProgramAsksOverTheMachinesDrives
 }
 
 // A name with its folder (here on Z:, outside the C: drive) starts the dialog in that folder; a
-// name the dialog refuses shows its warning before the dialog comes again.
+// name the dialog refuses shows its warning before the dialog comes again, in the same folder
+// with the name still typed in its box.
 TEST_F(InteractiveTest, FileDialogsStartInTheNamesFolderAndWarnOfARefusedName) {
     const std::filesystem::path outside =
         std::filesystem::path(sys::ResolvePath("C:\\")).parent_path().parent_path();
     std::ofstream(outside / "outside.csv") << "a,b\r\n";
     const std::string folder = sys::ProgramPath(outside.string());
     ASSERT_EQ(folder.substr(0, 3), "Z:\\");
-    QString directory, selected, warning;
+    QString directory, selected, warning, againIn, kept;
+    auto warned = [&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        warning = box->text();
+        box->accept();
+    };
     WhenShownInTurn({
         [&](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
@@ -198,15 +205,12 @@ TEST_F(InteractiveTest, FileDialogsStartInTheNamesFolderAndWarnOfARefusedName) {
             d->findChild<QLineEdit*>("fileNameEdit")->setText("missing.csv");
             static_cast<QDialog*>(d)->done(QDialog::Accepted);
         },
-        [&](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            ASSERT_NE(box, nullptr);
-            warning = box->text();
-            box->accept();
-        },
+        warned,
         [&](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
             ASSERT_NE(d, nullptr);
+            againIn = d->directory().absolutePath();
+            kept = d->findChild<QLineEdit*>("fileNameEdit")->text();
             d->findChild<QLineEdit*>("fileNameEdit")->setText("outside.csv");
             QMetaObject::invokeMethod(d, "accept");
         },
@@ -221,6 +225,31 @@ TEST_F(InteractiveTest, FileDialogsStartInTheNamesFolderAndWarnOfARefusedName) {
     EXPECT_EQ(QFileInfo(selected).fileName(), "names.csv");
     EXPECT_TRUE(warning.contains("missing.csv")) << warning.toStdString();
     EXPECT_TRUE(warning.contains("File not found.")) << warning.toStdString();
+    EXPECT_EQ(QDir::cleanPath(againIn), QDir::cleanPath(directory));
+    EXPECT_EQ(kept, "missing.csv");
+
+    // A whole path typed into Save As, its folder missing: the path stays as typed.
+    WhenShownInTurn({
+        [](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            d->findChild<QLineEdit*>("fileNameEdit")->setText("C:\\Nowhere\\list.doc");
+            QMetaObject::invokeMethod(d, "accept");
+        },
+        warned,
+        [&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            kept = d->findChild<QLineEdit*>("fileNameEdit")->text();
+            d->reject();
+        },
+    });
+    forms::OpenFileName save;
+    save.initialDir = "C:\\Lists";
+    save.flags = forms::OFN_PATHMUSTEXIST;
+    EXPECT_FALSE(forms::GetSaveFileName(save));
+    EXPECT_TRUE(warning.contains("Path does not exist.")) << warning.toStdString();
+    EXPECT_EQ(kept, "C:\\Nowhere\\list.doc");
 }
 
 // Names typed into the file dialogs are the program's paths, as the dialog shows its folders: a
