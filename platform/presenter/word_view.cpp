@@ -3,6 +3,8 @@
 // word_document.h and drawn on its sheets (text, fonts, alignment, tables as grids of cells,
 // fields), scrolled in the window. It follows the active document: a new document, a merge's
 // result, text typed into it. Its close box closes the word processor, unless it is locked.
+#include <unistd.h>
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -11,7 +13,12 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "platform/presenter/internal.h"
 #include "platform/presenter/presenter.h"
@@ -100,10 +107,88 @@ private:
 
 std::unique_ptr<WordView> g_word;
 
+// The preview's processes each lead a process group of their own: LibreOffice's launcher
+// starts the office suite as its child and, killed, leaves it running on its own, still writing
+// the PDF and its profile.
+void StartInOwnGroup(QProcess* process, const QString& program, const QStringList& arguments) {
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    process->start(program, arguments);
+}
+
+// Stops a process started by StartInOwnGroup with all it started, and waits (a little) until
+// none of them is left.
+void StopGroup(QProcess* process) {
+    const qint64 group = process->processId();
+    if (group <= 0) return;
+    ::kill(static_cast<pid_t>(-group), SIGKILL);
+    process->waitForFinished(5000);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (::kill(static_cast<pid_t>(-group), 0) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// Removes a host folder with all it holds, also what its owner may not write (a folder without
+// write permission keeps its files otherwise); true when it is gone.
+bool RemoveTree(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code ignored;
+        if (it->is_directory(ignored) && !it->is_symlink(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(root, ec);
+    return !fs::exists(root, ec) && !ec;
+}
+
+// Work folders that could not be removed when they were done with: tried again when the
+// window stops and when the process ends.
+std::vector<std::filesystem::path>& LeftFolders() {
+    static std::vector<std::filesystem::path> left;
+    return left;
+}
+
+void RemoveLeftFolders() {
+    std::erase_if(LeftFolders(), [](const std::filesystem::path& folder) { return RemoveTree(folder); });
+}
+
+// The preview's work folder, keltowiz-XXXXXX in the host's temporary folder: the document,
+// LibreOffice's private profile, the PDF and the pages' pictures. Remove takes it with all it
+// holds; what cannot go yet is left to RemoveLeftFolders.
+class WorkFolder {
+public:
+    WorkFolder() : dir_(QDir::tempPath() + QStringLiteral("/keltowiz-XXXXXX")) { dir_.setAutoRemove(false); }
+    ~WorkFolder() { Remove(); }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    bool isValid() const { return dir_.isValid(); }
+    QString path() const { return dir_.path(); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+    void Remove() {
+        if (!dir_.isValid() || removed_) return;
+        removed_ = true;
+        const std::filesystem::path folder = dir_.path().toStdString();
+        if (RemoveTree(folder)) return;
+        // The list is made before the exit handler is registered, so that it outlives the handler.
+        LeftFolders().push_back(folder);
+        static const bool atEnd = std::atexit(RemoveLeftFolders) == 0;
+        (void)atEnd;
+    }
+
+private:
+    QTemporaryDir dir_;
+    bool removed_ = false;
+};
+
 // The print preview: the document's pages as LibreOffice renders them (RTF to PDF in a private
 // profile, then each page to a picture by pdftoppm), made beside the program's loop by Qt's
-// processes. Until they are there, and without LibreOffice, it shows the simple view's sheets
-// at the same scale, with a line saying why.
+// processes in a work folder that goes once the pictures are read in, or with the preview when it
+// closes before (its processes stopped first). Until the pages are there, and without
+// LibreOffice, it shows the simple view's sheets at the same scale, with a line saying why.
 class PreviewView : public QWidget {
 public:
     explicit PreviewView(const std::string& rtf) : simple_(ReadSimpleDocument(rtf), 0.5, 16) {
@@ -140,25 +225,28 @@ public:
                     const QStringList names =
                         QDir(dir_.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
                     for (const QString& name : names) pages_.push_back(QImage(dir_.filePath(name)));
+                    dir_.Remove();
                     status_ = pages_.empty() ? QStringLiteral("The document has no pages.") : QString();
                     update();
                 });
-                pages->start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("48"),
-                                        QStringLiteral("preview.pdf"), QStringLiteral("page")});
+                StartInOwnGroup(pages, pdftoppm,
+                                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("48"),
+                                 QStringLiteral("preview.pdf"), QStringLiteral("page")});
             });
-        convert->start(
-            soffice,
+        StartInOwnGroup(
+            convert, soffice,
             {QStringLiteral("-env:UserInstallation=file://") + dir_.filePath(QStringLiteral("profile")),
              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
              QStringLiteral("--outdir"), dir_.path(), QStringLiteral("preview.rtf")});
     }
 
     ~PreviewView() override {
-        // A preview closed before its pages were made: LibreOffice stops.
+        // A preview closed before its pages were made: LibreOffice stops, then its folder goes.
         for (QProcess* process : findChildren<QProcess*>()) {
-            process->kill();
-            process->waitForFinished(5000);
+            QObject::disconnect(process, nullptr, this, nullptr);
+            StopGroup(process);
         }
+        dir_.Remove();
     }
 
     // The pages once made (empty until then).
@@ -184,12 +272,13 @@ protected:
 
 private:
     void Fail() {
+        dir_.Remove();
         status_ = QStringLiteral("LibreOffice could not render the document.");
         update();
     }
 
     DocumentSheets simple_;
-    QTemporaryDir dir_;
+    WorkFolder dir_;
     QString status_;
     std::vector<QImage> pages_;
 };
@@ -243,6 +332,7 @@ void SyncWordWindow() {
 void DropWordWindow() {
     g_word.reset();
     g_preview.reset();
+    RemoveLeftFolders();
 }
 
 QWidget* WordWindow() { return g_word.get(); }
