@@ -264,15 +264,7 @@ bool ReadRecordList(int fileNo, std::string& line, std::vector<FieldPair>& field
 
 }  // namespace
 
-std::string tdbListSeparator() {
-    std::string sep;
-    int n = sys::GetLocaleInfo(sys::LOCALE_USER_DEFAULT, sys::LOCALE_SLIST, sep, 3);
-    if (n == 0) return ",";
-    auto nul = sep.find('\0');
-    if (nul != std::string::npos) sep.resize(nul);
-    // An empty separator would split nothing; it is not a usable delimiter.
-    return sep.empty() ? "," : sep;
-}
+std::string tdbListSeparator() { return sys::ListSeparator(); }
 
 int tdbFileOpen(const std::string& sFile) {
     int fileNo = 0;

@@ -124,6 +124,14 @@ int GetLocaleInfo(std::uint32_t, std::uint32_t type, std::string& data, int buff
     return needed;
 }
 
+std::string ListSeparator() {
+    std::string sep;
+    if (GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SLIST, sep, 3) == 0) return ",";
+    if (const std::size_t nul = sep.find('\0'); nul != std::string::npos) sep.resize(nul);
+    // An empty separator would split nothing; it is not a usable delimiter.
+    return sep.empty() ? "," : sep;
+}
+
 std::string FormatShortDate(int year, int month, int day) {
     return FormatPicture(UserLocaleInfo(LOCALE_SSHORTDATE),
                          [&](char c, std::size_t count) -> std::optional<std::string> {

@@ -46,6 +46,9 @@ constexpr std::uint32_t LOCALE_STIMEFORMAT = 0x1003;
 int GetLocaleInfo(std::uint32_t locale, std::uint32_t type, std::string& data, int bufferChars);
 // The user's answer for one of the types above, whole ("" for an unknown type).
 std::string UserLocaleInfo(std::uint32_t type);
+// The list separator as the readers of delimited text files take it: the user's LOCALE_SLIST
+// asked with a buffer of three characters, so "," when it is empty or longer than two.
+std::string ListSeparator();
 
 // A date in the user's short date format and a time of day in the user's time format, as
 // GetDateFormat and GetTimeFormat write them. The pictures' elements: d dd (day), M MM

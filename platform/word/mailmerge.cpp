@@ -247,12 +247,15 @@ void MailMerge::UseAddressBook(const std::string& Type) {
     CheckOpen(*doc_);
     const std::string kind = rt::LCase(Type);
     MergeTable table;
-    if (auto it = AddressBooks().find(kind); it != AddressBooks().end())
+    if (auto it = AddressBooks().find(kind); it != AddressBooks().end()) {
         table = it->second;
-    else if (kind == "pab")
-        table = ReadMergeSource(AddressBookPath());  // a missing or unreadable book fails here
-    else
+    } else if (kind == "pab") {
+        // A mail program's comma export, whatever the machine's list separator; a missing or
+        // unreadable book fails here.
+        table = ReadMergeSource(AddressBookPath(), "", "", ",");
+    } else {
         Fail(kErrDataSource, "Word was unable to open the data source.");
+    }
     doc_->merge.attached = true;
     doc_->merge.sourceName = Type;
     doc_->merge.connection.clear();

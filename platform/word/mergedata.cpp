@@ -7,6 +7,7 @@
 #include "platform/rtf/token.h"
 #include "platform/runtime/text.h"
 #include "platform/system/drives.h"
+#include "platform/system/locale.h"
 #include "platform/system/machine.h"
 #include "platform/word/content.h"
 #include "platform/word/internal.h"
@@ -118,16 +119,16 @@ MergeTable ReadRtfTable(const std::string& rtfText) {
     return t;
 }
 
-MergeTable ReadDelimited(const std::string& text) {
-    // Without a byte-order mark, and UTF-8 text in the code page.
-    const std::string bytes = rt::TextFileTo1252(text);
-    // Records as lists of fields; a named state machine over the bytes.
+namespace {
+
+// The records of delimited text as lists of fields, blank lines left out; a named state
+// machine over the bytes.
+std::vector<std::vector<std::string>> DelimitedRecords(const std::string& bytes,
+                                                       const std::string& delimiter) {
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
     std::vector<std::vector<std::string>> records;
     std::vector<std::string> record;
     std::string field;
-    const std::size_t firstLineEnd = bytes.find_first_of("\r\n");
-    const char delimiter = bytes.substr(0, firstLineEnd).find('\t') != std::string::npos ? '\t' : ',';
     State state = State::FieldStart;
     bool recordHasText = false;
     auto endField = [&] {
@@ -148,8 +149,9 @@ MergeTable ReadDelimited(const std::string& text) {
                 if (c == '"' && state == State::FieldStart) {
                     state = State::Quoted;
                     recordHasText = true;
-                } else if (c == delimiter) {
+                } else if (c == delimiter[0] && bytes.compare(i, delimiter.size(), delimiter) == 0) {
                     endField();
+                    i += delimiter.size() - 1;
                     state = State::FieldStart;
                 } else if (c == '\r' || c == '\n') {
                     if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
@@ -180,8 +182,21 @@ MergeTable ReadDelimited(const std::string& text) {
         }
     }
     if (state != State::FieldStart || !field.empty() || !record.empty()) endRecord();
-    MergeTable t;
-    if (records.empty()) return t;
+    return records;
+}
+
+}  // namespace
+
+MergeTable ReadDelimited(const std::string& text, const std::string& listSeparator) {
+    // Without a byte-order mark, and UTF-8 text in the code page.
+    const std::string bytes = rt::TextFileTo1252(text);
+    // TAB when the names and the first record split into as many fields at it, else the list
+    // separator, as the wizard's own reader of these files decides.
+    std::vector<std::vector<std::string>> records = DelimitedRecords(bytes, "\t");
+    const bool tabs = !records.empty() && records.front().size() > 1 &&
+                      (records.size() < 2 || records[1].size() == records.front().size());
+    if (!tabs) records = DelimitedRecords(bytes, listSeparator.empty() ? "," : listSeparator);
+    if (records.empty()) return MergeTable{};
     return TableWithNamesRow(std::move(records));
 }
 
@@ -197,7 +212,7 @@ std::string Extension(const std::string& programPath) {
 bool IsAccessDatabase(const std::string& programPath) { return Extension(programPath) == ".mdb"; }
 
 MergeTable ReadMergeSource(const std::string& programPath, const std::string& connection,
-                           const std::string& sql) {
+                           const std::string& sql, const std::string& listSeparator) {
     if (IsAccessDatabase(programPath)) return ReadAccessTable(programPath, connection, sql);
     const std::string ext = Extension(programPath);
     std::string host;
@@ -222,7 +237,7 @@ MergeTable ReadMergeSource(const std::string& programPath, const std::string& co
     if (binary || (ext != ".csv" && ext != ".txt" && ext != ".tab")) {
         Fail(kErrDataSource, "Word was unable to open the data source.");
     }
-    MergeTable t = ReadDelimited(*bytes);
+    MergeTable t = ReadDelimited(*bytes, listSeparator.empty() ? sys::ListSeparator() : listSeparator);
     if (t.names.empty()) Fail(kErrDataSource, "The data source holds no field names.");
     return t;
 }

@@ -4,8 +4,11 @@
 // Sources:
 // - an RTF document holding a table (an address list): the first row names the fields, each
 //   further row is a record; a paragraph end inside a cell becomes CR LF;
-// - delimited text (".csv", ".txt", ".tab"): the first line names the
-//   fields; the delimiter is TAB when the first line holds one, else the comma. Fields may be
+// - delimited text (".csv", ".txt", ".tab"): the first line names the fields; the delimiter is
+//   TAB when the names and the first record split into as many fields at it (more than one),
+//   else the machine's list separator (sys::ListSeparator), the rule of the wizard's own
+//   reader, so both see the same fields; the contacts file ("pab") is a comma export and is
+//   read with "," in its place on every machine. Fields may be
 //   quoted with '"', a doubled '"' inside quotes is one '"', and quoted fields may hold
 //   delimiters and line breaks. Lines end in CR LF, LF or CR; blank lines are skipped; a
 //   record with fewer fields than the header gets empty ones, surplus fields are dropped.
@@ -49,7 +52,8 @@ struct MergeTable {
 // The first table of an RTF text, its first row as it stands (ReadMergeSource makes the names
 // merge-field names).
 MergeTable ReadRtfTable(const std::string& rtfText);
-MergeTable ReadDelimited(const std::string& bytes);
+// Delimited text with TAB or listSeparator (see the top).
+MergeTable ReadDelimited(const std::string& bytes, const std::string& listSeparator);
 // The first row as field names: trimmed, each space "_"; the rows as long as the names.
 MergeTable TableWithNamesRow(std::vector<std::vector<std::string>> rows);
 // The table of a Word document's bytes (its first table).
@@ -62,9 +66,10 @@ std::string AccessTableName(const std::string& connection, const std::string& sq
 // The program path names an Access database (".mdb").
 bool IsAccessDatabase(const std::string& programPath);
 // Reads the file a program path names, by its content and extension; the connection and the
-// query serve an Access database.
+// query serve an Access database; a delimited file is read with listSeparator, "" for the
+// machine's.
 MergeTable ReadMergeSource(const std::string& programPath, const std::string& connection = "",
-                           const std::string& sql = "");
+                           const std::string& sql = "", const std::string& listSeparator = "");
 // The rows that the query's WHERE keeps, in the order of its ORDER BY.
 void ApplyQuery(MergeTable& table, const std::string& sql);
 

@@ -149,15 +149,34 @@ std::string Utf16File(const std::string& latin1, bool bigEndian) {
     return bytes;
 }
 
+// A data file is read at the machine's list separator, as the wizard reads it.
+TEST_F(MergeTest, ADelimitedFileIsSplitAtTheMachinesListSeparator) {
+    sys::RegSetText(sys::HKEY_CURRENT_USER, "Control Panel\\International", "sList", ";");
+    testsupport::WriteMachineFile("C:\\Data\\list.csv", "Vorname;Ort\r\nAnn;Bonn\r\nBob;Ulm\r\n");
+    word::MailMerge mm = MainDocument("C:\\Data\\list.csv", "", "", "Ort");
+    EXPECT_EQ(mm.DataSource().DataFieldsCount(), 2);
+    mm.Execute(true);
+    EXPECT_EQ(Labels(), "Bonn|Ulm||");
+}
+
 TEST_F(MergeTest, TheDelimitedReader) {
     struct Case {
         const char* name;
         std::string bytes;
         std::vector<std::string> names;
         std::vector<std::vector<std::string>> rows;
+        std::string separator = ",";  // the machine's list separator
     };
     const Case cases[] = {
         {"tab wins when the header has one", "A\tB,C\r\n1\t2,3\r\n", {"A", "B,C"}, {{"1", "2,3"}}},
+        {"tab only when the first record splits as the names",
+         "A\tB;C\r\n1;2\r\n",
+         {"A\tB", "C"},
+         {{"1", "2"}},
+         ";"},
+        {"the list separator", "A;B\r\n\"x;y\";2\r\n", {"A", "B"}, {{"x;y", "2"}}, ";"},
+        {"a comma file where the separator is \";\"", "A,B\r\n1,2\r\n", {"A,B"}, {{"1,2"}}, ";"},
+        {"a separator of two characters", "A;;B\n1;;2\n", {"A", "B"}, {{"1", "2"}}, ";;"},
         {"quoted line break and quotes",
          "A,B\n\"x\r\ny\",\"say \"\"hi\"\"\"\n",
          {"A", "B"},
@@ -174,7 +193,7 @@ TEST_F(MergeTest, TheDelimitedReader) {
         {"UTF-16, big-endian", Utf16File("A,B\r\n\"x,\xE9\",2\r\n", true), {"A", "B"}, {{"x,\xE9", "2"}}},
     };
     for (const Case& c : cases) {
-        const MergeTable t = word::detail::ReadDelimited(c.bytes);
+        const MergeTable t = word::detail::ReadDelimited(c.bytes, c.separator);
         EXPECT_EQ(t.names, c.names) << c.name;
         EXPECT_EQ(t.rows, c.rows) << c.name;
     }
@@ -322,6 +341,8 @@ TEST_F(MergeTest, AnAddressBookAndItsFields) {
 // documents folder, exported in UTF-8 with a byte-order mark; it joins the merge like a CSV
 // source, its text in the code page and its names with "_" for blanks as merge fields take them.
 TEST_F(MergeTest, ThePersonalAddressBookIsTheContactsFile) {
+    // On a machine whose list separator is ";" (a German one) the export is still read at commas.
+    sys::RegSetText(sys::HKEY_CURRENT_USER, "Control Panel\\International", "sList", ";");
     app->Options().SetDefaultFilePath(0, "C:\\Docs");
     ASSERT_EQ(word::AddressBookPath(), "C:\\Docs\\Contacts.csv");
     testsupport::WriteMachineFile("C:\\Docs\\Contacts.csv",
