@@ -1,5 +1,8 @@
 #include "platform/runtime/text.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace rt {
 namespace {
 
@@ -350,6 +353,94 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
         if (LowerChar(a[i]) != LowerChar(b[i])) return false;
     }
     return true;
+}
+
+namespace {
+
+// A character's place in the sort: its primary weight (signs, then digits, then letters by
+// their base letter) and, between texts of the same primary weights, its accent.
+struct SortUnit {
+    int primary;
+    int accent;
+};
+
+constexpr int kDigitWeight = 0x200;
+constexpr int kLetterWeight = 0x300;
+
+// The base letters of the code page's accented letters from 0xC0 on (lower case; two for a
+// ligature); "" for the signs among them (multiplication and division).
+constexpr const char* kBaseLetters[64] = {
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+    "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+    "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y"};
+
+// The letters a byte sorts as ("" for no letter).
+std::string_view BaseLetters(unsigned char c) {
+    static const std::string kLetters = "abcdefghijklmnopqrstuvwxyz";
+    if (c >= 'A' && c <= 'Z') return std::string_view(kLetters).substr(static_cast<std::size_t>(c - 'A'), 1);
+    if (c >= 'a' && c <= 'z') return std::string_view(kLetters).substr(static_cast<std::size_t>(c - 'a'), 1);
+    switch (c) {
+        case 0x83:
+            return "f";
+        case 0x8A:
+        case 0x9A:
+            return "s";
+        case 0x8C:
+        case 0x9C:
+            return "oe";
+        case 0x8E:
+        case 0x9E:
+            return "z";
+        case 0x9F:
+            return "y";
+        default:
+            return c >= 0xC0 ? kBaseLetters[c - 0xC0] : "";
+    }
+}
+
+void SortUnits(std::string_view s, bool withIgnorable, std::vector<SortUnit>& out) {
+    out.clear();
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        const std::string_view letters = BaseLetters(c);
+        if (!letters.empty()) {
+            // A plain letter has no accent; an accented one (or a ligature) its lower-case byte.
+            const auto lower = static_cast<unsigned char>(LowerChar(ch));
+            const int accent = lower >= 'a' && lower <= 'z' ? 0 : lower;
+            for (const char l : letters) out.push_back({kLetterWeight + (l - 'a'), accent});
+        } else if (c >= '0' && c <= '9') {
+            out.push_back({kDigitWeight + (c - '0'), 0});
+        } else if (withIgnorable || (c != '-' && c != '\'' && c != 0xAD)) {
+            out.push_back({c, 0});
+        }
+    }
+}
+
+int CompareUnits(const std::vector<SortUnit>& a, const std::vector<SortUnit>& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i].primary != b[i].primary) return a[i].primary < b[i].primary ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i].accent != b[i].accent) return a[i].accent < b[i].accent ? -1 : 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int CompareText(std::string_view a, std::string_view b) {
+    thread_local std::vector<SortUnit> ua, ub;
+    SortUnits(a, false, ua);
+    SortUnits(b, false, ub);
+    if (const int r = CompareUnits(ua, ub); r != 0) return r;
+    // The same but for hyphens and apostrophes: fewer first, then by where they stand.
+    SortUnits(a, true, ua);
+    SortUnits(b, true, ub);
+    if (ua.size() != ub.size()) return ua.size() < ub.size() ? -1 : 1;
+    return CompareUnits(ua, ub);
 }
 
 }  // namespace rt

@@ -89,4 +89,15 @@ std::string_view TrimRightBlanks(std::string_view s);
 // Comparison without regard to letter case.
 bool EqualNoCase(std::string_view a, std::string_view b);
 
+// Orders two texts the way the machine sorts names (its word sort for the Latin alphabets):
+// negative when a comes first, 0 when they are the same text, positive when b comes first.
+// - Letter case makes no difference ("ann" equals "Ann").
+// - An accented letter sorts with its base letter ("\xC5ngstr\xF6m" among the A's, "Pe\xF1a"
+//   among the N's); texts that differ only in accents follow their accents from the left, the
+//   plain letter first. \xC6 \x8C \xDF \xDE sort as "ae", "oe", "ss", "th".
+// - Hyphens and apostrophes count only between texts that are otherwise the same ("O'Neil"
+//   with "ONeil", "co-op" right after "coop"): the text with fewer of them first.
+// - Blanks and other signs come before digits, digits before letters.
+int CompareText(std::string_view a, std::string_view b);
+
 }  // namespace rt

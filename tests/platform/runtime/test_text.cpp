@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/text.h"
 
@@ -20,6 +22,36 @@ TEST(CaseMapping, AccentedLettersOfTheCodePage) {
     EXPECT_TRUE(rt::EqualNoCase("\xC4rger", "\xE4RGER"));
     EXPECT_FALSE(rt::EqualNoCase("abc", "abd"));
     EXPECT_FALSE(rt::EqualNoCase("abc", "ab"));
+}
+
+// Names in the order the machine sorts them: accents with their base letters, case aside.
+TEST(Collation, NamesSortAsTheMachineSortsThem) {
+    std::vector<std::string> names = {"Peña",  "zoe",    "Ångström", "Anders", "Ödön",  "Zeller",  "O'Neil",
+                                      "Oneal", "12 Oak", "#5",       "Æsop",   "Adams", "étienne", "Eve"};
+    for (std::string& n : names) n = rt::FromUtf8(n);
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return rt::CompareText(a, b) < 0; });
+    std::string order;
+    for (const std::string& n : names) order += rt::ToUtf8(n) + "|";
+    EXPECT_EQ(order, "#5|12 Oak|Adams|Æsop|Anders|Ångström|étienne|Eve|Ödön|Oneal|O'Neil|Peña|Zeller|zoe|");
+
+    struct Case {
+        const char *a, *b;
+        int sign;
+    } cases[] = {
+        {"ann", "ANN", 0},          // case makes no difference
+        {"Pena", "Peña", -1},       // the plain letter first among the same letters
+        {"Peña", "Penz", -1},       // the accent counts only after the letters
+        {"Strasse", "Straße", -1},  // ß is "ss"
+        {"coop", "co-op", -1},      // the hyphen only breaks the tie
+        {"co-op", "coopers", -1},  {"", "a", -1}, {"Müller", "MÜLLER", 0},
+    };
+    for (const Case& c : cases) {
+        const int r = rt::CompareText(rt::FromUtf8(c.a), rt::FromUtf8(c.b));
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
+        const int back = rt::CompareText(rt::FromUtf8(c.b), rt::FromUtf8(c.a));
+        EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " / " << c.a;
+    }
 }
 
 TEST(Utf8, AllBytesRoundTrip) {
