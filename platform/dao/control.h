@@ -11,7 +11,8 @@ struct FakeTable {
     bool system = false;  // the engine's own (TableDef.Attributes dbSystemObject)
     std::vector<std::string> fields;
     std::vector<std::vector<std::string>> rows;
-    bool hidden = false;  // hidden by the database (dbHiddenObject)
+    bool hidden = false;          // hidden by the database (dbHiddenObject)
+    std::vector<int> types = {};  // each field's Field.Type (dbText for a field not given here)
 };
 
 // OpenDatabase of that program path (compared as full paths without regard to case) reads

@@ -189,14 +189,16 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const std::string& name) {
     if (!found) Fail(kErrNoTable, name);
     TableData data;
     if (detail::FindFake(path_)) {
-        for (const std::string& f : found->fields) data.fields.push_back({f});
+        for (std::size_t i = 0; i < found->fields.size(); ++i)
+            data.fields.push_back({found->fields[i], i < found->types.size() ? found->types[i] : dbText});
     } else {
         FakeTable table;
         std::string why;
         if (!detail::ReadTable(sys::ResolvePath(path_), rt::ToUtf8(found->name), false, table, why)) {
             FailUnreadable(path_);
         }
-        for (const std::string& f : table.fields) data.fields.push_back({Ansi(f)});
+        for (std::size_t i = 0; i < table.fields.size(); ++i)
+            data.fields.push_back({Ansi(table.fields[i]), i < table.types.size() ? table.types[i] : dbText});
     }
     return std::unique_ptr<Recordset>(new Recordset(path_, found->name, std::move(data)));
 }

@@ -9,7 +9,10 @@
 //
 // Databases are opened read-only and shared whatever the options say; no lock file is made.
 // OpenRecordset takes a table's name, looked up in the catalogue without regard to letter
-// case, never SQL text. Names and values come in the program's code page; values as text.
+// case, never SQL text. Names and values come in the program's code page; values as text
+// (values.h), each field with its type (Field.Type), so a caller may compare values as the
+// database would: yes/no as "1" or "0", numbers in digits as libmdb writes them (the decimal
+// point that of the C library's locale), dates and currency in the user's formats.
 //
 // Failures raise rt::RtError with DAO's number and description: 3024 file not found, 3051 the
 // file cannot be read, 3343 not a database (or one too damaged to read), 3031 a database with
@@ -54,8 +57,26 @@ struct TableDef {
     long Attributes = 0;
 };
 
+// A field's type, by DAO's numbers (Field.Type).
+constexpr int dbBoolean = 1;
+constexpr int dbByte = 2;
+constexpr int dbInteger = 3;
+constexpr int dbLong = 4;
+constexpr int dbCurrency = 5;
+constexpr int dbSingle = 6;
+constexpr int dbDouble = 7;
+constexpr int dbDate = 8;
+constexpr int dbBinary = 9;
+constexpr int dbText = 10;
+constexpr int dbLongBinary = 11;
+constexpr int dbMemo = 12;
+constexpr int dbGUID = 15;
+constexpr int dbBigInt = 16;
+constexpr int dbDecimal = 20;
+
 struct Field {
     std::string Name;
+    int Type = dbText;
 };
 
 struct TableData {

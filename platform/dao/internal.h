@@ -17,8 +17,8 @@ int CheckHeader(const std::string& hostPath);
 // The catalogue's tables, in order (names in UTF-8). False with why when libmdb fails, crashes
 // or takes too long.
 bool ReadCatalogue(const std::string& hostPath, std::vector<FakeTable>& tables, std::string& why);
-// One table's field names and, with rows, its values as text (UTF-8): memos whole, dates and
-// currency by DateText and CurrencyText (values.h).
+// One table's field names and types (DAO's numbers) and, with rows, its values as text
+// (UTF-8): memos whole, dates and currency by DateText and CurrencyText (values.h).
 bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, FakeTable& table,
                std::string& why);
 

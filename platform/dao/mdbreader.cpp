@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -181,23 +182,23 @@ constexpr std::size_t kMaxMemoBytes = 192u << 20;
 
 // How a column's values travel to the parent: as libmdb writes them, or raw for the kinds
 // whose text the parent writes in the user's formats.
-constexpr const char* kPlainColumn = "T";
-constexpr const char* kMemoColumn = "L";
-constexpr const char* kDateColumn = "D";
-constexpr const char* kCurrencyColumn = "C";
+enum class ColumnKind { Plain, Memo, Date, Currency };
 
-const char* ColumnKind(const MdbColumn* col) {
-    switch (col->col_type) {
+ColumnKind KindOf(int type) {
+    switch (type) {
         case MDB_MEMO:
-            return kMemoColumn;
+            return ColumnKind::Memo;
         case MDB_DATETIME:
-            return kDateColumn;
+            return ColumnKind::Date;
         case MDB_MONEY:
-            return kCurrencyColumn;
+            return ColumnKind::Currency;
         default:
-            return kPlainColumn;
+            return ColumnKind::Plain;
     }
 }
+
+// DAO's number of a column type: Jet's own, but for the decimal kind.
+int DaoType(int type) { return type == MDB_NUMERIC ? dbDecimal : type; }
 
 // The whole text of the memo in the row just fetched. libmdb writes a memo into a buffer of
 // its bind size and cuts what does not fit; the size is made to hold the longest text that the
@@ -295,8 +296,8 @@ bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, 
             for (unsigned c = 0; c < t->num_cols; ++c) {
                 auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
                 a.Put(col->name);
-                a.Put(ColumnKind(col));
-                if (ColumnKind(col) != kPlainColumn) continue;  // read from the row itself
+                a.Put(std::to_string(col->col_type));
+                if (KindOf(col->col_type) != ColumnKind::Plain) continue;  // read from the row itself
                 bound[c] = static_cast<char*>(g_malloc0(mdb->bind_size + 1));
                 mdb_bind_column(t, static_cast<int>(c + 1), bound[c], &lengths[c]);
             }
@@ -305,10 +306,10 @@ bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, 
             while (mdb_fetch_row(t)) {
                 for (unsigned c = 0; c < t->num_cols; ++c) {
                     auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
-                    const char* kind = ColumnKind(col);
-                    if (kind == kMemoColumn) {
+                    const ColumnKind kind = KindOf(col->col_type);
+                    if (kind == ColumnKind::Memo) {
                         a.Put(MemoText(mdb, col));
-                    } else if (kind != kPlainColumn) {
+                    } else if (kind != ColumnKind::Plain) {
                         a.Put(RawValue(mdb, col));
                     } else {
                         bool binary = col->col_type == MDB_OLE || col->col_type == MDB_BINARY;
@@ -327,10 +328,13 @@ bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, 
         return false;
     }
     table.fields.clear();
-    std::vector<std::string> kinds;
+    table.types.clear();
+    std::vector<ColumnKind> kinds;
     for (std::size_t c = 0; c < n; ++c) {
+        const int type = std::atoi(out[2 + 2 * c].c_str());
         table.fields.push_back(out[1 + 2 * c]);
-        kinds.push_back(out[2 + 2 * c]);
+        table.types.push_back(DaoType(type));
+        kinds.push_back(KindOf(type));
     }
     table.rows.clear();
     for (std::size_t at = 1 + 2 * n; at < out.size(); at += n) {
@@ -338,8 +342,9 @@ bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, 
             out.begin() + static_cast<std::ptrdiff_t>(at), out.begin() + static_cast<std::ptrdiff_t>(at + n));
         for (std::size_t c = 0; c < n; ++c) {
             if (row[c].empty()) continue;
-            if (kinds[c] == kDateColumn) row[c] = rt::ToUtf8(DateText(std::strtod(row[c].c_str(), nullptr)));
-            if (kinds[c] == kCurrencyColumn) {
+            if (kinds[c] == ColumnKind::Date)
+                row[c] = rt::ToUtf8(DateText(std::strtod(row[c].c_str(), nullptr)));
+            if (kinds[c] == ColumnKind::Currency) {
                 row[c] = rt::ToUtf8(CurrencyText(std::strtoll(row[c].c_str(), nullptr, 10)));
             }
         }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dao {
 
@@ -12,6 +13,12 @@ namespace dao {
 // time without a date), else the date, a blank and the time. "" for a value outside the years
 // 100 to 9999.
 std::string DateText(double serial);
+
+// The other way: a date, a time or both as DateText writes them (and as a person types a date
+// in the user's short date format), as the point in time it names: days since 30 December 1899
+// and the time of day as a fraction, always counted forward, so that points compare in time
+// order. A year of one or two digits is taken in 1930 to 2029. False when the text is no date.
+bool DatePoint(std::string_view text, double& point);
 
 // A currency value in ten-thousandths: two decimals, rounded half away from zero, with the
 // user's decimal separator.

@@ -113,6 +113,11 @@ TEST_F(DaoTest, Jet3DatabaseListsItsTablesAndReadsOne) {
     for (const auto& n : system) EXPECT_EQ(n.substr(0, 4), "MSys");
     auto rs = db->OpenRecordset("table1");  // looked up without regard to case
     EXPECT_EQ(FieldNames(*rs), (Names{"A", "B", "C", "D", "E", "F", "G", "H", "I"}));
+    std::vector<int> types;
+    for (const dao::Field& f : rs->Fields()) types.push_back(f.Type);
+    // Text, text, byte, integer, long, double, date, currency, yes/no.
+    EXPECT_EQ(types, (std::vector<int>{dao::dbText, dao::dbText, dao::dbByte, dao::dbInteger, dao::dbLong,
+                                       dao::dbDouble, dao::dbDate, dao::dbCurrency, dao::dbBoolean}));
     ASSERT_EQ(rs->Rows().size(), 2u);
     EXPECT_EQ(rs->Rows()[0].size(), 9u);
     EXPECT_EQ(rs->Rows()[0][0], "a");  // values as text
@@ -218,23 +223,40 @@ TEST_F(DaoTest, DateAndCurrencyTexts) {
     const struct {
         double serial;
         const char* text;
+        double point;  // what DatePoint reads back from the text
     } dates[] = {
-        {17875, "12/8/1948"},                // midnight: the date alone
-        {17875.5, "12/8/1948 12:00:00 PM"},  // a date and a time
-        {0.75, "6:00:00 PM"},                // a time without a date
-        {0, "12:00:00 AM"},                  // day 0 at midnight is a time too
-        {1, "12/31/1899"},                   //
-        {-1.25, "12/29/1899 6:00:00 AM"},    // before day 0 the time still runs forward
-        {36585.99999999, "3/1/2000"},        // rounds to the next midnight
-        {2958465, "12/31/9999"},             //
-        {-657434, "1/1/100"},                //
-        {2958466, ""},                       // beyond the years Access keeps
-        {std::nan(""), ""},                  //
+        {17875, "12/8/1948", 17875},                  // midnight: the date alone
+        {17875.5, "12/8/1948 12:00:00 PM", 17875.5},  // a date and a time
+        {0.75, "6:00:00 PM", 0.75},                   // a time without a date
+        {0, "12:00:00 AM", 0},                        // day 0 at midnight is a time too
+        {1, "12/31/1899", 1},                         //
+        {-1.25, "12/29/1899 6:00:00 AM", -0.75},      // before day 0 the time still runs forward
+        {36585.99999999, "3/1/2000", 36586},          // rounds to the next midnight
+        {2958465, "12/31/9999", 2958465},             //
+        {-657434, "1/1/100", -657434},                //
+        {2958466, "", 0},                             // beyond the years Access keeps
+        {std::nan(""), "", 0},                        //
     };
     for (const auto& d : dates) {
         SCOPED_TRACE(d.serial);
         EXPECT_EQ(dao::DateText(d.serial), d.text);
+        double point = -1e9;
+        EXPECT_EQ(dao::DatePoint(d.text, point), *d.text != '\0');
+        if (*d.text) {
+            EXPECT_NEAR(point, d.point, 1e-9);
+        }
     }
+    // What is no date; a year of two digits; the user's order of day and month.
+    double point = 0;
+    for (const char* text : {"", "abc", "2/30/2000", "13/1/2000", "1/2", "5/5/2000 7"})
+        EXPECT_FALSE(dao::DatePoint(text, point)) << text;
+    ASSERT_TRUE(dao::DatePoint("1/1/29", point));
+    EXPECT_EQ(point, 47119);  // 2029
+    ASSERT_TRUE(dao::DatePoint("1/1/30", point));
+    EXPECT_EQ(point, 10959);  // 1930
+    SetRegionalSetting("sShortDate", "dd.MM.yyyy");
+    ASSERT_TRUE(dao::DatePoint("21.09.1974", point));
+    EXPECT_EQ(dao::DateText(point), "21.09.1974");
     const struct {
         std::int64_t tenThousandths;
         const char* text;
