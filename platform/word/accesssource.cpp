@@ -1,5 +1,6 @@
 // An Access database as the merge's data source: the one table its form names, read whole
-// through DAO; the query's WHERE and ORDER BY apply at the merge like for other sources.
+// through DAO; the query's WHERE and ORDER BY apply at the merge like for other sources, each
+// field's values compared by the field's type.
 #include <cctype>
 
 #include "platform/dao/dao.h"
@@ -57,6 +58,27 @@ std::string TableOfQuery(std::string_view s) {
     return "";
 }
 
+// How the values of a field of that type compare.
+ValueKind KindOfType(int type) {
+    switch (type) {
+        case dao::dbBoolean:
+            return ValueKind::YesNo;
+        case dao::dbByte:
+        case dao::dbInteger:
+        case dao::dbLong:
+        case dao::dbCurrency:
+        case dao::dbSingle:
+        case dao::dbDouble:
+        case dao::dbBigInt:
+        case dao::dbDecimal:
+            return ValueKind::Number;
+        case dao::dbDate:
+            return ValueKind::Date;
+        default:
+            return ValueKind::Text;
+    }
+}
+
 }  // namespace
 
 std::string AccessTableName(const std::string& connection, const std::string& sql) {
@@ -75,13 +97,17 @@ MergeTable ReadAccessTable(const std::string& programPath, const std::string& co
                                  "TABLE name, or SELECT * FROM [name].)");
     }
     std::vector<std::vector<std::string>> rows;
+    std::vector<ValueKind> kinds;
     try {
         // Nothing holds the file between calls; the objects are closed before the table is used.
         auto ws = dao::DBEngine::CreateWorkspace("", "admin", "", dao::dbUseJet);
         auto db = ws->OpenDatabase(programPath, 1);
         auto rs = db->OpenRecordset(name);
         rows.emplace_back();
-        for (const dao::Field& f : rs->Fields()) rows.front().push_back(f.Name);
+        for (const dao::Field& f : rs->Fields()) {
+            rows.front().push_back(f.Name);
+            kinds.push_back(KindOfType(f.Type));
+        }
         for (const auto& row : rs->Rows()) rows.push_back(row);
         rs->Close();
         db->Close();
@@ -89,7 +115,9 @@ MergeTable ReadAccessTable(const std::string& programPath, const std::string& co
     } catch (const rt::RtError& e) {
         Fail(kErrDataSource, std::string(kCannotOpen) + "\r\n(" + e.what() + ")");
     }
-    return TableWithNamesRow(std::move(rows));
+    MergeTable table = TableWithNamesRow(std::move(rows));
+    table.kinds = std::move(kinds);
+    return table;
 }
 
 }  // namespace word::detail

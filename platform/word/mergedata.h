@@ -28,21 +28,20 @@
 // AutomationError kErrDataSource with the reason. So dialog 81 asks the person about such a
 // file and then fails its Execute, as the real one does without the converter.
 //
-// Queries: "... WHERE <conditions> ORDER BY <fields>" as the query-options dialog writes them.
-// A condition is a field (bare, in brackets or in back quotes, optionally in parentheses)
-// compared with =, <>, <, >, <= or >= to a quoted text or a number; conditions join with AND
-// and OR (AND binding tighter). Comparison is without regard to letter case; numbers compare
-// as numbers when both sides are numbers. ORDER BY takes fields with ASC or DESC. A WHERE or
-// ORDER BY part the reader cannot follow is ignored (all records, in file order).
+// Queries: the part the stand-in honours and how it compares values are in mergequery.h; a
+// table's fields are text but for an Access table's, whose kinds follow their types.
 #pragma once
 #include <string>
 #include <vector>
+
+#include "platform/word/mergequery.h"
 
 namespace word::detail {
 
 struct MergeTable {
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> rows;  // each as long as names
+    std::vector<ValueKind> kinds;                // how the fields' values compare; empty: all text
 
     // The value of field name in row (1-based); "" for a missing field or row.
     std::string Value(int row, const std::string& name) const;
@@ -70,7 +69,7 @@ bool IsAccessDatabase(const std::string& programPath);
 // machine's.
 MergeTable ReadMergeSource(const std::string& programPath, const std::string& connection = "",
                            const std::string& sql = "", const std::string& listSeparator = "");
-// The rows that the query's WHERE keeps, in the order of its ORDER BY.
+// The rows that the query's WHERE keeps, in the order of its ORDER BY (ApplyMergeQuery).
 void ApplyQuery(MergeTable& table, const std::string& sql);
 
 }  // namespace word::detail

@@ -1,10 +1,13 @@
 // The stand-in's mail merge: its data sources, the sheets it makes, queries, the dialogs.
 #include "platform/dao/control.h"
+#include "platform/dao/dao.h"
 #include "platform/operator/operator.h"
 #include "platform/rtf/token.h"
+#include "platform/runtime/text.h"
 #include "platform/system/clipboard.h"
 #include "platform/system/regstore.h"
 #include "platform/word/mergedata.h"
+#include "platform/word/mergequery.h"
 #include "tests/platform/storage/storage_test_support.h"
 #include "tests/platform/word/word_test_support.h"
 #include "tests/support/rtf_lines.h"
@@ -221,6 +224,62 @@ TEST_F(MergeTest, ACapturedQueryFiltersAndSorts) {
         MainDocument("C:\\Data\\List.doc", c.sql).Execute(true);
         EXPECT_EQ(Labels(), c.labels) << c.sql;
     }
+}
+
+// Values compare as the database compares its fields' values: by their kind.
+TEST_F(MergeTest, ValuesCompareByTheirKind) {
+    using word::ValueKind;
+    struct Case {
+        ValueKind kind;
+        const char *a, *b;
+        int sign;
+    } cases[] = {
+        {ValueKind::Date, "9/21/1974", "12/12/1981", -1},
+        {ValueKind::Date, "12/12/1981 1:00:00 PM", "12/12/1981 11:00:00 AM", 1},
+        {ValueKind::Date, "12/12/1981", "12/12/1981 12:00:00 AM", 0},
+        {ValueKind::Date, "", "1/1/100", -1},  // a null first
+        {ValueKind::Number, "9", "10", -1},
+        {ValueKind::Number, "-2", "1,5", -1},
+        {ValueKind::Number, "3.0", "3", 0},
+        {ValueKind::Number, "abc", "10", 1},  // not a number: compared as text
+        {ValueKind::YesNo, "0", "1", -1},
+        {ValueKind::YesNo, "True", "-1", 0},
+        {ValueKind::Text, "10", "9", -1},  // text stays text
+        {ValueKind::Text, "\xC5ngstr\xF6m",
+         "Pe\xF1"
+         "a",
+         -1},
+        {ValueKind::Text, "apple", "APPLE", 0},
+    };
+    for (const Case& c : cases) {
+        const int r = word::CompareMergeValues(c.kind, c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
+    }
+    // Dates in the user's own order of day and month.
+    sys::RegSetText(sys::HKEY_CURRENT_USER, "Control Panel\\International", "sShortDate", "dd.MM.yyyy");
+    EXPECT_LT(word::CompareMergeValues(ValueKind::Date, "31.01.2000", "01.02.2000"), 0);
+}
+
+// A text file's values are text, sorted and filtered as the machine sorts names; a query names a
+// field as the source does or as merge fields do.
+TEST_F(MergeTest, ATextFilesValuesSortAsNames) {
+    MergeTable t = word::detail::ReadDelimited(
+        "Last Name,Visits\r\nPe\xF1"
+        "a,9\r\n\xC5ngstr\xF6m,10\r\nadams,100\r\nZeller,9\r\n",
+        ",");
+    auto column = [&t](std::size_t c) {
+        std::vector<std::string> out;
+        for (const auto& row : t.rows) out.push_back(row[c]);
+        return out;
+    };
+    word::detail::ApplyQuery(t, "SELECT * FROM [x.csv] ORDER BY [Last Name]");
+    EXPECT_EQ(column(0), (std::vector<std::string>{"adams", "\xC5ngstr\xF6m",
+                                                   "Pe\xF1"
+                                                   "a",
+                                                   "Zeller"}));
+    word::detail::ApplyQuery(
+        t, "SELECT * FROM [x.csv] WHERE ([Last_Name] < 'b') ORDER BY Visits DESC, Last_Name");
+    EXPECT_EQ(column(0), (std::vector<std::string>{"adams", "\xC5ngstr\xF6m"}));  // as text "100" after "10"
 }
 
 TEST_F(MergeTest, NoMatchingRecordMakesNoDocument) {
@@ -480,6 +539,75 @@ TEST_F(SourceTest, AnAccessTableIsMergedWhole) {
     EXPECT_EQ(mm.DataSource().DataFields(1).Value(), "abcdefg");  // the first record as the query orders them
     mm.Execute(true);
     EXPECT_EQ(Labels(), "abcdefg|a||");
+}
+
+// An Access table's values sort and filter by their fields' types, as the database would.
+TEST_F(SourceTest, AnAccessTableSortsAndFiltersByItsFieldsTypes) {
+    const std::string db = "C:\\Data\\typed.mdb";
+    dao::FakeTable people{"People", false, {"Name", "Born", "Visits", "Member", "Fee"}, {}, false, {}};
+    people.types = {dao::dbText, dao::dbDate, dao::dbLong, dao::dbBoolean, dao::dbCurrency};
+    people.rows = {{"Pe\xF1"
+                    "a",
+                    "9/21/1974", "12", "1", "10.50"},
+                   {"\xC5ngstr\xF6m", "12/12/1981 6:30:00 AM", "9", "0", "9.75"},
+                   {"adams", "1/5/1960", "100", "1", "100.00"},
+                   {"Zeller", "", "", "0", ""}};
+    dao::SetFakeDatabase(db, {people});
+    auto names = [&db](const std::string& rest) {
+        const std::string sql = "SELECT * FROM [People] " + rest;
+        MergeTable t = word::detail::ReadMergeSource(db, "", sql);
+        word::detail::ApplyQuery(t, sql);
+        std::string out;
+        for (const auto& row : t.rows) out += (out.empty() ? "" : "|") + rt::ToUtf8(row[0]);
+        return out;
+    };
+    struct Case {
+        const char* query;
+        const char* names;
+    } cases[] = {
+        {"ORDER BY Born", "Zeller|adams|Peña|Ångström"},  // a null first
+        {"ORDER BY [Born] DESC", "Ångström|Peña|adams|Zeller"},
+        {"ORDER BY Visits", "Zeller|Ångström|Peña|adams"},
+        {"ORDER BY Visits DESC", "adams|Peña|Ångström|Zeller"},
+        {"ORDER BY Fee", "Zeller|Ångström|Peña|adams"},
+        {"ORDER BY Member DESC, Name", "adams|Peña|Ångström|Zeller"},
+        {"ORDER BY Name", "adams|Ångström|Peña|Zeller"},
+        {"WHERE (Born > '1/1/1970')", "Peña|Ångström"},
+        {"WHERE (Born < '12/12/1981 7:00:00 AM') AND (Born >= '9/21/1974')", "Peña|Ångström"},
+        {"WHERE Visits < 20 ORDER BY Visits", "Ångström|Peña"},
+        {"WHERE Fee = 9.75", "Ångström"},
+        {"WHERE Member = True ORDER BY Name DESC", "Peña|adams"},
+        {"WHERE Name = 'PEÑA'", "Peña"},
+        {"WHERE Name = 'PENA'", ""},  // an accent makes another name
+    };
+    for (const Case& c : cases) EXPECT_EQ(names(rt::FromUtf8(c.query)), c.names) << c.query;
+}
+
+// The shared fixture's dates and numbers sort and filter by value, ascending and descending
+// (its field A names the record).
+TEST_F(SourceTest, AnAccessTablesDatesAndNumbersSortByValue) {
+    REQUIRE_SHARED(db, "mdb/V1997-test.mdb");
+    auto column = [&db](const std::string& rest, std::size_t c) {
+        const std::string sql = "SELECT * FROM [Table1] " + rest;
+        MergeTable t = word::detail::ReadMergeSource(db, "", sql);
+        word::detail::ApplyQuery(t, sql);
+        std::vector<std::string> out;
+        for (const auto& row : t.rows) out.push_back(row[c]);
+        return out;
+    };
+    using Values = std::vector<std::string>;
+    EXPECT_EQ(column("ORDER BY [G]", 6), (Values{"9/21/1974", "12/12/1981"}));
+    EXPECT_EQ(column("ORDER BY [G] DESC", 6), (Values{"12/12/1981", "9/21/1974"}));
+    EXPECT_EQ(column("ORDER BY [F] DESC", 5), (Values{"444.555", "0"}));
+    EXPECT_EQ(column("ORDER BY [F]", 5), (Values{"0", "444.555"}));
+    EXPECT_EQ(column("ORDER BY [H] DESC", 7), (Values{"3.50", "0.00"}));
+    // As text "444.555" and "333333333" would come before "5" and "9".
+    EXPECT_EQ(column("WHERE ([F] > 5)", 0), Values{"abcdefg"});
+    EXPECT_EQ(column("WHERE ([E] > 9) AND ([I] = True)", 0), Values{"abcdefg"});
+    EXPECT_EQ(column("WHERE ([G] < '1/1/1980')", 0), Values{"abcdefg"});
+    // The merge itself: the first label holds the earliest date.
+    MainDocument(db, "SELECT * FROM [Table1] ORDER BY G", "TABLE Table1", "G").Execute(true);
+    EXPECT_EQ(Labels(), "9/21/1974|12/12/1981||");
 }
 
 TEST_F(SourceTest, AnAccessTableComesFromItsFormAlone) {

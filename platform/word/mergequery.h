@@ -1,0 +1,41 @@
+// The part of a merge query the word processor honours, and how it compares values: its merge
+// runs every source's records through ApplyMergeQuery, and a program that merges a source
+// itself may run them through the same function to follow the query the word processor keeps.
+//
+// Queries: "... WHERE <conditions> ORDER BY <fields>" as the query-options dialog writes them.
+// A condition is a field (bare, in brackets or in back quotes, optionally in parentheses)
+// compared with =, <>, <, >, <= or >= to a quoted text or a number; conditions join with AND
+// and OR (AND binding tighter). ORDER BY takes fields with ASC or DESC; records that compare
+// the same keep their order. A field is named as merge fields name it (trimmed, "_" for each
+// blank) or as the source does, without regard to letter case. A WHERE or ORDER BY part that
+// cannot be followed (other syntax, a field the records lack) is ignored.
+//
+// Comparison follows the field's kind, as the database would compare its values:
+// - Text (a text file's, a Word table's, an address book's values, an Access text or memo
+//   field): as the machine sorts names (rt::CompareText): without regard to case, an accented
+//   letter with its base letter.
+// - Number (an Access number or currency field): by value; the decimal point may be "." or ",".
+// - Date (an Access date field): by the point in time, the values in the user's short date
+//   format and time (dao::DatePoint); a filter's date is written the same way.
+// - YesNo (an Access yes/no field): yes ("1", "-1", "True", "Yes", "On") after no.
+// An empty value of a typed field (a null) sorts before every other and meets no condition of a
+// WHERE; an empty text is text like any other. A value of a typed field that does not
+// read as its kind (a filter's "abc" against numbers) is compared as text.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace word {
+
+enum class ValueKind { Text, Number, Date, YesNo };
+
+// Negative, 0 or positive as a comes before, with or after b as values of that kind.
+int CompareMergeValues(ValueKind kind, const std::string& a, const std::string& b);
+
+// Keeps the records that the query's WHERE selects, in the order of its ORDER BY. names: the
+// fields' names; kinds: each field's kind (Text for a field past its end); each record holds a
+// value per name (a missing value is empty).
+void ApplyMergeQuery(const std::vector<std::string>& names, const std::vector<ValueKind>& kinds,
+                     std::vector<std::vector<std::string>>& records, const std::string& sql);
+
+}  // namespace word
