@@ -1,6 +1,7 @@
 #include "engine/builder/RTF_Mrg.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "data/RTF_Data.h"
 #include "data/TextDB.h"
@@ -208,9 +209,86 @@ void FlushOutput() {
     }
 }
 
+// With a query: the records it kept, in its order, and the next one to load.
+bool gMrgQueried = false;
+std::vector<std::vector<std::string>> gMrgRecords;
+std::size_t gMrgNextRecord = 0;
+
+void ForgetQueriedRecords() {
+    gMrgQueried = false;
+    gMrgRecords = {};
+    gMrgNextRecord = 0;
+}
+
+// True when the data file holds nothing but line ends after its read position.
+bool DataFileAtEnd() {
+    try {
+        std::int64_t position = rt::Seek(gMrgFile);
+        std::int64_t length = rt::Lof(gMrgFile);
+        if (position > length) return true;
+        // Only line ends left: there is no record to come. The next record usually starts
+        // right here, so the look ahead starts small.
+        bool onlyLineEnds = true;
+        std::int64_t at = position;
+        std::int64_t piece = 16;
+        while (onlyLineEnds && at <= length) {
+            auto count = static_cast<std::size_t>(std::min<std::int64_t>(length - at + 1, piece));
+            std::string rest = rt::InputBytes(gMrgFile, count);
+            at += static_cast<std::int64_t>(count);
+            onlyLineEnds = rest.find_first_not_of("\r\n") == std::string::npos;
+            piece = std::min<std::int64_t>(piece * 2, 4096);
+        }
+        rt::SeekTo(gMrgFile, position);
+        return onlyLineEnds;
+    } catch (const rt::RtError&) {
+        return true;
+    }
+}
+
+// Puts the next record the query kept into the values; false (the values empty) when none is
+// left. Each record is used once, so its values are moved.
+bool LoadQueriedRecord() {
+    if (gMrgNextRecord >= gMrgRecords.size()) {
+        for (FieldPair& f : gMrgFields) f.Value.clear();
+        return false;
+    }
+    std::vector<std::string>& record = gMrgRecords[gMrgNextRecord++];
+    for (std::size_t j = 0; j < gMrgFields.size(); ++j) gMrgFields[j].Value = std::move(record[j]);
+    return true;
+}
+
+// Reads the record the detection left in the values and every record after it, runs them
+// through the query and loads the first it kept; false when it kept none. Empty lines and
+// lines the reader rejects are no records.
+bool ReadThroughQuery(const MrgQuery& query) {
+    gMrgRecords.clear();
+    auto keep = [] {
+        std::vector<std::string>& record = gMrgRecords.emplace_back();
+        record.reserve(gMrgFields.size());
+        for (const FieldPair& f : gMrgFields) record.push_back(f.Value);
+    };
+    keep();
+    try {
+        while (!DataFileAtEnd()) {
+            const std::int64_t before = rt::Seek(gMrgFile);
+            if (tdbReadRecord(gMrgFile, gMrgFields) > 0) keep();
+            if (rt::Seek(gMrgFile) <= before) break;  // a read that cannot go on
+        }
+    } catch (const rt::RtError&) {
+        // The records read so far are the data.
+    }
+    std::vector<std::string> names;
+    for (const FieldPair& f : gMrgFields) names.push_back(f.Name);
+    query(names, gMrgRecords);
+    for (auto& record : gMrgRecords) record.resize(gMrgFields.size());
+    gMrgQueried = true;
+    gMrgNextRecord = 0;
+    return LoadQueriedRecord();
+}
+
 }  // namespace
 
-int RTF_MrgOpen(const std::string& sDataFile) {
+int RTF_MrgOpen(const std::string& sDataFile, const MrgQuery& query) {
     RTF_MrgClose();  // whatever an earlier build left
     RTF_MrgDeleteOutput();
     gMrgFile = tdbFileOpen(sDataFile);
@@ -219,10 +297,9 @@ int RTF_MrgOpen(const std::string& sDataFile) {
         tdbFileClose(gMrgFile);
         return 0;
     }
-    gMrgReady = true;
+    gMrgReady = query ? ReadThroughQuery(query) : true;
     if (RTF_MrgOpenOutput() == 0) {
-        tdbFileClose(gMrgFile);
-        gMrgReady = false;
+        RTF_MrgClose();
         return 0;
     }
     return gMrgFile;
@@ -230,7 +307,10 @@ int RTF_MrgOpen(const std::string& sDataFile) {
 
 int RTF_MrgHandle() {
     // A data file closed behind the merge's back ends it as well.
-    if (gMrgFile != 0 && !rt::FileIsOpen(gMrgFile)) gMrgFile = 0;
+    if (gMrgFile != 0 && !rt::FileIsOpen(gMrgFile)) {
+        gMrgFile = 0;
+        ForgetQueriedRecords();
+    }
     return gMrgFile;
 }
 
@@ -328,7 +408,12 @@ int RTF_MrgReadNext() {
         gMrgReady = false;
         return 0;
     }
-    int r = tdbReadRecord(gMrgFile, gMrgFields);
+    int r = 0;
+    if (gMrgQueried) {
+        r = LoadQueriedRecord() ? static_cast<int>(gMrgFields.size()) : 0;
+    } else {
+        r = tdbReadRecord(gMrgFile, gMrgFields);
+    }
     gMrgReady = r > 0;
     return r;
 }
@@ -415,27 +500,8 @@ void RTF_MrgCloseOutput() {
 
 bool RTF_MrgEndOfData() {
     if (RTF_MrgHandle() == 0) return true;
-    try {
-        std::int64_t position = rt::Seek(gMrgFile);
-        std::int64_t length = rt::Lof(gMrgFile);
-        if (position > length) return true;
-        // Only line ends left: there is no record to come. The next record usually starts
-        // right here, so the look ahead starts small.
-        bool onlyLineEnds = true;
-        std::int64_t at = position;
-        std::int64_t piece = 16;
-        while (onlyLineEnds && at <= length) {
-            auto count = static_cast<std::size_t>(std::min<std::int64_t>(length - at + 1, piece));
-            std::string rest = rt::InputBytes(gMrgFile, count);
-            at += static_cast<std::int64_t>(count);
-            onlyLineEnds = rest.find_first_not_of("\r\n") == std::string::npos;
-            piece = std::min<std::int64_t>(piece * 2, 4096);
-        }
-        rt::SeekTo(gMrgFile, position);
-        return onlyLineEnds;
-    } catch (const rt::RtError&) {
-        return true;
-    }
+    if (gMrgQueried) return gMrgNextRecord >= gMrgRecords.size();
+    return DataFileAtEnd();
 }
 
 std::string RTF_MrgDecodeName(const std::string& sName) { return rtfDecodeEscapes(sName); }
@@ -444,6 +510,7 @@ void RTF_MrgClose() {
     tdbFileClose(gMrgFile);
     RTF_MrgCloseOutput();
     gMrgReady = false;
+    ForgetQueriedRecords();
 }
 
 void RTF_MrgDeleteOutput() {
@@ -456,7 +523,7 @@ void RTF_MrgDeleteOutput() {
 
 void ResetRtfMrgState() {
     gMrgOutBuffer.clear();  // nothing of an earlier run is written now
-    RTF_MrgClose();
+    RTF_MrgClose();         // the query's records go with it
     RTF_MrgDeleteOutput();
     gMrgFields.clear();
     gMrgColumnMap.clear();

@@ -4,7 +4,7 @@
 // sheets go into a temporary RTF file that is inserted into the word processor.
 //
 // Calling order (the builder and dispLabelMakeRTF):
-//   RTF_MrgOpen(path)            0: the build does not start
+//   RTF_MrgOpen(path, query)     0: the build does not start
 //   block := RTF_TextCvtToMrgBlock(label texts, Val("Use Postnet"))
 //   per data label, except the very first of the merge and a duplicated label:
 //     RTF_MrgReadNext; then text := RTF_MrgSubstitute(block)
@@ -14,10 +14,17 @@
 //   tdbFileClose(gMrgFile) (or RTF_MrgClose); insert RTF_MrgOutputPath, then
 //   RTF_MrgDeleteOutput (the file is also deleted at the end of the process).
 //
+// Records: without a query the data file is read one record at a time while the sheets are
+// laid out, so memory stays flat whatever the file's length; an empty line or a line the reader
+// rejects leaves its label empty. With a query (the filter and sort order the person chose for
+// the source) every record is read at the open and run through it, and the merge takes the
+// records it kept, in its order; empty and rejected lines are then no records at all.
+//
 // Placeholders: Chr(0) & the field name as spelled in the RTF & Chr(1). Only markers whose
 // name is a header field become placeholders; any other marker stays in the block as the
 // RTF text it was. A Chr(0) that ends a text of the label list stays as it is.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,9 +42,15 @@ extern std::vector<int> gMrgColumnMap;     // placeholder k (0-based) -> field n
 extern std::string gMrgOutPath;            // the output file
 extern int gMrgOutFile;                    // its file number while open for writing
 
-// Opens the data file, reads header and first record, opens the output file. Returns the
-// data file's number, 0 on failure (the data file is then closed again).
-int RTF_MrgOpen(const std::string& sDataFile);
+// A query over the records of a data file: given the header's names (as the reader gives
+// them) and every record, keeps those it selects, in its order.
+using MrgQuery = std::function<void(const std::vector<std::string>& names,
+                                    std::vector<std::vector<std::string>>& records)>;
+
+// Opens the data file, reads header and first record (with a query: every record, and the
+// first the query kept), opens the output file. Returns the data file's number, 0 on failure
+// (the data file is then closed again). When the query keeps no record, gMrgReady is False.
+int RTF_MrgOpen(const std::string& sDataFile, const MrgQuery& query = {});
 // The data file's number while the merge runs; 0 once it ended, also when the file was closed
 // under another variable holding its number (the merge then forgets it).
 int RTF_MrgHandle();
@@ -61,7 +74,8 @@ void RTF_MrgCloseOutput();
 // A new temporary file opened for writing; its file number, 0 after an error report.
 int RTF_MrgOpenOutput();
 std::string RTF_MrgOutputPath();
-// True when no record is left: the data file is read to its end, or only line ends remain.
+// True when no record is left: the data file is read to its end, or only line ends remain
+// (with a query: the records it kept are used up).
 bool RTF_MrgEndOfData();
 // The field name with its RTF escapes undone ("\'hh", "\\", "\{", ...), in one pass.
 std::string RTF_MrgDecodeName(const std::string& sName);

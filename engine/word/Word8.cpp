@@ -20,6 +20,7 @@
 #include "platform/runtime/text.h"
 #include "platform/system/clock.h"
 #include "platform/system/windows.h"
+#include "platform/word/mergequery.h"
 
 namespace kelto {
 
@@ -153,6 +154,26 @@ void Word8Connect() {
 
 // ---- The hand-over ----
 
+namespace {
+
+// The query the word processor keeps for a source, as Word8DataSourceOpen hands it over (the
+// one captured from its dialog, else the description's), for the own merge to follow with the
+// word processor's own rules; none when it neither filters nor sorts, so the merge streams.
+MrgQuery OwnMergeQuery(std::string sQuery) {
+    std::string sql = gQuerySQL + gQuerySQL1;
+    if (gQuerySQL.empty() && sQuery.size() > 3) {
+        const Description d = SplitDescription(sQuery);
+        sql = d.sql + d.sql1;
+    }
+    const std::string upper = rt::UCase(sql);
+    if (upper.find("WHERE") == std::string::npos && upper.find("ORDER") == std::string::npos) return {};
+    return [sql](const std::vector<std::string>& names, std::vector<std::vector<std::string>>& records) {
+        word::ApplyMergeQuery(names, {}, records, sql);
+    };
+}
+
+}  // namespace
+
 bool dispLabelMakeRTF(const LabelLayout& record, std::string& sFromRTF, std::string& sToRTF,
                       std::string& sFromVertCtr, std::string& sToVertCtr, std::string& sDataFile,
                       std::string& sQuery) {
@@ -164,7 +185,18 @@ bool dispLabelMakeRTF(const LabelLayout& record, std::string& sFromRTF, std::str
         RTF_DebugToClipboard(sToRTF, "sToRTF$ Before RTF_MakeLabel. (dispLabelMakeRTF)");
     }
     const bool roadB = bHasData && IsTextDataFile(sDataFile);
-    if (roadB && RTF_MrgOpen(sDataFile) == 0) return false;
+    if (roadB) {
+        if (RTF_MrgOpen(sDataFile, OwnMergeQuery(sQuery)) == 0) return false;
+        if (!gMrgReady) {
+            // The query keeps no record: as after the word processor's merge, no document is
+            // made, the person is told, and the page stays for another choice.
+            RTF_MrgClose();
+            RTF_MrgDeleteOutput();
+            forms::MsgBox(GetResString(1652), forms::vbExclamation);
+            gMergeNoResult = true;
+            return false;
+        }
+    }
     std::string sRTF = RTF_MakeLabel(gLayout, sFromRTF, sToRTF, sFromVertCtr, sToVertCtr, bHasData);
     sRTF = ReplaceAll(sRTF, "\\s0", "\\s1");
     if (roadB) {

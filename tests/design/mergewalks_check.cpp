@@ -1,17 +1,22 @@
 // Whole runs through the address-merging pages (walks/merge_*.txt) on an installed machine, on a
 // US address-label product that offers the POSTNET bar code: a CSV file through the field layout
-// page, a wizard address list through the sample label page (Yes with POSTNET; No with a filter
-// and sort; Yes with the keys), a new address list. Each document holds the records the query
-// let through, in its order, one a label; with POSTNET each label's bar code holds its street and
-// ZIP, and its bars (read with the tests' own table) give the ZIP's digits and its check digit.
+// page (also filtered and sorted, at the machine's list separator), a wizard address list through the sample
+// label page (Yes with POSTNET; No with a filter and sort; Yes with the keys), a new address list. Each
+// document holds the records the query let through, in its order, one a label; with POSTNET each label's bar
+// code holds its street and ZIP, and its bars (read with the tests' own table) give the ZIP's digits and its
+// check digit.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "design/DesignPages.h"
 #include "design/frm06.h"
 #include "engine/Registry.h"
 #include "install/installer.h"
 #include "platform/editor/ter.h"
+#include "platform/operator/operator.h"
 #include "platform/system/langlib.h"
+#include "platform/system/regstore.h"
 #include "tests/barcode/barcode_picture.h"
 #include "tests/design/mergewalks_support.h"
 #include "tests/support/postnet_bars.h"
@@ -109,6 +114,30 @@ TEST_F(MergeWalks, ANewAddressListWithPostnet) {
     WalkFile("merge_new_list.txt");
     ExpectLabels(Document(), {"Lee", "Day", "Fox"}, true);
 }
+
+// A comma file on a machine whose list separator is ",", and a semicolon file on one whose is
+// ";" (a German one): the word processor's Filter and Sort offers the file's fields as the
+// wizard reads them, and the sheet the wizard merges itself follows the filter and order chosen
+// last.
+class FilterAndSortWalk : public MergeWalks, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FilterAndSortWalk, TheSheetFollowsTheFilterAndOrderChosenLast) {
+    const char separator = GetParam()[0];
+    sys::RegSetText(sys::HKEY_CURRENT_USER, "Control Panel\\International", "sList", GetParam());
+    std::string csv = testsupport::ReadMachineFile(kCsvFile);
+    std::replace(csv.begin(), csv.end(), ',', separator);
+    testsupport::WriteMachineFile(kCsvFile, csv);
+    WalkFile("merge_csv_filter.txt");
+    std::vector<std::string> offered;
+    for (const op::Shown& q : op::History()) {
+        if (q.kind == "WordQueryOptions") offered.push_back(q.fields.at("DataFields"));
+    }
+    EXPECT_EQ(offered, std::vector<std::string>(2, "Name\tStreet\tCity\tState\tZIP"));
+    ExpectLabels(Document(), {"Ray", "Lee"}, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListSeparators, FilterAndSortWalk, testing::Values(",", ";"),
+                         [](const auto& info) { return info.param[0] == ',' ? "Comma" : "Semicolon"; });
 
 // Without the box's text in the language library the box is hidden on both pages, a stored
 // "Use Postnet" is put back to "0" and no bar code is made; nothing tells of the missing text.

@@ -51,9 +51,10 @@ protected:
 
     // The builder's hand-over for a sheet of `labels` data labels: the first label of the
     // merge uses the record read at the opening, every later one reads the next first.
-    MergeRun Merge(const std::string& path, int labels, const std::string& label = kLabel) {
+    MergeRun Merge(const std::string& path, int labels, const std::string& label = kLabel,
+                   const MrgQuery& query = {}) {
         MergeRun run;
-        if (RTF_MrgOpen(path) == 0) return run;
+        if (RTF_MrgOpen(path, query) == 0) return run;
         std::string block = RTF_TextCvtToMrgBlock(label, 0);
         RTF_MrgWrite("{\\rtf1 ");
         bool first = true;
@@ -198,6 +199,39 @@ TEST_F(OwnMerge, EmptyLineLeavesOneLabelEmpty) {
     EXPECT_EQ(s[3], "");
     EXPECT_NE(s[4].find("D\\par 4"), std::string::npos);
     EXPECT_EQ(s[5], "");
+}
+
+// With a query the merge takes the records it kept, in its order: every record is read at the
+// open (an empty line is none), and the sheets end when the kept records are used up. A query
+// that keeps none leaves no record ready.
+TEST_F(OwnMerge, AQueryChoosesTheRecordsAndTheirOrder) {
+    std::vector<std::string> names;
+    std::size_t read = 0;
+    const MrgQuery oddOnesBackwards = [&](const std::vector<std::string>& n, auto& records) {
+        names = n;
+        read = records.size();
+        std::erase_if(records, [](const auto& r) { return (r[0].back() - '0') % 2 == 0; });
+        std::reverse(records.begin(), records.end());
+    };
+    const std::string path = Put("q.csv", "Name,Town\r\nN1,T1\r\n\r\nN2,T2\r\nN3\r\nN4,T4\r\nN5,T5\r\n\r\n");
+    MergeRun run = Merge(path, 2, kLabel, oddOnesBackwards);
+    EXPECT_EQ(names, (std::vector<std::string>{"Name", "Town"}));
+    EXPECT_EQ(read, 5u);
+    ASSERT_EQ(run.sheets.size(), 2u);
+    EXPECT_NE(run.sheets[0][0].find("N5\\par T5"), std::string::npos) << run.sheets[0][0];
+    EXPECT_NE(run.sheets[0][1].find("N3\\par"), std::string::npos) << run.sheets[0][1];
+    EXPECT_NE(run.sheets[1][0].find("N1\\par T1"), std::string::npos) << run.sheets[1][0];
+    EXPECT_EQ(run.sheets[1][1], "");
+    EXPECT_EQ(Count(run.output, kMrgSectionBreak), 1);
+
+    const MrgQuery none = [](const auto&, auto& records) { records.clear(); };
+    ASSERT_NE(RTF_MrgOpen(path, none), 0);
+    EXPECT_FALSE(gMrgReady);
+    EXPECT_TRUE(RTF_MrgEndOfData());
+    EXPECT_EQ(RTF_MrgReadNext(), 0);
+    RTF_MrgClose();
+    RTF_MrgDeleteOutput();
+    EXPECT_EQ(RTF_MrgHandle(), 0);
 }
 
 // A line whose merge fields all came out empty, with nothing else on it, is left out of the

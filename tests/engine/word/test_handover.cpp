@@ -1,5 +1,7 @@
 // Handing the label document to the word processor: both roads, with and without data, an
 // address book, a captured query; the call order; failures and what ends the run.
+#include <algorithm>
+
 #include "data/TextDB.h"
 #include "data/WordFileFormat.h"
 #include "engine/Fields.h"
@@ -340,6 +342,51 @@ TEST_F(HandOver, BothMergesGiveARecordTheSameLines) {
     ASSERT_TRUE(Make("C:\\Data\\people.doc", "", label));
     EXPECT_EQ(own, labelsWithRecords(testsupport::TextOfLines(ActiveContent())));
     EXPECT_EQ(own, "Ann/Boston/Attn: ||Bob/Acme/Austin/Attn: Acme|");
+}
+
+// The own merge follows the query the word processor keeps for the source, as its merge would:
+// the one captured from its dialog, else the description's; a field named as merge fields name
+// it ("_" for a blank) is the file's field.
+TEST_F(HandOver, TheOwnMergeFollowsTheWordProcessorsQuery) {
+    testsupport::WriteMachineFile(
+        "C:\\Data\\people.csv",
+        "Name,City,Post Code\r\nAnn,Boston,02134\r\nBob,Akron,44301\r\nCy,boston,02215\r\n");
+    struct Case {
+        const char* captured;     // gQuerySQL
+        const char* description;  // the source's description
+        const char* names;        // the labels' names in order
+    } cases[] = {
+        {"", "", "Ann Bob Cy"},
+        {"SELECT * FROM [people.csv] WHERE ([City] = 'Boston') ORDER BY [Name] DESC", "", "Cy Ann"},
+        {"SELECT * FROM [people.csv] WHERE ([Post_Code] > '1')", "", "Bob"},
+        {"", "\tSELECT * FROM [people.csv] ORDER BY Name DESC\t", "Cy Bob Ann"},
+        {"SELECT * FROM [people.csv] ORDER BY City, Name DESC", "\tSELECT * FROM x ORDER BY Name\t",
+         "Bob Cy Ann"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.captured + std::string(" / ") + c.description);
+        gQuerySQL = c.captured;
+        ASSERT_TRUE(Make("C:\\Data\\people.csv", c.description));
+        const std::string text = ActiveContent();
+        std::vector<std::pair<std::size_t, std::string>> found;
+        for (const char* name : {"Ann", "Bob", "Cy"}) {
+            if (const std::size_t at = text.find(name); at != std::string::npos) found.emplace_back(at, name);
+        }
+        std::sort(found.begin(), found.end());
+        std::string names;
+        for (const auto& [at, name] : found) names += (names.empty() ? "" : " ") + name;
+        EXPECT_EQ(names, c.names);
+    }
+
+    // A query that keeps no record: no document, the person is told, and the page stays.
+    gQuerySQL = "SELECT * FROM [people.csv] WHERE City = 'Nowhere'";
+    const int documents = App()->Documents().Count();
+    op::QueueMsgBoxAnswer(1, "No address matches the filter.");
+    EXPECT_FALSE(Make("C:\\Data\\people.csv"));
+    EXPECT_TRUE(gMergeNoResult);
+    EXPECT_EQ(App()->Documents().Count(), documents);
+    EXPECT_EQ(RTF_MrgHandle(), 0);
+    EXPECT_EQ(RTF_MrgOutputPath(), "");
 }
 
 TEST_F(HandOver, RoadAisTakenForOtherNames) {

@@ -17,6 +17,7 @@ void WordEngineTest::SetUp() {
     auto texts = rtftest::BuilderTexts();
     for (std::uint32_t id = 1641; id <= 1651; ++id) texts[id] = "Notice " + std::to_string(id);
     texts[1230] = "The query failed.";
+    texts[1652] = "No address matches the filter.";
     texts[1601] = "Cannot attach ";
     texts[1640] = " as data.";
     texts[1614] = "Word cannot be started.";
