@@ -1,7 +1,10 @@
 #include "design/LabelPageDesign.h"
 
+#include <memory>
+
 #include "design/modActBar.h"
 #include "engine/PageState.h"
+#include "engine/PictureCanvas.h"
 
 namespace kelto {
 
@@ -80,11 +83,30 @@ void DesignLabelToolbar(bar::ActiveBar& toolbar) {
         toolbar.AddTool("Standard", name);
     // Set up with the width of its fit entry when it is enabled.
     toolbar.AddTool("Standard", "Zoom", bar::kToolCombo).Width = 60;
+    // The colour tools, each with a swatch of its colour and the colour's name (the Black tool's
+    // picture is drawn when the toolbar is set up).
     toolbar.AddBand("ColorPop", true);
-    for (const char* name :
-         {"Black", "dkGray", "dkRed", "dkYellow", "dkGreen", "dkAzure", "dkBlue", "dkPurple", "ltGray",
-          "ltRed", "ltYellow", "ltGreen", "ltAzure", "ltBlue", "ltPurple"})
-        toolbar.AddTool("ColorPop", name);
+    const struct {
+        const char* name;
+        const char* caption;
+    } colours[] = {{"Black", "Black"},        {"dkGray", "Dark Gray"},
+                   {"dkRed", "Dark Red"},     {"dkYellow", "Dark Yellow"},
+                   {"dkGreen", "Dark Green"}, {"dkAzure", "Dark Azure"},
+                   {"dkBlue", "Dark Blue"},   {"dkPurple", "Dark Purple"},
+                   {"ltGray", "Light Gray"},  {"ltRed", "Red"},
+                   {"ltYellow", "Yellow"},    {"ltGreen", "Green"},
+                   {"ltAzure", "Azure"},      {"ltBlue", "Blue"},
+                   {"ltPurple", "Purple"}};
+    constexpr int kSwatch = 16;  // pixels
+    const gdi::COLORREF kSwatchEdge = gdi::RGB(64, 64, 64), kNoMask = gdi::RGB(1, 2, 3);
+    for (const auto& c : colours) {
+        bar::Tool& tool = toolbar.AddTool("ColorPop", c.name);
+        tool.Caption = c.caption;
+        auto swatch = std::make_shared<gdi::Surface>(kSwatch, kSwatch,
+                                                     static_cast<gdi::COLORREF>(ColourByName(c.name)));
+        OutlineBox(*swatch, 0, 0, kSwatch, kSwatch, kSwatchEdge);
+        tool.SetPicture(SurfacePicture(std::string("colour ") + c.name, swatch), kNoMask);
+    }
 }
 
 void DesignToolbarSurfaces(forms::PictureBox& buffer, forms::PictureBox& icon, forms::PictureBox& strip,

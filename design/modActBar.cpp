@@ -194,7 +194,7 @@ void InitColorTool(bar::ActiveBar& toolbar, forms::PictureBox& buffer, forms::Pi
     blackPicture.SetBackColor(forms::vbBlack);
     blackPicture.Refresh();
     if (bar::Tool* black = Find(toolbar, kColorPop, "Black"))
-        black->SetPicture(forms::MakePicture("black", 240, 240), forms::RGB(128, 128, 128));
+        black->SetPicture(blackPicture.Image(), forms::RGB(128, 128, 128));
     const std::int32_t stored = RoundVal(ReadProgramSetting("Font Color"));
     // The tool checked is the one of the stored colour.
     gCurrentColorName.clear();

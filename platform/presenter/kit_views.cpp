@@ -354,8 +354,8 @@ void PickEntry(QWidget* view, const Target& target, const bar::Tool& tool, QRect
     });
 }
 
-// The pop-up band a tool opens, under the tool: its tools with their pictures and names, the
-// checked one marked; the one chosen is clicked.
+// The pop-up band a tool opens, under the tool: its tools with their pictures and captions (their
+// names when they have none), the checked one marked; the one chosen is clicked.
 void ShowPopupBand(QWidget* view, const Target& target, const bar::ActiveBar& b, const std::string& name,
                    QRect under) {
     QMenu menu(view);
@@ -364,7 +364,7 @@ void ShowPopupBand(QWidget* view, const Target& target, const bar::ActiveBar& b,
         if (!band.popup || band.name != name) continue;
         for (const bar::Tool& t : band.tools) {
             if (!t.Visible) continue;
-            QAction* a = menu.addAction(ToQString(t.name));
+            QAction* a = menu.addAction(ToQString(t.Caption.empty() ? t.name : t.Caption));
             a->setData(ToQString(t.name));
             a->setEnabled(t.Enabled);
             a->setCheckable(true);

@@ -56,7 +56,8 @@ struct Tool {
     bool Enabled = true;
     bool Visible = true;
     std::string ToolTipText;
-    float Width = 0;  // pixels
+    std::string Caption;  // the text beside its picture in a pop-up band; its name when empty
+    float Width = 0;      // pixels
     // Buttons.
     forms::Picture picture;
     forms::Color maskColor = 0;

@@ -28,6 +28,7 @@
 #include <set>
 
 #include "app/StartWizard.h"
+#include "design/modActBar.h"
 #include "engine/PageState.h"
 #include "engine/Products.h"
 #include "engine/Registry.h"
@@ -733,12 +734,53 @@ void ExpectToolListShowsItsItems(const forms::Form& form, const std::string& too
 
 // On the one-label page each box of the toolbar (face, size, zoom) drops down a list that
 // shows its items whole, the zoom's fit entry among them.
+// The colour tool's pop-up band, opened by its arrow as a person opens it, grabbed
+// (pictures/<road>/<page>-band-Color.png) and left with Esc: each colour shows a swatch of its
+// colour and a caption.
+void ExpectColourBandShowsItsColours(const forms::Form& form, const std::string& road) {
+    forms::Control* bar = form.FindControl("ActiveBar1");
+    QWidget* view = bar ? present::WidgetOf(*bar) : nullptr;
+    ASSERT_NE(view, nullptr);
+    QRect place;
+    for (const present::ShownTool& t : present::ShownTools(*bar)) {
+        if (t.name == "Color") place = t.place;
+    }
+    ASSERT_FALSE(place.isEmpty());
+    int colours = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) return;
+        timer.stop();
+        SavePicture(menu->grab().toImage(), road, form.Name() + "-band-Color");
+        for (QAction* a : menu->actions()) {
+            const std::string tool = a->data().toString().toStdString();
+            SCOPED_TRACE(tool);
+            ++colours;
+            if (tool != "Black") {
+                EXPECT_NE(a->text().toStdString(), tool) << "no caption";
+            }
+            const QImage swatch = a->icon().pixmap(16, 16).toImage();
+            ASSERT_FALSE(swatch.isNull()) << "no swatch";
+            const std::int32_t rgb = kelto::ColourByName(tool);
+            EXPECT_EQ(swatch.pixelColor(8, 8), QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+        }
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(menu, &escape);
+    });
+    timer.start(5);
+    testsupport::QtClick(view, QPoint(place.right() - 3, place.center().y()));
+    forms::SettleEvents();
+    EXPECT_EQ(colours, 15);
+}
+
 TEST_F(WalkPictures, TheToolbarsListsShowTheirItemsWhole) {
     forms::Form* page = WalkBundledUpTo("click frm06.cmdNext", "frm06");
     ASSERT_NE(page, nullptr);
     present::UseInteractiveOperator();
     for (const char* tool : {"FontName", "FontSize", "Zoom"})
         ExpectToolListShowsItsItems(*page, tool, "identical-labels");
+    ExpectColourBandShowsItsColours(*page, "identical-labels");
 }
 
 }  // namespace
