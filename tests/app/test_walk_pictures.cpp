@@ -678,18 +678,24 @@ TEST_F(WalkPictures, TheLabelEditorsPopupMenuShowsAndItsItemsRunTheirCommands) {
     EXPECT_EQ(editor->Kit().SelectedText(), "Kelto Pellaren\r\n12 Harbour Street");
 }
 
+// Where the page's toolbar shows the tool, in its view (empty when it has no toolbar or tool).
+QRect ToolPlace(const forms::Form& form, const std::string& tool, QWidget*& view) {
+    forms::Control* bar = form.FindControl("ActiveBar1");
+    view = bar ? present::WidgetOf(*bar) : nullptr;
+    if (!view) return {};
+    for (const present::ShownTool& t : present::ShownTools(*bar)) {
+        if (t.name == tool) return t.place;
+    }
+    return {};
+}
+
 // The drop-down list of a box of a page's toolbar, opened with a click on the box's arrow where
 // the toolbar draws it, grabbed (pictures/<road>/<page>-list-<box>.png) and left with Esc. Each
 // row in view shows its item: text drawn in the row, with room for the whole item.
 void ExpectToolListShowsItsItems(const forms::Form& form, const std::string& tool, const std::string& road) {
     SCOPED_TRACE(form.Name() + " " + tool);
-    forms::Control* bar = form.FindControl("ActiveBar1");
-    QWidget* view = bar ? present::WidgetOf(*bar) : nullptr;
-    ASSERT_NE(view, nullptr);
-    QRect place;
-    for (const present::ShownTool& t : present::ShownTools(*bar)) {
-        if (t.name == tool) place = t.place;
-    }
+    QWidget* view = nullptr;
+    const QRect place = ToolPlace(form, tool, view);
     ASSERT_FALSE(place.isEmpty());
     int rows = 0;
     QTimer timer;
@@ -738,13 +744,8 @@ void ExpectToolListShowsItsItems(const forms::Form& form, const std::string& too
 // (pictures/<road>/<page>-band-Color.png) and left with Esc: each colour shows a swatch of its
 // colour and a caption.
 void ExpectColourBandShowsItsColours(const forms::Form& form, const std::string& road) {
-    forms::Control* bar = form.FindControl("ActiveBar1");
-    QWidget* view = bar ? present::WidgetOf(*bar) : nullptr;
-    ASSERT_NE(view, nullptr);
-    QRect place;
-    for (const present::ShownTool& t : present::ShownTools(*bar)) {
-        if (t.name == "Color") place = t.place;
-    }
+    QWidget* view = nullptr;
+    const QRect place = ToolPlace(form, "Color", view);
     ASSERT_FALSE(place.isEmpty());
     int colours = 0;
     QTimer timer;
