@@ -21,8 +21,10 @@ struct FakeTable {
 void SetFakeDatabase(const std::string& programPath, std::vector<FakeTable> tables);
 void RemoveFakeTable(const std::string& programPath, const std::string& name);
 
-// The longest the reads of one user action may take together before the database counts as
-// damaged (default 20 s); see sys::CurrentAction.
+// The longest the reads of one user action may spend reading together before the database
+// counts as damaged (default 20 s). Time between the reads (a dialog the person reads) does
+// not count, and after each turn of the person the reads have the whole limit again; see
+// ReadTimeLeft in internal.h.
 void SetReadTimeLimit(double seconds);
 
 // Forgets the fake databases and the time limit.

@@ -4,6 +4,7 @@
 
 #include "platform/dao/control.h"
 #include "platform/dao/internal.h"
+#include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
 #include "platform/system/drives.h"
@@ -15,8 +16,14 @@ namespace {
 
 std::map<std::string, std::vector<FakeTable>> gFakes;  // by upper-cased full program path
 double gTimeLimit = 20;
-int gDeadlineAction = 0;  // the user action whose reads gDeadline ends
-std::chrono::steady_clock::time_point gDeadline;
+// The reading time spent so far in one turn of the program: the reads of one user action
+// between two turns of the person (op::PersonTurns).
+struct ReadTurn {
+    int action = 0;
+    unsigned long personTurns = 0;
+    double spent = 0;  // seconds
+};
+ReadTurn gTurn;
 
 std::string FakeKey(const std::string& programPath) {
     try {
@@ -77,15 +84,16 @@ std::vector<FakeTable> Catalogue(const std::string& path) {
 
 namespace detail {
 
-std::chrono::steady_clock::time_point ReadDeadline() {
+double ReadTimeLeft() {
     const int action = sys::CurrentAction();
-    if (action == 0 || action != gDeadlineAction) {
-        gDeadlineAction = action;
-        gDeadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(gTimeLimit));
-    }
-    return gDeadline;
+    if (action == 0) return gTimeLimit;
+    const unsigned long turn = op::PersonTurns();
+    if (action != gTurn.action || turn != gTurn.personTurns) gTurn = {action, turn, 0};
+    return gTimeLimit - gTurn.spent;
+}
+
+void NoteReadTime(double seconds) {
+    if (sys::CurrentAction() != 0) gTurn.spent += seconds;
 }
 
 const std::vector<FakeTable>* FindFake(const std::string& programPath) {
@@ -107,13 +115,13 @@ void RemoveFakeTable(const std::string& programPath, const std::string& name) {
 
 void SetReadTimeLimit(double seconds) {
     gTimeLimit = seconds;
-    gDeadlineAction = 0;
+    gTurn = {};
 }
 
 void ResetDaoState() {
     gFakes.clear();
     gTimeLimit = 20;
-    gDeadlineAction = 0;
+    gTurn = {};
 }
 
 long TableAttributes(std::uint32_t flags) {

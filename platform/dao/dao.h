@@ -21,11 +21,11 @@
 // The database's pages are read by libmdb in a child process, so that a damaged file that
 // would crash it or make it loop costs only that process: a crash, no answer within the time
 // limit, or an answer that does not parse all give 3343 with a description saying the file
-// could not be read. The reads one user action makes share one time limit (control.h); while
-// a read waits, the display beside the event loop paints and shows the program busy
-// (sys::PumpWhileBusy). Before libmdb sees a file the header
-// page is checked here: whole pages, the page type and signature, a known version (Jet 3 or
-// Jet 4), and the password field.
+// could not be read. The reads one user action makes share one limit of reading time, renewed
+// at each turn of the person (control.h); while a read waits, the display beside the event
+// loop paints and shows the program busy (sys::PumpWhileBusy). Before libmdb sees a file the
+// header page is checked here: whole pages, the page type and signature, a known version
+// (Jet 3 or Jet 4), and the password field.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,6 @@
 // The Access layer's own parts: the header page check, the reads through libmdb in a child
 // process, and the fake databases.
 #pragma once
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,10 +21,15 @@ bool ReadCatalogue(const std::string& hostPath, std::vector<FakeTable>& tables, 
 bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, FakeTable& table,
                std::string& why);
 
-// When the reads of the user action being handled must have ended: the time limit counts from
-// the first read of the action (sys::CurrentAction), so that one action's reads share it
-// whatever their number; outside any action each read has the whole limit.
-std::chrono::steady_clock::time_point ReadDeadline();
+// The time limit measures the reading, not the person: the reads of the user action being
+// handled (sys::CurrentAction) share it, counting only the time they spend reading, until the
+// person's next turn (op::PersonTurns: a dialog or message between two reads, whose time never
+// counts), after which the reads have the whole limit again, so a retry the person asks for
+// after a failed read gets a limit of its own. Outside any action each read has the whole
+// limit. ReadTimeLeft is what the next read may take, in seconds; NoteReadTime adds a read's
+// time to its action's.
+double ReadTimeLeft();
+void NoteReadTime(double seconds);
 // The fake database for a program path, or nullptr.
 const std::vector<FakeTable>* FindFake(const std::string& programPath);
 

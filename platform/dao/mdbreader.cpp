@@ -85,12 +85,21 @@ bool ParseAnswer(const std::string& bytes, std::vector<std::string>& out) {
 
 // Runs work in a child process; its answer in out. False with why when it fails.
 bool RunIsolated(const std::function<void(Answer&)>& work, std::vector<std::string>& out, std::string& why) {
-    const auto deadline = ReadDeadline();
-    const double seconds = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    const double seconds = ReadTimeLeft();
     if (seconds <= 0) {
         why = "no time left within the time limit";
         return false;
     }
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(seconds));
+    // However the read ends, its time counts against the limit.
+    struct Spent {
+        std::chrono::steady_clock::time_point start;
+        ~Spent() {
+            NoteReadTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    } spent{start};
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         why = "no pipe";

@@ -14,5 +14,7 @@ bool TakeAnswerStep(const Shown& question, Answer& answer);
 int LastLineTaken();
 // The unexpected-question handler's answer; answered is false when no handler is installed.
 Answer AskUnexpectedHandler(const Shown& question, bool& answered);
+// Counts one turn of the person (PersonTurns).
+void NotePersonTurn();
 
 }  // namespace op

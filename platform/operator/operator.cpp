@@ -13,6 +13,7 @@ std::deque<Answer> g_answers;
 std::vector<Shown> g_history;
 UnexpectedHandler g_unexpected;
 std::optional<ScriptFailure> g_failure;
+unsigned long g_turns = 0;  // never reset: see PersonTurns
 
 bool Fits(const Answer& next, const Shown& question) {
     if (!next.kind.empty() && next.kind != question.kind) return false;
@@ -49,6 +50,7 @@ std::size_t PendingAnswers() { return g_answers.size(); }
 
 Answer Ask(const Shown& question) {
     ThrowIfFailed();
+    NotePersonTurn();
     Shown shown = question;
     Answer answer;
     if (!g_answers.empty() && Fits(g_answers.front(), question)) {
@@ -70,6 +72,10 @@ Answer Ask(const Shown& question) {
     g_history.push_back(shown);
     return answer;
 }
+
+unsigned long PersonTurns() { return g_turns; }
+
+void NotePersonTurn() { ++g_turns; }
 
 const std::vector<Shown>& History() { return g_history; }
 void ClearHistory() { g_history.clear(); }

@@ -77,6 +77,11 @@ std::size_t PendingAnswers();
 // nothing fits is a failure of the step being performed.
 Answer Ask(const Shown& question);
 
+// How many times the program has turned to the person: each question put (Ask) and each wait for
+// input (script.h AskForInput) counts one, however it is answered. The count only grows, so a
+// layer that measures its own work can tell the time the person took from the program's.
+unsigned long PersonTurns();
+
 // What was shown so far, oldest first.
 const std::vector<Shown>& History();
 void ClearHistory();

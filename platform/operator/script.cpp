@@ -516,6 +516,7 @@ bool TakeAnswerStep(const Shown& question, Answer& answer) {
 
 Answer AskForInput(const Shown& question) {
     ThrowIfFailed();
+    NotePersonTurn();
     if (SessionActive() || CurrentStep() != nullptr)
         FailAt(g_lastLine, "the script ends while " + question.text);
     bool answered = false;

@@ -1,4 +1,7 @@
 // The connection, the target, and the word processor's services for the pages.
+#include <chrono>
+#include <thread>
+
 #include "engine/Fields.h"
 #include "engine/Registry.h"
 #include "engine/WordWatch.h"
@@ -6,14 +9,17 @@
 #include "engine/word/Dispatch.h"
 #include "engine/word/Word8.h"
 #include "engine/word/modWord9.h"
+#include "platform/dao/control.h"
 #include "platform/forms/form.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
 #include "platform/system/clock.h"
 #include "platform/system/drives.h"
+#include "platform/system/eventloop.h"
 #include "platform/system/regstore.h"
 #include "platform/system/windows.h"
 #include "tests/engine/word/word_engine_test.h"
+#include "tests/support/temp_dir.h"
 
 using namespace kelto;
 using namespace wordenginetest;
@@ -179,6 +185,69 @@ TEST_F(Services, TheQueryOptionsKeepOnlyAFilterOrAnOrder) {
     op::QueueMsgBoxAnswer(2, "The query failed.");
     dispQueryOptions();
     EXPECT_EQ(gQuerySQL, "");
+}
+
+// A query belongs to the source the dialog was opened on (its file and description): choosing
+// that source again keeps it, any other source drops it.
+TEST_F(Services, TheQueryStaysWithTheSourceItWasMadeFor) {
+    testsupport::WriteMachineFile("C:\\Data\\List.csv", "Name,City\r\nAnn,Boston\r\n");
+    std::string file = "C:\\Data\\List.csv";
+    struct Case {
+        const char* file;
+        const char* description;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"C:\\Data\\List.csv", "", true},
+        {"C:\\Data\\Other.csv", "", false},
+        {"C:\\Data\\List.csv", "TABLE x", false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(dispDataSourceOpen(file, ""));
+        op::Answer a;
+        a.kind = "WordQueryOptions";
+        a.result = 1;
+        a.fields = {{"SQLStatement", "SELECT * FROM [List.csv] WHERE City = 'Boston'"}};
+        op::QueueAnswer(a);
+        dispQueryOptions();
+        dispDataSourceClose();
+        dispClearQueryOfOtherSource(c.file, c.description);
+        EXPECT_EQ(gQuerySQL.empty(), !c.kept) << c.file << " " << c.description;
+    }
+}
+
+// The person takes longer over the query options than the database's read limit: the limit
+// measures the reads, not the dialog, so the table is read again after OK and the filter and
+// order are applied, without the dialog's failure message.
+TEST_F(Services, AQueryComposedSlowlyOnADatabaseIsApplied) {
+    const std::string host = testsupport::FixturePath("mdb/V1997-test.mdb");
+    if (host.empty()) GTEST_SKIP() << "fixture mdb/V1997-test.mdb is absent";
+    std::string db = "C:\\Data\\V1997-test.mdb";
+    testsupport::WriteMachineFile(db, testsupport::ReadHostFile(host));
+    dao::SetReadTimeLimit(1);
+    const std::string query = "SELECT * FROM [Table1] WHERE ([A] <> 'zzz') ORDER BY [A] DESC";
+    op::SetUnexpectedHandler([&query](const op::Shown& q) {
+        op::Answer a;
+        if (q.kind != "WordQueryOptions") {
+            ADD_FAILURE() << "unexpected " << q.kind << ": \"" << q.text << "\"";
+            a.result = 2;
+            return a;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        a.result = 1;
+        a.fields = {{"SQLStatement", query}, {"SQLStatement1", ""}};
+        return a;
+    });
+    std::string first;
+    sys::PostWork([&] {  // one action: the click on Filter and Sort
+        ASSERT_TRUE(dispDataSourceOpen(db, "TABLE Table1\tSELECT * FROM [Table1]\t"));
+        dispQueryOptions();
+        first = gWordApp->ActiveDocument().MailMerge().DataSource().DataFields(1).Value();
+        dispDataSourceClose();
+    });
+    sys::DoEvents();
+    EXPECT_EQ(gQuerySQL, query);
+    EXPECT_EQ(first, "abcdefg");  // the first record as the query orders them
 }
 
 TEST_F(Services, ClosingTheDataSourceSkipsAStaleMainDocument) {

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "platform/dao/control.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/values.h"
+#include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
 #include "platform/system/drives.h"
 #include "platform/system/eventloop.h"
@@ -325,6 +327,54 @@ TEST_F(DaoTest, TheReadsOfOneActionShareOneTimeLimit) {
         sys::PostWork([&] { read = !Open(good)->TableDefs().empty(); });
         sys::DoEvents();
         EXPECT_TRUE(read);
+    }
+}
+
+// The limit measures the reading, not the person: time between the reads of one action (a
+// dialog being read) does not count, and after a failed read the person's turn (the message
+// that says so) gives the next read a limit of its own. No turn between them: none left.
+TEST_F(DaoTest, TheLimitCountsReadingTimeOnly) {
+    REQUIRE_FIXTURE(good, "V1997-test.mdb");
+    const std::string looping = Fixture("damaged-catalogue-loops-jet4.mdb");
+    if (looping.empty()) GTEST_SKIP() << "fixture mdb/damaged-catalogue-loops-jet4.mdb is absent";
+    dao::SetReadTimeLimit(1);
+    auto reads = [this](const std::string& path) {
+        try {
+            return !Open(path)->TableDefs().empty();
+        } catch (const rt::RtError&) {
+            return false;
+        }
+    };
+    struct Case {
+        const char* what;
+        bool firstReads;  // the first read is of the good file, else of the looping one
+        std::function<void()> between;
+        bool secondReads;  // the good file, read next
+    };
+    const Case cases[] = {
+        {"the person takes longer than the limit", true,
+         [] { std::this_thread::sleep_for(std::chrono::milliseconds(1300)); }, true},
+        {"a message between a failed read and the retry", false,
+         [] {
+             op::Shown message;
+             message.kind = "MsgBox";
+             message.text = "The file could not be read.";
+             op::QueueMsgBoxAnswer(1);
+             op::Ask(message);
+         },
+         true},
+        {"nothing between a failed read and the next", false, [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<bool> results;
+        sys::PostWork([&] {
+            results.push_back(reads(c.firstReads ? good : looping));
+            c.between();
+            results.push_back(reads(good));
+        });
+        sys::DoEvents();
+        EXPECT_EQ(results, (std::vector<bool>{c.firstReads, c.secondReads}));
     }
 }
 
