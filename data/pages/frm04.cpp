@@ -214,7 +214,8 @@ void frm04::cmdNext_Click() {
     gDataSource = s.path;
     gDataQuery = s.description;
     gDataFile = s.path;
-    dispClearQuery();
+    // The filter and order chosen for this very source stay; another source's go.
+    dispClearQueryOfOtherSource(s.path, s.description);
     bool fieldFormat = false;
     const bool readable = ReadSourceFields(s.path, s.description, fieldFormat);
     const PageId target = Flow_frm04_Next(!readable     ? SourceCheck::Unreadable

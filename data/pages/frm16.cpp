@@ -506,7 +506,7 @@ void frm16::cmdNext_Click() {
         forms::SetMousePointer(forms::vbDefault);
         return;
     }
-    dispClearQuery();
+    dispClearQueryOfOtherSource(gDataFile, gDataQuery);
     LeaveTo(Flow_frm16_Next(false, AB_HasFieldFormat()));
 }
 

@@ -77,6 +77,9 @@ bool dispDataSourceOpen(std::string& sDataFile, const std::string& sQuery) {
 void dispQueryOptions() { Word8QueryOptions(); }
 void dispDataSourceClose() { Word8DataSourceClose(); }
 void dispClearQuery() { Word8ClearQuery(); }
+void dispClearQueryOfOtherSource(const std::string& sDataFile, const std::string& sQuery) {
+    Word8ClearQueryOfOtherSource(sDataFile, sQuery);
+}
 bool dispConvertFile(const std::string& sFile, const std::string& sNewFile, int iFormat) {
     return Word8ConvertFile(sFile, sNewFile, iFormat);
 }

@@ -43,6 +43,7 @@ bool dispDataSourceOpen(std::string& sDataFile, const std::string& sQuery);
 void dispQueryOptions();
 void dispDataSourceClose();
 void dispClearQuery();
+void dispClearQueryOfOtherSource(const std::string& sDataFile, const std::string& sQuery);
 bool dispConvertFile(const std::string& sFile, const std::string& sNewFile, int iFormat);
 void dispPrintPreview(forms::Form& page);
 void dispPrintPreviewExit();

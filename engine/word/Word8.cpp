@@ -28,9 +28,12 @@ std::shared_ptr<word::Application> gWordApp;
 std::string gMainDocName;
 std::string gQuerySQL;
 std::string gQuerySQL1;
+std::string gQuerySource;
 bool gMergeNoResult = false;
 
 namespace word8 {
+
+std::string gOpenedSource;
 
 word::Application& App() {
     if (!gWordApp) throw word::AutomationError(91, "Object variable or With block variable not set");
@@ -220,6 +223,7 @@ bool dispLabelMakeRTF(const LabelLayout& record, std::string& sFromRTF, std::str
 
 bool Word8DataSourceOpen(const std::string& sDataFile, std::string sQuery, std::string* sBookCode) {
     const std::string proc = "Word8DataSourceOpen";
+    gOpenedSource = sDataFile + "\t" + sQuery;
     try {
         Hourglass();
         Word8ScreenUpdating(false);
@@ -413,6 +417,8 @@ void ResetWord8State() {
     gMainDocName.clear();
     gQuerySQL.clear();
     gQuerySQL1.clear();
+    gQuerySource.clear();
+    gOpenedSource.clear();
     gMergeNoResult = false;
 }
 

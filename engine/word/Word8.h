@@ -24,6 +24,10 @@ extern std::string gMainDocName;
 // gets it when the source is attached; the own merge of a comma or tab file follows it too.
 extern std::string gQuerySQL;
 extern std::string gQuerySQL1;
+// The source the captured query was made for: the data file and its description, as the last
+// Word8DataSourceOpen before the query-options dialog was given them, TAB between them; empty
+// while no query is captured.
+extern std::string gQuerySource;
 // Set by dispLabelMakeRTF when the merge produced no document (the word processor's merge was
 // cancelled or no record matched, or the query kept no record of the own merge's file): the
 // user was told, the main document (if any) is closed, and the page stays.
@@ -55,6 +59,9 @@ bool Word8GetNewDataFile(std::string& sName);
 void Word8QueryOptions();
 void Word8DataSourceClose();
 void Word8ClearQuery();
+// Word8ClearQuery unless the captured query was made for this source (the data file and its
+// description, compared exactly): choosing the same source again keeps its filter and order.
+void Word8ClearQueryOfOtherSource(const std::string& sDataFile, const std::string& sQuery);
 bool Word8ConvertFile(const std::string& sFile, const std::string& sNewFile, int iFormat);
 void Word8PrintPreviewExit();
 void Word8CloseNoSave();

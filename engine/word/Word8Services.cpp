@@ -121,8 +121,7 @@ bool Word8GetNewDataFile(std::string& sName) {
 }
 
 void Word8QueryOptions() {
-    gQuerySQL.clear();
-    gQuerySQL1.clear();
+    Word8ClearQuery();
     for (;;) {
         int err = 0;
         dispActivateWord();
@@ -144,9 +143,11 @@ void Word8QueryOptions() {
     }
     ActivateWizard();
     const std::string q = gQuerySQL + gQuerySQL1;
-    if (q.empty() || q.find("WHERE") != std::string::npos || q.find("ORDER") != std::string::npos) return;
-    gQuerySQL.clear();
-    gQuerySQL1.clear();
+    if (q.find("WHERE") == std::string::npos && q.find("ORDER") == std::string::npos) {
+        Word8ClearQuery();
+        return;
+    }
+    gQuerySource = gOpenedSource;
 }
 
 void Word8DataSourceClose() {
@@ -171,6 +172,11 @@ void Word8DataSourceClose() {
 void Word8ClearQuery() {
     gQuerySQL.clear();
     gQuerySQL1.clear();
+    gQuerySource.clear();
+}
+
+void Word8ClearQueryOfOtherSource(const std::string& sDataFile, const std::string& sQuery) {
+    if (gQuerySource != sDataFile + "\t" + sQuery) Word8ClearQuery();
 }
 
 bool Word8ConvertFile(const std::string& sFile, const std::string& sNewFile, int iFormat) {

@@ -38,4 +38,8 @@ Description SplitDescription(std::string& sQuery);
 // description's connection and query.
 word::OpenDataSourceArgs DataSourceArgs(const std::string& name, const Description& d);
 
+// The source the last Word8DataSourceOpen was given (data file, TAB, description): the one the
+// query-options dialog then shows.
+extern std::string gOpenedSource;
+
 }  // namespace kelto::word8

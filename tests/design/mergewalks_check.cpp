@@ -136,6 +136,18 @@ TEST_P(FilterAndSortWalk, TheSheetFollowsTheFilterAndOrderChosenLast) {
     ExpectLabels(Document(), {"Ray", "Lee"}, false);
 }
 
+// The filter and order belong to the source they were chosen for: Back to the data-file page and
+// Next with the same file keeps them; another source chosen there drops them.
+TEST_F(MergeWalks, AFilterStaysWithItsSourceOverBack) {
+    WalkFile("merge_csv_filter_back.txt");
+    ExpectLabels(Document(), {"Ray", "Lee"}, false);
+}
+
+TEST_F(MergeWalks, AnotherSourceChosenDropsTheFilter) {
+    WalkFile("merge_filter_other_file.txt");
+    ExpectLabels(Document(), {"Lee", "Day", "Fox", "Ray", "Kim"}, false);
+}
+
 INSTANTIATE_TEST_SUITE_P(ListSeparators, FilterAndSortWalk, testing::Values(",", ";"),
                          [](const auto& info) { return info.param[0] == ',' ? "Comma" : "Semicolon"; });
 
