@@ -161,8 +161,9 @@ namespace {
 
 // The query the word processor keeps for a source, as Word8DataSourceOpen hands it over (the
 // one captured from its dialog, else the description's), for the own merge to follow with the
-// word processor's own rules; none when it neither filters nor sorts, so the merge streams.
-MrgQuery OwnMergeQuery(std::string sQuery) {
+// word processor's own rules; none when it neither filters nor sorts, so the merge streams. A
+// field the query names that the file lacks goes to sUnknownField.
+MrgQuery OwnMergeQuery(std::string sQuery, std::string& sUnknownField) {
     std::string sql = gQuerySQL + gQuerySQL1;
     if (gQuerySQL.empty() && sQuery.size() > 3) {
         const Description d = SplitDescription(sQuery);
@@ -170,9 +171,20 @@ MrgQuery OwnMergeQuery(std::string sQuery) {
     }
     const std::string upper = rt::UCase(sql);
     if (upper.find("WHERE") == std::string::npos && upper.find("ORDER") == std::string::npos) return {};
-    return [sql](const std::vector<std::string>& names, std::vector<std::vector<std::string>>& records) {
-        word::ApplyMergeQuery(names, {}, records, sql);
+    return [sql, &sUnknownField](const std::vector<std::string>& names,
+                                 std::vector<std::vector<std::string>>& records) {
+        sUnknownField = word::ApplyMergeQuery(names, {}, records, sql);
     };
+}
+
+// The own merge ends without a document: the person is told why, and the page stays for another
+// choice, as after the word processor's merge.
+bool OwnMergeWithoutResult(const std::string& sMessage) {
+    RTF_MrgClose();
+    RTF_MrgDeleteOutput();
+    forms::MsgBox(sMessage, forms::vbExclamation);
+    gMergeNoResult = true;
+    return false;
 }
 
 }  // namespace
@@ -189,16 +201,12 @@ bool dispLabelMakeRTF(const LabelLayout& record, std::string& sFromRTF, std::str
     }
     const bool roadB = bHasData && IsTextDataFile(sDataFile);
     if (roadB) {
-        if (RTF_MrgOpen(sDataFile, OwnMergeQuery(sQuery)) == 0) return false;
-        if (!gMrgReady) {
-            // The query keeps no record: as after the word processor's merge, no document is
-            // made, the person is told, and the page stays for another choice.
-            RTF_MrgClose();
-            RTF_MrgDeleteOutput();
-            forms::MsgBox(GetResString(1652), forms::vbExclamation);
-            gMergeNoResult = true;
-            return false;
-        }
+        std::string sUnknownField;
+        if (RTF_MrgOpen(sDataFile, OwnMergeQuery(sQuery, sUnknownField)) == 0) return false;
+        // The query names a field the file lacks, or keeps no record.
+        if (!sUnknownField.empty())
+            return OwnMergeWithoutResult(GetResString(1653) + sUnknownField + GetResString(1654));
+        if (!gMrgReady) return OwnMergeWithoutResult(GetResString(1652));
     }
     std::string sRTF = RTF_MakeLabel(gLayout, sFromRTF, sToRTF, sFromVertCtr, sToVertCtr, bHasData);
     sRTF = ReplaceAll(sRTF, "\\s0", "\\s1");
@@ -254,6 +262,13 @@ bool Word8DataSourceOpen(const std::string& sDataFile, std::string sQuery, std::
         Call(proc, [] { App().ActiveDocument().MailMerge().SetMainDocumentType(word::wdMailingLabels); });
         if (source == "olk" || source == "pab" || source == "scd") {
             Call(proc, [&] { App().ActiveDocument().MailMerge().UseAddressBook(source); });
+            // A book takes no query when attached: the captured one is given to its data source,
+            // so that its merge follows the filter and order as a file's does.
+            if (!gQuerySQL.empty()) {
+                Call(proc, [] {
+                    App().ActiveDocument().MailMerge().DataSource().SetQueryString(gQuerySQL + gQuerySQL1);
+                });
+            }
         } else {
             if (!gQuerySQL.empty()) {
                 d.sql = gQuerySQL;

@@ -21,7 +21,8 @@ extern std::shared_ptr<word::Application> gWordApp;
 // The mailing-label main document that Word8DataSourceOpen made.
 extern std::string gMainDocName;
 // The query captured from the word processor's query-options dialog. The word processor's merge
-// gets it when the source is attached; the own merge of a comma or tab file follows it too.
+// gets it when the source is attached (an address book's as its data source's query string);
+// the own merge of a comma or tab file follows it too.
 extern std::string gQuerySQL;
 extern std::string gQuerySQL1;
 // The source the captured query was made for: the data file and its description, as the last
@@ -29,8 +30,9 @@ extern std::string gQuerySQL1;
 // while no query is captured.
 extern std::string gQuerySource;
 // Set by dispLabelMakeRTF when the merge produced no document (the word processor's merge was
-// cancelled or no record matched, or the query kept no record of the own merge's file): the
-// user was told, the main document (if any) is closed, and the page stays.
+// cancelled, no record matched or the query named a field the source lacks; or the query kept
+// no record of the own merge's file or named a field it lacks): the user was told, the main
+// document (if any) is closed, and the page stays.
 extern bool gMergeNoResult;
 
 // The time the connection waits for the running object, in seconds.

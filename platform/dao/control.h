@@ -10,6 +10,8 @@ struct FakeTable {
     std::string name;
     bool system = false;  // the engine's own (TableDef.Attributes dbSystemObject)
     std::vector<std::string> fields;
+    // Values as text; a dbDate field's as the database engine writes its literals, whatever the
+    // user's formats (9/21/1974, 12/12/1981 6:30:00 AM): the recordset gives it as a file's.
     std::vector<std::vector<std::string>> rows;
     bool hidden = false;          // hidden by the database (dbHiddenObject)
     std::vector<int> types = {};  // each field's Field.Type (dbText for a field not given here)

@@ -1,9 +1,11 @@
 #include "platform/dao/dao.h"
 
+#include <cmath>
 #include <map>
 
 #include "platform/dao/control.h"
 #include "platform/dao/internal.h"
+#include "platform/dao/values.h"
 #include "platform/operator/operator.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/text.h"
@@ -148,13 +150,24 @@ const std::vector<std::vector<std::string>>& Recordset::Rows() {
     RequireOpen();
     if (data_.rowsRead) return data_.rows;
     FakeTable table;
+    std::vector<std::vector<double>> points;
     if (const auto* fake = detail::FindFake(path_)) {
         for (const FakeTable& t : *fake) {
             if (t.name == table_) table = t;
         }
+        // Dates from the engine's literals to the user's formats, as a file's are read.
+        for (auto& row : table.rows) {
+            std::vector<double>& rowPoints = points.emplace_back(data_.fields.size(), std::nan(""));
+            for (std::size_t c = 0; c < row.size() && c < data_.fields.size(); ++c) {
+                double point = 0;
+                if (data_.fields[c].Type != dbDate || !DateLiteralPoint(row[c], point)) continue;
+                rowPoints[c] = point;
+                row[c] = DateText(DateSerialOf(point));
+            }
+        }
     } else {
         std::string why;
-        if (!detail::ReadTable(sys::ResolvePath(path_), rt::ToUtf8(table_), true, table, why)) {
+        if (!detail::ReadTable(sys::ResolvePath(path_), rt::ToUtf8(table_), true, table, why, &points)) {
             FailUnreadable(path_);
         }
         for (auto& row : table.rows) {
@@ -163,8 +176,16 @@ const std::vector<std::vector<std::string>>& Recordset::Rows() {
     }
     data_.rows = std::move(table.rows);
     for (auto& row : data_.rows) row.resize(data_.fields.size());
+    data_.datePoints = std::move(points);
+    data_.datePoints.resize(data_.rows.size());
+    for (auto& row : data_.datePoints) row.resize(data_.fields.size(), std::nan(""));
     data_.rowsRead = true;
     return data_.rows;
+}
+
+const std::vector<std::vector<double>>& Recordset::DatePoints() {
+    Rows();
+    return data_.datePoints;
 }
 
 void Recordset::Close() {

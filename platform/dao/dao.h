@@ -12,7 +12,8 @@
 // case, never SQL text. Names and values come in the program's code page; values as text
 // (values.h), each field with its type (Field.Type), so a caller may compare values as the
 // database would: yes/no as "1" or "0", numbers in digits as libmdb writes them (the decimal
-// point that of the C library's locale), dates and currency in the user's formats.
+// point that of the C library's locale), dates and currency in the user's formats, and each
+// date's own value beside its text (Recordset::DatePoints).
 //
 // Failures raise rt::RtError with DAO's number and description: 3024 file not found, 3051 the
 // file cannot be read, 3343 not a database (or one too damaged to read), 3031 a database with
@@ -82,6 +83,7 @@ struct Field {
 struct TableData {
     std::vector<Field> fields;
     std::vector<std::vector<std::string>> rows;
+    std::vector<std::vector<double>> datePoints;
     bool rowsRead = false;
 };
 
@@ -92,6 +94,10 @@ public:
     const std::vector<Field>& Fields() const;
     // The rows, each a value per field as text (read at the first call).
     const std::vector<std::vector<std::string>>& Rows();
+    // Beside each row, the point in time of each date field's value as the database keeps it
+    // (DatePointOf, values.h), to compare dates whatever the user's formats make of their
+    // texts; NaN for a null and for a field of another type. Read with the rows.
+    const std::vector<std::vector<double>>& DatePoints();
     void Close();
 
 private:

@@ -17,9 +17,10 @@ int CheckHeader(const std::string& hostPath);
 // or takes too long.
 bool ReadCatalogue(const std::string& hostPath, std::vector<FakeTable>& tables, std::string& why);
 // One table's field names and types (DAO's numbers) and, with rows, its values as text
-// (UTF-8): memos whole, dates and currency by DateText and CurrencyText (values.h).
+// (UTF-8): memos whole, dates and currency by DateText and CurrencyText (values.h); with
+// datePoints, beside each row its dates' points (DatePointOf, NaN for others and nulls).
 bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, FakeTable& table,
-               std::string& why);
+               std::string& why, std::vector<std::vector<double>>* datePoints = nullptr);
 
 // The time limit measures the reading, not the person: the reads of the user action being
 // handled (sys::CurrentAction) share it, counting only the time they spend reading, until the

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -286,7 +287,7 @@ bool ReadCatalogue(const std::string& hostPath, std::vector<FakeTable>& tables, 
 }
 
 bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, FakeTable& table,
-               std::string& why) {
+               std::string& why, std::vector<std::vector<double>>* datePoints) {
     std::vector<std::string> out;
     bool ok = RunIsolated(
         [&](Answer& a) {
@@ -346,13 +347,18 @@ bool ReadTable(const std::string& hostPath, const std::string& name, bool rows, 
         kinds.push_back(KindOf(type));
     }
     table.rows.clear();
+    if (datePoints) datePoints->clear();
     for (std::size_t at = 1 + 2 * n; at < out.size(); at += n) {
         std::vector<std::string>& row = table.rows.emplace_back(
             out.begin() + static_cast<std::ptrdiff_t>(at), out.begin() + static_cast<std::ptrdiff_t>(at + n));
+        std::vector<double>* points = datePoints ? &datePoints->emplace_back(n, std::nan("")) : nullptr;
         for (std::size_t c = 0; c < n; ++c) {
             if (row[c].empty()) continue;
-            if (kinds[c] == ColumnKind::Date)
-                row[c] = rt::ToUtf8(DateText(std::strtod(row[c].c_str(), nullptr)));
+            if (kinds[c] == ColumnKind::Date) {
+                const double serial = std::strtod(row[c].c_str(), nullptr);
+                if (points) (*points)[c] = DatePointOf(serial);
+                row[c] = rt::ToUtf8(DateText(serial));
+            }
             if (kinds[c] == ColumnKind::Currency) {
                 row[c] = rt::ToUtf8(CurrencyText(std::strtoll(row[c].c_str(), nullptr, 10)));
             }

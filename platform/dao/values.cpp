@@ -48,9 +48,10 @@ bool ContainsNoCase(std::string_view text, const std::string& word) {
     return false;
 }
 
-}  // namespace
-
-bool DatePoint(std::string_view text, double& point) {
+// The point of a date and time text whose day, month and year stand in order ("dMy", ...) and
+// whose afternoon is written am / pm (DatePoint).
+bool ReadPoint(std::string_view text, const std::string& order, const std::string& am, const std::string& pm,
+               double& point) {
     // The numbers of the text, and whether a colon follows the first.
     std::vector<long> numbers;
     std::vector<int> digits;
@@ -75,14 +76,6 @@ bool DatePoint(std::string_view text, double& point) {
     std::size_t at = 0;
     if (!colonAfterFirst) {
         if (numbers.size() < 3) return false;
-        // The order of day, month and year in the user's short date format.
-        const std::string picture = sys::UserLocaleInfo(sys::LOCALE_SSHORTDATE);
-        std::string order;
-        for (const char c : picture) {
-            const char e = c == 'd' || c == 'M' || c == 'y' ? c : '\0';
-            if (e && order.find(e) == std::string::npos) order += e;
-        }
-        if (order.size() != 3) order = "Mdy";
         int year = 0, month = 0, dayOfMonth = 0;
         for (std::size_t k = 0; k < 3; ++k) {
             const long n = numbers[k];
@@ -101,8 +94,6 @@ bool DatePoint(std::string_view text, double& point) {
     const long minute = at + 1 < numbers.size() ? numbers[at + 1] : 0;
     const long second = at + 2 < numbers.size() ? numbers[at + 2] : 0;
     if (at < numbers.size() && at + 1 >= numbers.size()) return false;  // an hour alone is no time
-    const std::string am = sys::UserLocaleInfo(sys::LOCALE_S1159),
-                      pm = sys::UserLocaleInfo(sys::LOCALE_S2359);
     const std::string_view rest = text.substr(std::min(text.size(), text.find_first_of("0123456789")));
     if (ContainsNoCase(rest, pm) && hour < 12) hour += 12;
     if (ContainsNoCase(rest, am) && hour == 12) hour = 0;
@@ -110,6 +101,38 @@ bool DatePoint(std::string_view text, double& point) {
     point =
         static_cast<double>(day) + static_cast<double>(hour * 3600 + minute * 60 + second) / kSecondsPerDay;
     return true;
+}
+
+}  // namespace
+
+bool DatePoint(std::string_view text, double& point) {
+    // The order of day, month and year in the user's short date format.
+    const std::string picture = sys::UserLocaleInfo(sys::LOCALE_SSHORTDATE);
+    std::string order;
+    for (const char c : picture) {
+        const char e = c == 'd' || c == 'M' || c == 'y' ? c : '\0';
+        if (e && order.find(e) == std::string::npos) order += e;
+    }
+    if (order.size() != 3) order = "Mdy";
+    return ReadPoint(text, order, sys::UserLocaleInfo(sys::LOCALE_S1159),
+                     sys::UserLocaleInfo(sys::LOCALE_S2359), point);
+}
+
+bool DateLiteralPoint(std::string_view text, double& point) {
+    return ReadPoint(text, "Mdy", "AM", "PM", point);
+}
+
+double DatePointOf(double serial) {
+    if (!std::isfinite(serial) || serial < kFirstDay || serial >= kLastDay + 1) return std::nan("");
+    // As DateText reads it: whole days, then the time of day forward to the second.
+    const double day = std::trunc(serial);
+    const long seconds = std::lround(std::fabs(serial - day) * kSecondsPerDay);
+    return day + static_cast<double>(seconds) / kSecondsPerDay;
+}
+
+double DateSerialOf(double point) {
+    const double day = std::floor(point);
+    return day >= 0 ? point : day - (point - day);
 }
 
 std::string DateText(double serial) {

@@ -20,6 +20,16 @@ std::string DateText(double serial);
 // order. A year of one or two digits is taken in 1930 to 2029. False when the text is no date.
 bool DatePoint(std::string_view text, double& point);
 
+// The point in time, as DatePoint counts it, of a date/time value as the database keeps it (see
+// DateText), to the second, so that a value compares in time order and equals the point of its
+// text; NaN for a value DateText writes as "".
+double DatePointOf(double serial);
+// The database's value of a point in time: DatePointOf the other way.
+double DateSerialOf(double point);
+// A date, a time or both as the database engine writes its literals, whatever the user's
+// formats: month/day/year, then hours:minutes[:seconds] with or without AM or PM. As DatePoint.
+bool DateLiteralPoint(std::string_view text, double& point);
+
 // A currency value in ten-thousandths: two decimals, rounded half away from zero, with the
 // user's decimal separator.
 std::string CurrencyText(std::int64_t tenThousandths);

@@ -1,6 +1,6 @@
 // An Access database as the merge's data source: the one table its form names, read whole
 // through DAO; the query's WHERE and ORDER BY apply at the merge like for other sources, each
-// field's values compared by the field's type.
+// field's values compared by the field's type, a date by the database's own value.
 #include <cctype>
 
 #include "platform/dao/dao.h"
@@ -98,6 +98,7 @@ MergeTable ReadAccessTable(const std::string& programPath, const std::string& co
     }
     std::vector<std::vector<std::string>> rows;
     std::vector<ValueKind> kinds;
+    DatePoints points;
     try {
         // Nothing holds the file between calls; the objects are closed before the table is used.
         auto ws = dao::DBEngine::CreateWorkspace("", "admin", "", dao::dbUseJet);
@@ -109,6 +110,7 @@ MergeTable ReadAccessTable(const std::string& programPath, const std::string& co
             kinds.push_back(KindOfType(f.Type));
         }
         for (const auto& row : rs->Rows()) rows.push_back(row);
+        points = rs->DatePoints();
         rs->Close();
         db->Close();
         ws->Close();
@@ -117,6 +119,7 @@ MergeTable ReadAccessTable(const std::string& programPath, const std::string& co
     }
     MergeTable table = TableWithNamesRow(std::move(rows));
     table.kinds = std::move(kinds);
+    table.points = std::move(points);
     return table;
 }
 

@@ -701,12 +701,7 @@ void Dialog::Execute() {
         Fail(kErrNotAvailable,
              "This method or property is not available because the document has no data source.");
     }
-    // A database's table comes from the query: a query naming another table reads that one,
-    // and one that names none in the form the source takes is refused before anything changes.
-    if (IsAccessDatabase(doc.merge.sourceName)) {
-        doc.merge.table = ReadMergeSource(doc.merge.sourceName, doc.merge.connection, st.sql + st.sql1);
-    }
-    doc.merge.sql = st.sql + st.sql1;
+    SetMergeQuery(doc, st.sql + st.sql1);
 }
 
 }  // namespace word

@@ -116,6 +116,10 @@ std::string FieldKind(const std::string& instruction);
 
 // The merge: a new document holding one copy of the main document's body per sheet.
 std::shared_ptr<DocState> RunMerge(DocState& main);
+// Gives the attached source the query (SQLStatement & SQLStatement1). A database's table comes
+// from the query: a query naming another table reads that one, and one that names none in the
+// form the source takes is refused (kErrDataSource) before anything changes.
+void SetMergeQuery(DocState& doc, const std::string& sql);
 
 // Reads a document file (RTF, a Word 97 document, or plain text); raises kErrFileNotFound /
 // kErrBadFile.

@@ -59,11 +59,22 @@ std::map<std::string, MergeTable>& AddressBooks() {
     return books;
 }
 
-// The records the merge uses: the attached table with the query applied.
-MergeTable Records(const DocState& doc) {
+// The records the merge uses: the attached table with the query applied. A query naming a field
+// the table lacks leaves it whole; that field's name goes to unknownField.
+MergeTable Records(const DocState& doc, std::string* unknownField = nullptr) {
     MergeTable t = doc.merge.table;
-    ApplyQuery(t, doc.merge.sql);
+    const std::string unknown = ApplyQuery(t, doc.merge.sql);
+    if (unknownField) *unknownField = unknown;
     return t;
+}
+
+// The word processor's message box, with OK alone.
+void ShowWordMessage(const std::string& text) {
+    op::Shown shown;
+    shown.kind = "WordMessage";
+    shown.title = "Microsoft Word";
+    shown.text = text;
+    op::Ask(shown);
 }
 
 void CheckAttached(const DocState& doc) {
@@ -186,19 +197,23 @@ std::string OnANewPage(std::string sheet) {
 }  // namespace
 
 std::shared_ptr<DocState> RunMerge(DocState& main) {
-    const MergeTable table = Records(main);
+    std::string unknownField;
+    const MergeTable table = Records(main, &unknownField);
+    if (!unknownField.empty()) {
+        ShowWordMessage(
+            "Word could not merge the main document with the data source because your query options "
+            "filter or sort by the field \"" +
+            unknownField + "\", which the data source does not have.");
+        return nullptr;
+    }
     const int rows = static_cast<int>(table.rows.size());
     const int first = std::max(1, main.merge.firstRecord);
     const int last =
         main.merge.lastRecord == wdDefaultLastRecord ? rows : std::min(rows, main.merge.lastRecord);
     if (first > last) {
-        op::Shown shown;
-        shown.kind = "WordMessage";
-        shown.title = "Microsoft Word";
-        shown.text =
+        ShowWordMessage(
             "Word could not merge the main document with the data source because the data records were empty "
-            "or no data records matched your query options.";
-        op::Ask(shown);
+            "or no data records matched your query options.");
         return nullptr;
     }
     MergeRun run{table, first, last, main.merge.suppressBlankLines};
@@ -218,6 +233,13 @@ std::shared_ptr<DocState> RunMerge(DocState& main) {
     auto result = NewDocument(std::move(content), "Labels" + std::to_string(++State().mergeResults));
     result->changed = true;
     return result;
+}
+
+void SetMergeQuery(DocState& doc, const std::string& sql) {
+    if (IsAccessDatabase(doc.merge.sourceName)) {
+        doc.merge.table = ReadMergeSource(doc.merge.sourceName, doc.merge.connection, sql);
+    }
+    doc.merge.sql = sql;
 }
 
 }  // namespace detail
@@ -393,6 +415,13 @@ std::string MailMergeDataSource::QueryString() const {
     Enter("DataSource.QueryString");
     CheckOpen(*doc_);
     return doc_->merge.sql;
+}
+
+void MailMergeDataSource::SetQueryString(const std::string& query) {
+    Enter("DataSource.QueryString=", {Arg("", query)});
+    CheckOpen(*doc_);
+    CheckAttached(*doc_);
+    SetMergeQuery(*doc_, query);
 }
 
 std::string DataField::Name() const {

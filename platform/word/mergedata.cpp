@@ -241,8 +241,9 @@ MergeTable ReadMergeSource(const std::string& programPath, const std::string& co
     return t;
 }
 
-void ApplyQuery(MergeTable& table, const std::string& sql) {
-    ApplyMergeQuery(table.names, table.kinds, table.rows, sql);
+std::string ApplyQuery(MergeTable& table, const std::string& sql) {
+    return ApplyMergeQuery(table.names, table.kinds, table.rows, sql,
+                           table.points.empty() ? nullptr : &table.points);
 }
 
 }  // namespace word::detail

@@ -29,7 +29,8 @@
 // file and then fails its Execute, as the real one does without the converter.
 //
 // Queries: the part the stand-in honours and how it compares values are in mergequery.h; a
-// table's fields are text but for an Access table's, whose kinds follow their types.
+// table's fields are text but for an Access table's, whose kinds follow their types and whose
+// dates compare by the database's own values.
 #pragma once
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct MergeTable {
     std::vector<std::string> names;
     std::vector<std::vector<std::string>> rows;  // each as long as names
     std::vector<ValueKind> kinds;                // how the fields' values compare; empty: all text
+    DatePoints points;  // an Access table's: each row's date values as the database keeps them
 
     // The value of field name in row (1-based); "" for a missing field or row.
     std::string Value(int row, const std::string& name) const;
@@ -69,7 +71,8 @@ bool IsAccessDatabase(const std::string& programPath);
 // machine's.
 MergeTable ReadMergeSource(const std::string& programPath, const std::string& connection = "",
                            const std::string& sql = "", const std::string& listSeparator = "");
-// The rows that the query's WHERE keeps, in the order of its ORDER BY (ApplyMergeQuery).
-void ApplyQuery(MergeTable& table, const std::string& sql);
+// The rows that the query's WHERE keeps, in the order of its ORDER BY (ApplyMergeQuery); "".
+// A query naming a field the table lacks leaves it whole and returns that field's name.
+std::string ApplyQuery(MergeTable& table, const std::string& sql);
 
 }  // namespace word::detail

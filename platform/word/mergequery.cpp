@@ -1,6 +1,7 @@
 #include "platform/word/mergequery.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -103,16 +104,16 @@ std::optional<double> KeyOf(ValueKind kind, const std::string& text) {
     return std::nullopt;
 }
 
-bool Holds(const Condition& c, ValueKind kind, const std::string& value) {
-    // A null of a typed field meets no condition, as in the database.
-    if (kind != ValueKind::Text && Trimmed(value).empty()) return false;
-    const int r = CompareMergeValues(kind, value, c.value);
-    if (c.op == "=") return r == 0;
-    if (c.op == "<>") return r != 0;
-    if (c.op == "<") return r < 0;
-    if (c.op == ">") return r > 0;
-    if (c.op == "<=") return r <= 0;
-    return r >= 0;
+// Two values of a kind, each with its key (none when it does not read as its kind).
+int Compare(ValueKind kind, const std::string& a, const std::optional<double>& x, const std::string& b,
+            const std::optional<double>& y) {
+    if (kind != ValueKind::Text) {
+        if (x && y) return *x < *y ? -1 : (*x > *y ? 1 : 0);
+        // A null before every value.
+        const bool nullA = Trimmed(a).empty(), nullB = Trimmed(b).empty();
+        if (nullA || nullB) return nullA == nullB ? 0 : (nullA ? -1 : 1);
+    }
+    return rt::CompareText(a, b);
 }
 
 std::string Name(const std::string& token) {
@@ -163,95 +164,163 @@ int ColumnOf(const std::vector<std::string>& names, const std::string& field) {
     return -1;
 }
 
+// The records' values as the query compares them: each value's text and, for a typed field,
+// its key (a Date field's from the database's own value where it is given).
+class Values {
+public:
+    Values(const std::vector<ValueKind>& kinds, const std::vector<std::vector<std::string>>& records,
+           const DatePoints* points)
+        : kinds_(kinds), records_(records), points_(points) {}
+
+    ValueKind Kind(int col) const {
+        return static_cast<std::size_t>(col) < kinds_.size() ? kinds_[static_cast<std::size_t>(col)]
+                                                             : ValueKind::Text;
+    }
+    const std::string& Text(std::size_t record, int col) const {
+        static const std::string kNone;
+        const auto& r = records_[record];
+        return static_cast<std::size_t>(col) < r.size() ? r[static_cast<std::size_t>(col)] : kNone;
+    }
+    std::optional<double> Key(std::size_t record, int col) const {
+        const ValueKind kind = Kind(col);
+        if (kind == ValueKind::Date && points_ && record < points_->size()) {
+            const auto& row = (*points_)[record];
+            const auto c = static_cast<std::size_t>(col);
+            if (c < row.size() && !std::isnan(row[c])) return row[c];
+        }
+        return KeyOf(kind, Text(record, col));
+    }
+
+private:
+    const std::vector<ValueKind>& kinds_;
+    const std::vector<std::vector<std::string>>& records_;
+    const DatePoints* points_;
+};
+
+// A condition with its field found and its value read as the field's kind.
+struct Test {
+    const Condition* condition;
+    int col;
+    ValueKind kind;
+    std::optional<double> key;
+
+    bool Holds(const Values& values, std::size_t record) const {
+        const std::string& value = values.Text(record, col);
+        // A null of a typed field meets no condition, as in the database.
+        if (kind != ValueKind::Text && Trimmed(value).empty()) return false;
+        const int r = Compare(kind, value, values.Key(record, col), condition->value, key);
+        const std::string& op = condition->op;
+        if (op == "=") return r == 0;
+        if (op == "<>") return r != 0;
+        if (op == "<") return r < 0;
+        if (op == ">") return r > 0;
+        if (op == "<=") return r <= 0;
+        return r >= 0;
+    }
+};
+
 }  // namespace
 
 int CompareMergeValues(ValueKind kind, const std::string& a, const std::string& b) {
-    if (kind != ValueKind::Text) {
-        const std::optional<double> x = KeyOf(kind, a), y = KeyOf(kind, b);
-        if (x && y) return *x < *y ? -1 : (*x > *y ? 1 : 0);
-        // A null before every value.
-        const bool nullA = Trimmed(a).empty(), nullB = Trimmed(b).empty();
-        if (nullA || nullB) return nullA == nullB ? 0 : (nullA ? -1 : 1);
-    }
-    return rt::CompareText(a, b);
+    return Compare(kind, a, KeyOf(kind, a), b, KeyOf(kind, b));
 }
 
-void ApplyMergeQuery(const std::vector<std::string>& names, const std::vector<ValueKind>& kinds,
-                     std::vector<std::vector<std::string>>& records, const std::string& sql) {
+std::string ApplyMergeQuery(const std::vector<std::string>& names, const std::vector<ValueKind>& kinds,
+                            std::vector<std::vector<std::string>>& records, const std::string& sql,
+                            DatePoints* points) {
     bool ok = true;
-    const std::vector<std::string> tk = QueryTokens(sql, ok);
-    if (!ok) return;
+    // A statement may end with ";".
+    const std::string statement = Trimmed(sql);
+    const std::vector<std::string> tk = QueryTokens(
+        !statement.empty() && statement.back() == ';' ? statement.substr(0, statement.size() - 1) : statement,
+        ok);
+    if (!ok) return "";
     auto find = [&tk](const std::string& word, std::size_t from) {
         for (std::size_t i = from; i < tk.size(); ++i) {
             if (rt::UCase(tk[i]) == word) return i;
         }
         return tk.size();
     };
-    auto kindOf = [&kinds](int col) {
-        return static_cast<std::size_t>(col) < kinds.size() ? kinds[static_cast<std::size_t>(col)]
-                                                            : ValueKind::Text;
-    };
-    static const std::string kNone;
-    auto valueOf = [](const std::vector<std::string>& record, int col) -> const std::string& {
-        return static_cast<std::size_t>(col) < record.size() ? record[static_cast<std::size_t>(col)] : kNone;
-    };
+    const Values values(kinds, records, points);
     const std::size_t where = find("WHERE", 0);
     std::size_t order = find("ORDER", 0);
     if (order + 1 >= tk.size() || rt::UCase(tk[order + 1]) != "BY") order = tk.size();
+
+    // The conditions, OR of AND groups; none when the query has no WHERE it can follow.
+    std::vector<std::vector<Condition>> groups;
     if (where < tk.size()) {
         const std::size_t end = order > where ? order : tk.size();
-        std::vector<std::vector<Condition>> groups;
-        if (ParseWhere({tk.begin() + static_cast<long>(where) + 1, tk.begin() + static_cast<long>(end)},
-                       groups)) {
-            // Each condition's field, found once; a field the records lack leaves them all.
-            std::vector<std::vector<int>> columns;
-            bool known = true;
-            for (const auto& g : groups) {
-                auto& cols = columns.emplace_back();
-                for (const auto& c : g) {
-                    cols.push_back(ColumnOf(names, c.field));
-                    known = known && cols.back() >= 0;
-                }
-            }
-            if (known) {
-                std::vector<std::vector<std::string>> kept;
-                for (auto& record : records) {
-                    bool any = false;
-                    for (std::size_t gi = 0; gi < groups.size() && !any; ++gi) {
-                        bool all = true;
-                        for (std::size_t ci = 0; ci < groups[gi].size() && all; ++ci) {
-                            const int col = columns[gi][ci];
-                            all = Holds(groups[gi][ci], kindOf(col), valueOf(record, col));
-                        }
-                        any = all;
-                    }
-                    if (any) kept.push_back(std::move(record));
-                }
-                records = std::move(kept);
-            }
+        if (!ParseWhere({tk.begin() + static_cast<long>(where) + 1, tk.begin() + static_cast<long>(end)},
+                        groups))
+            groups.clear();
+    }
+    std::vector<std::vector<Test>> tests;
+    for (const auto& g : groups) {
+        auto& group = tests.emplace_back();
+        for (const Condition& c : g) {
+            const int col = ColumnOf(names, c.field);
+            if (col < 0) return c.field;
+            group.push_back({&c, col, values.Kind(col), KeyOf(values.Kind(col), c.value)});
         }
     }
-    if (order < tk.size()) {
-        std::vector<std::pair<int, bool>> keys;  // column, descending
-        for (std::size_t i = order + 2; i < tk.size(); ++i) {
-            if (tk[i] == ",") continue;
-            const int col = ColumnOf(names, Name(tk[i]));
-            if (col < 0) return;
-            bool desc = false;
-            if (i + 1 < tk.size() && (rt::UCase(tk[i + 1]) == "DESC" || rt::UCase(tk[i + 1]) == "ASC")) {
-                desc = rt::UCase(tk[i + 1]) == "DESC";
-                ++i;
-            }
-            keys.emplace_back(col, desc);
+    // The sort keys: column, descending.
+    std::vector<std::pair<int, bool>> keys;
+    for (std::size_t i = order + 2; i < tk.size(); ++i) {
+        if (tk[i] == ",") continue;
+        const std::string field = Name(tk[i]);
+        const int col = ColumnOf(names, field);
+        if (col < 0) return field;
+        bool desc = false;
+        if (i + 1 < tk.size() && (rt::UCase(tk[i + 1]) == "DESC" || rt::UCase(tk[i + 1]) == "ASC")) {
+            desc = rt::UCase(tk[i + 1]) == "DESC";
+            ++i;
         }
-        std::stable_sort(records.begin(), records.end(), [&](const auto& a, const auto& b) {
-            for (const auto& [col, desc] : keys) {
-                const int r = CompareMergeValues(kindOf(col), valueOf(a, col), valueOf(b, col));
+        keys.emplace_back(col, desc);
+    }
+    if (tests.empty() && keys.empty()) return "";
+
+    std::vector<std::size_t> kept;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        bool any = tests.empty();
+        for (std::size_t gi = 0; gi < tests.size() && !any; ++gi) {
+            bool all = true;
+            for (std::size_t ci = 0; ci < tests[gi].size() && all; ++ci) all = tests[gi][ci].Holds(values, r);
+            any = all;
+        }
+        if (any) kept.push_back(r);
+    }
+    if (!keys.empty()) {
+        // Each record's key of each sort field, read once.
+        std::vector<std::vector<std::optional<double>>> sortKeys(keys.size());
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (values.Kind(keys[k].first) == ValueKind::Text) continue;
+            sortKeys[k].resize(records.size());
+            for (const std::size_t r : kept) sortKeys[k][r] = values.Key(r, keys[k].first);
+        }
+        std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                const auto [col, desc] = keys[k];
+                const bool typed = !sortKeys[k].empty();
+                const int r =
+                    Compare(values.Kind(col), values.Text(a, col), typed ? sortKeys[k][a] : std::nullopt,
+                            values.Text(b, col), typed ? sortKeys[k][b] : std::nullopt);
                 if (r != 0) return desc ? r > 0 : r < 0;
             }
             return false;
         });
     }
+    std::vector<std::vector<std::string>> out;
+    out.reserve(kept.size());
+    for (const std::size_t r : kept) out.push_back(std::move(records[r]));
+    if (points) {
+        DatePoints outPoints;
+        outPoints.reserve(kept.size());
+        for (const std::size_t r : kept)
+            outPoints.push_back(r < points->size() ? std::move((*points)[r]) : std::vector<double>{});
+        *points = std::move(outPoints);
+    }
+    records = std::move(out);
+    return "";
 }
 
 }  // namespace word

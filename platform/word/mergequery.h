@@ -7,16 +7,19 @@
 // compared with =, <>, <, >, <= or >= to a quoted text or a number; conditions join with AND
 // and OR (AND binding tighter). ORDER BY takes fields with ASC or DESC; records that compare
 // the same keep their order. A field is named as merge fields name it (trimmed, "_" for each
-// blank) or as the source does, without regard to letter case. A WHERE or ORDER BY part that
-// cannot be followed (other syntax, a field the records lack) is ignored.
+// blank) or as the source does, without regard to letter case. A query that names a field the
+// records lack, in its WHERE or its ORDER BY, is not followed at all: the caller is told which
+// field, so that the person learns why. A WHERE or ORDER BY part in other syntax is ignored.
 //
 // Comparison follows the field's kind, as the database would compare its values:
 // - Text (a text file's, a Word table's, an address book's values, an Access text or memo
 //   field): as the machine sorts names (rt::CompareText): without regard to case, an accented
 //   letter with its base letter.
 // - Number (an Access number or currency field): by value; the decimal point may be "." or ",".
-// - Date (an Access date field): by the point in time, the values in the user's short date
-//   format and time (dao::DatePoint); a filter's date is written the same way.
+// - Date (an Access date field): by the point in time. A record's value compares by the
+//   database's own value where the caller gives it (points), else by its text read back in the
+//   user's short date format and time (dao::DatePoint); a filter's date is read that way, as
+//   the person writes it (a four-digit year always reads as it stands).
 // - YesNo (an Access yes/no field): yes ("1", "-1", "True", "Yes", "On") after no.
 // An empty value of a typed field (a null) sorts before every other and meets no condition of a
 // WHERE; an empty text is text like any other. A value of a typed field that does not
@@ -32,10 +35,19 @@ enum class ValueKind { Text, Number, Date, YesNo };
 // Negative, 0 or positive as a comes before, with or after b as values of that kind.
 int CompareMergeValues(ValueKind kind, const std::string& a, const std::string& b);
 
-// Keeps the records that the query's WHERE selects, in the order of its ORDER BY. names: the
-// fields' names; kinds: each field's kind (Text for a field past its end); each record holds a
-// value per name (a missing value is empty).
-void ApplyMergeQuery(const std::vector<std::string>& names, const std::vector<ValueKind>& kinds,
-                     std::vector<std::vector<std::string>>& records, const std::string& sql);
+// Each record's points in time of its Date fields, as the database keeps them (days since 30
+// December 1899, the time of day as a fraction counted forward, as dao::DatePoint counts);
+// NaN for a null, and for a field of another kind.
+using DatePoints = std::vector<std::vector<double>>;
+
+// Keeps the records that the query's WHERE selects, in the order of its ORDER BY, and returns
+// "". names: the fields' names; kinds: each field's kind (Text for a field past its end); each
+// record holds a value per name (a missing value is empty). points, when given, holds a row
+// per record (a missing point is none) and is kept in step with the records. When the query
+// names a field that names lacks, nothing changes and that field's name, as the query writes
+// it, is returned.
+std::string ApplyMergeQuery(const std::vector<std::string>& names, const std::vector<ValueKind>& kinds,
+                            std::vector<std::vector<std::string>>& records, const std::string& sql,
+                            DatePoints* points = nullptr);
 
 }  // namespace word

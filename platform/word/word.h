@@ -137,7 +137,10 @@ public:
     int DataFieldsCount() const;
     DataField DataFields(int index) const;  // 1-based
     std::string Name() const;
+    // The query the merge follows (SQLStatement & SQLStatement1 as OpenDataSource or the query
+    // options set it); setting it gives any attached source, an address book too, a query.
     std::string QueryString() const;
+    void SetQueryString(const std::string& query);
 
 private:
     std::shared_ptr<detail::DocState> doc_;
@@ -157,7 +160,9 @@ public:
     void SetMailSubject(const std::string& subject);
     void SetSuppressBlankLines(bool on);
     MailMergeDataSource DataSource() const;
-    // Merges into a new document, which becomes the active document.
+    // Merges into a new document, which becomes the active document. No document is made, and
+    // the word processor's message says why, when no record is left or when the query filters
+    // or sorts by a field the source lacks (the message names it).
     void Execute(std::optional<bool> Pause = std::nullopt);
 
 private:

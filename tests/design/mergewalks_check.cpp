@@ -98,6 +98,15 @@ TEST_F(MergeWalks, AFilterThatNoAddressPassesKeepsTheFinishPage) {
     ExpectLabels(Document(), {"Fox", "Lee", "Ray"}, false);
 }
 
+// The Personal Address Book with a filter and sort: the word processor's merge of the book
+// follows them as a file's does.
+TEST_F(MergeWalks, AnAddressBooksSheetFollowsTheFilterAndOrder) {
+    sys::RegSetText(sys::HKEY_CURRENT_USER, "Software\\Microsoft\\Office\\9.0\\Word\\Options", "PAB-PATH",
+                    kCsvFile);
+    WalkFile("merge_book_filter.txt");
+    ExpectLabels(Document(), {"Ray", "Lee"}, false);
+}
+
 // A person at the keyboard: Enter on the sample label page goes on, and what is typed on the
 // one-label page reaches the label's editor, so every label ends with the typed line.
 TEST_F(MergeWalks, EnterGoesOnFromTheSampleAndTypingReachesTheLabel) {

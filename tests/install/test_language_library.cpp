@@ -70,7 +70,7 @@ TEST_F(EnglishLibrary, HoldsEveryTextThePagesAndMessagesUse) {
     range(1607, 1609);
     range(1611, 1618);
     range(1621, 1626);
-    range(1628, 1652);
+    range(1628, 1654);
     range(1671, 1689);
     range(1691, 1697);
     wanted.insert(1699);

@@ -59,6 +59,18 @@ Calls Join(std::initializer_list<Calls> parts) {
     return out;
 }
 
+// Which of the names the document's text holds, in the order it holds them, joined by blanks.
+std::string NamesInOrder(const std::string& text, std::initializer_list<const char*> names) {
+    std::vector<std::pair<std::size_t, std::string>> found;
+    for (const char* name : names) {
+        if (const std::size_t at = text.find(name); at != std::string::npos) found.emplace_back(at, name);
+    }
+    std::sort(found.begin(), found.end());
+    std::string out;
+    for (const auto& [at, name] : found) out += (out.empty() ? "" : " ") + name;
+    return out;
+}
+
 class HandOver : public WordEngineTest {
 protected:
     void SetUp() override {
@@ -151,6 +163,31 @@ TEST_F(HandOver, AnAddressBookIsAttachedByItsCode) {
     EXPECT_TRUE(dispDataSourceOpen(name, "olk"));
     EXPECT_EQ(name, "Outlook Address Book");
     EXPECT_FALSE(sys::IsWindowEnabled(static_cast<sys::HWND>(gWordHwnd)));  // locked again after the book
+}
+
+// The Personal Address Book's merge follows the query captured for it, as a file's does.
+TEST_F(HandOver, AnAddressBooksMergeFollowsTheCapturedQuery) {
+    testsupport::WriteMachineFile(word::AddressBookPath(),
+                                  "First Name,Last Name,State\r\nAnn,Moss,TX\r\nBob,Lee,MA\r\n"
+                                  "Cy,Dunn,MA\r\nDi,Abel,NY\r\n");
+    const std::string label = "\\plain\\f0\\fs20 \\'abLast_Name\\'bb\\par";
+    struct Case {
+        const char* captured;
+        const char* names;  // the labels' last names in order
+    } cases[] = {
+        {"", "Moss Lee Dunn Abel"},
+        {"SELECT * FROM [pab] WHERE ([State] = 'MA')", "Lee Dunn"},
+        {"SELECT * FROM [pab] ORDER BY [Last Name] ASC", "Abel Dunn Lee Moss"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.captured);
+        gQuerySQL = c.captured;
+        word::ClearCallLog();
+        ASSERT_TRUE(Make("Personal Address Book", "pab", label));
+        EXPECT_EQ(ArgsOf("DataSource.QueryString="),
+                  *c.captured ? Calls{std::string("=") + c.captured} : Calls{});
+        EXPECT_EQ(NamesInOrder(ActiveContent(), {"Moss", "Lee", "Dunn", "Abel"}), c.names);
+    }
 }
 
 TEST_F(HandOver, TheDescriptionAndACapturedQuery) {
@@ -367,26 +404,33 @@ TEST_F(HandOver, TheOwnMergeFollowsTheWordProcessorsQuery) {
         SCOPED_TRACE(c.captured + std::string(" / ") + c.description);
         gQuerySQL = c.captured;
         ASSERT_TRUE(Make("C:\\Data\\people.csv", c.description));
-        const std::string text = ActiveContent();
-        std::vector<std::pair<std::size_t, std::string>> found;
-        for (const char* name : {"Ann", "Bob", "Cy"}) {
-            if (const std::size_t at = text.find(name); at != std::string::npos) found.emplace_back(at, name);
-        }
-        std::sort(found.begin(), found.end());
-        std::string names;
-        for (const auto& [at, name] : found) names += (names.empty() ? "" : " ") + name;
-        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(NamesInOrder(ActiveContent(), {"Ann", "Bob", "Cy"}), c.names);
     }
 
-    // A query that keeps no record: no document, the person is told, and the page stays.
-    gQuerySQL = "SELECT * FROM [people.csv] WHERE City = 'Nowhere'";
+    // A query that keeps no record, or one that filters or sorts by a field the file lacks: no
+    // document, the person is told (the field named), and the page stays.
     const int documents = App()->Documents().Count();
-    op::QueueMsgBoxAnswer(1, "No address matches the filter.");
-    EXPECT_FALSE(Make("C:\\Data\\people.csv"));
-    EXPECT_TRUE(gMergeNoResult);
-    EXPECT_EQ(App()->Documents().Count(), documents);
-    EXPECT_EQ(RTF_MrgHandle(), 0);
-    EXPECT_EQ(RTF_MrgOutputPath(), "");
+    const struct {
+        const char* sql;
+        const char* message;
+    } failing[] = {
+        {"SELECT * FROM [people.csv] WHERE City = 'Nowhere'", "No address matches the filter."},
+        {"SELECT * FROM [people.csv] WHERE ([State] = 'MA')", "No field \"State\" to filter by."},
+        {"SELECT * FROM [people.csv] WHERE ([City] = 'Boston') ORDER BY [State]",
+         "No field \"State\" to filter by."},
+    };
+    for (const auto& c : failing) {
+        SCOPED_TRACE(c.sql);
+        gQuerySQL = c.sql;
+        gMergeNoResult = false;
+        op::QueueMsgBoxAnswer(1, c.message);
+        EXPECT_FALSE(Make("C:\\Data\\people.csv"));
+        EXPECT_TRUE(gMergeNoResult);
+        EXPECT_EQ(App()->Documents().Count(), documents);
+        EXPECT_EQ(RTF_MrgHandle(), 0);
+        EXPECT_EQ(RTF_MrgOutputPath(), "");
+        EXPECT_EQ(op::PendingAnswers(), 0u);
+    }
 }
 
 TEST_F(HandOver, RoadAisTakenForOtherNames) {

@@ -18,6 +18,8 @@ void WordEngineTest::SetUp() {
     for (std::uint32_t id = 1641; id <= 1651; ++id) texts[id] = "Notice " + std::to_string(id);
     texts[1230] = "The query failed.";
     texts[1652] = "No address matches the filter.";
+    texts[1653] = "No field \"";
+    texts[1654] = "\" to filter by.";
     texts[1601] = "Cannot attach ";
     texts[1640] = " as data.";
     texts[1614] = "Word cannot be started.";

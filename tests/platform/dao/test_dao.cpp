@@ -219,6 +219,13 @@ TEST_F(DaoTest, DatesAndCurrencyInTheUsersFormats) {
     SetRegionalSetting("sDecimal", ",");
     EXPECT_EQ(column(6), (Names{"12.12.1981", "21.09.1974"}));
     EXPECT_EQ(column(7), (Names{"0,00", "3,50"}));
+    // Beside the texts, each date's own value; NaN for the fields of other types.
+    auto rs = Open(path)->OpenRecordset("Table1");
+    const auto& points = rs->DatePoints();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0][6], 29932);  // 12/12/1981
+    EXPECT_EQ(points[1][6], 27293);  // 9/21/1974
+    EXPECT_TRUE(std::isnan(points[0][0]));
 }
 
 TEST_F(DaoTest, DateAndCurrencyTexts) {
@@ -246,6 +253,11 @@ TEST_F(DaoTest, DateAndCurrencyTexts) {
         EXPECT_EQ(dao::DatePoint(d.text, point), *d.text != '\0');
         if (*d.text) {
             EXPECT_NEAR(point, d.point, 1e-9);
+            // The value's own point is the text's, and goes back to the value.
+            EXPECT_NEAR(dao::DatePointOf(d.serial), d.point, 1e-9);
+            EXPECT_NEAR(dao::DateSerialOf(d.point), std::round(d.serial * 86400) / 86400, 1e-9);
+        } else {
+            EXPECT_TRUE(std::isnan(dao::DatePointOf(d.serial)));
         }
     }
     // What is no date; a year of two digits; the user's order of day and month.

@@ -216,13 +216,34 @@ TEST_F(MergeTest, ACapturedQueryFiltersAndSorts) {
         {"SELECT * FROM List.doc WHERE ((City = 'Boston'))", "Ann|Cy||"},
         {"SELECT * FROM List.doc WHERE City = 'Boston' ORDER BY Name DESC", "Cy|Ann||"},
         {"SELECT * FROM List.doc WHERE (Zip > 50000) AND (City <> 'Boise') OR Name = 'Ann'", "Ann|Bob||"},
-        {"SELECT * FROM List.doc ORDER BY `City`, Name", "Bob|Di|Ann|Cy"},
-        {"SELECT * FROM List.doc WHERE Country = 'US'", "Ann|Bob|Cy|Di"},  // a field it lacks: ignored
+        {"SELECT * FROM List.doc ORDER BY `City`, Name;", "Bob|Di|Ann|Cy"},
         {"SELECT * FROM List.doc WHERE City LIKE 'B%'", "Ann|Bob|Cy|Di"},  // cannot follow: ignored
     };
     for (const Case& c : cases) {
         MainDocument("C:\\Data\\List.doc", c.sql).Execute(true);
         EXPECT_EQ(Labels(), c.labels) << c.sql;
+    }
+}
+
+// A query naming a field the source lacks, to filter or to sort by, is not dropped in silence:
+// the merge says which field and makes nothing, as for a filter that keeps no record.
+TEST_F(MergeTest, AQueryOnAFieldTheSourceLacksMakesNoDocument) {
+    testsupport::WriteMachineFile("C:\\Data\\List.doc",
+                                  AddressList({{"Name", "City"}, {"Ann", "Boston"}, {"Bob", "Austin"}}));
+    for (const char* sql : {"SELECT * FROM x WHERE Country = 'US'", "SELECT * FROM x ORDER BY [Country] DESC",
+                            "SELECT * FROM x WHERE (City = 'Boston') OR (`Country` = 'US') ORDER BY Name",
+                            "SELECT * FROM x WHERE City = 'Boston' ORDER BY Name, Country"}) {
+        SCOPED_TRACE(sql);
+        word::MailMerge mm = MainDocument("C:\\Data\\List.doc", sql);
+        const std::string main = app->ActiveDocument().Name();
+        op::ClearHistory();
+        QueueWordAnswer("WordMessage");
+        mm.Execute(true);
+        EXPECT_EQ(app->ActiveDocument().Name(), main);
+        ASSERT_NE(op::LastShown(), nullptr);
+        EXPECT_NE(op::LastShown()->text.find("the field \"Country\""), std::string::npos)
+            << op::LastShown()->text;
+        EXPECT_EQ(op::PendingAnswers(), 0u);
     }
 }
 
@@ -581,6 +602,44 @@ TEST_F(SourceTest, AnAccessTableSortsAndFiltersByItsFieldsTypes) {
         {"WHERE Name = 'PENA'", ""},  // an accent makes another name
     };
     for (const Case& c : cases) EXPECT_EQ(names(rt::FromUtf8(c.query)), c.names) << c.query;
+}
+
+// An Access date compares by the database's value, whatever the user's formats make of its
+// text: with two-digit years 1925 and 1999 both read "25" and "99", and a time written with
+// dots reads as no time at all. The labels keep the user's formats; a filter's date is read as
+// the person writes it.
+TEST_F(SourceTest, AnAccessDateComparesByItsValueNotItsText) {
+    const std::string db = "C:\\Data\\born.mdb";
+    dao::FakeTable people{"People", false, {"Name", "Born", "Call"}, {}, false, {}};
+    people.types = {dao::dbText, dao::dbDate, dao::dbDate};
+    people.rows = {{"Yan", "3/4/1999", "7:05:00 AM"},
+                   {"Ida", "12/31/1925", "11:30:00 PM"},
+                   {"Max", "1/1/1950", "12:00:00 PM"},
+                   {"Lou", "6/15/1949", "9:00:00 AM"},
+                   {"Nil", "", ""}};
+    dao::SetFakeDatabase(db, {people});
+    sys::RegSetText(sys::HKEY_CURRENT_USER, "Control Panel\\International", "sShortDate", "dd.MM.yy");
+    sys::RegSetText(sys::HKEY_CURRENT_USER, "Control Panel\\International", "sTimeFormat", "H.mm");
+    auto column = [&db](const std::string& rest, std::size_t c) {
+        const std::string sql = "SELECT * FROM [People] " + rest;
+        MergeTable t = word::detail::ReadMergeSource(db, "", sql);
+        EXPECT_EQ(word::detail::ApplyQuery(t, sql), "");
+        std::string out;
+        for (std::size_t r = 0; r < t.rows.size(); ++r) out += (r == 0 ? "" : "|") + t.rows[r][c];
+        return out;
+    };
+    struct Case {
+        const char* query;
+        std::size_t column;
+        const char* values;
+    } cases[] = {
+        {"ORDER BY Born", 1, "|31.12.25|15.06.49|01.01.50|04.03.99"},
+        {"ORDER BY Born DESC", 0, "Yan|Max|Lou|Ida|Nil"},
+        {"WHERE Born < '1/1/1950'", 0, "Ida|Lou"},                 // a four-digit year reads as it stands
+        {"WHERE Born >= '01.01.50' ORDER BY Name", 0, "Max|Yan"},  // as the user writes a date
+        {"ORDER BY [Call]", 2, "|7.05|9.00|12.00|23.30"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(column(c.query, c.column), c.values) << c.query;
 }
 
 // The shared fixture's dates and numbers sort and filter by value, ascending and descending
