@@ -20,6 +20,7 @@
 
 #include "platform/presenter/internal.h"
 #include "platform/runtime/text.h"
+#include "platform/word/mergequery.h"
 
 namespace present {
 namespace {
@@ -113,17 +114,30 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The filter and sort rows over the source's fields, and the query they make. The query stands
-// in its own box, which the person may also edit; it is made anew from the rows whenever a row
-// changes, so a query the rows do not show stays as it was until the person sets one.
+// The source's fields, given TAB-separated, without empty names.
+std::vector<std::string> FieldNames(const std::string& tabbed) {
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= tabbed.size()) {
+        const std::size_t end = std::min(tabbed.find('\t', start), tabbed.size());
+        if (end > start) names.push_back(tabbed.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+// The filter and sort rows over the source's fields, and the query they make. The rows start
+// from the query given, as the merge reads it (word::ReadMergeQuery). The query stands in its
+// own box, which the person may also edit; it is made anew from the rows whenever a row
+// changes, so a query the rows cannot show stays as it was until the person sets one.
 class QueryOptions {
 public:
     explicit QueryOptions(const op::Shown& q) {
         const std::string sql = Field(q, "SQLStatement") + Field(q, "SQLStatement1");
         base_ = BaseOf(q, sql);
+        const std::vector<std::string> names = FieldNames(Field(q, "DataFields"));
         QStringList fields{QString()};
-        for (const QString& f : ToQString(Field(q, "DataFields")).split('\t', Qt::SkipEmptyParts))
-            fields << f;
+        for (const std::string& f : names) fields << ToQString(f);
 
         body_ = new QWidget;
         auto* layout = new QVBoxLayout(body_);
@@ -170,6 +184,7 @@ public:
         clear->setObjectName("clearAll");
         QObject::connect(clear, &QPushButton::clicked, body_, [this] { ClearAll(); });
         layout->addWidget(clear, 0, Qt::AlignLeft);
+        ShowQuery(sql, names);
     }
 
     QWidget* Body() const { return body_; }
@@ -197,6 +212,36 @@ private:
         combo->addItems(items);
         QObject::connect(combo, &QComboBox::activated, body_, [this] { Remake(); });
         return combo;
+    }
+
+    // Sets the rows to the query's conditions and order when they can hold them all: no more
+    // than there are rows, each field one of the list's. Otherwise the rows stay empty.
+    void ShowQuery(const std::string& sql, const std::vector<std::string>& names) {
+        word::MergeQueryParts parts;
+        if (!word::ReadMergeQuery(sql, names, parts) || parts.conditions.size() > filters_.size() ||
+            parts.order.size() > sorts_.size())
+            return;
+        for (const word::QueryCondition& c : parts.conditions) {
+            if (c.column < 0) return;
+        }
+        for (const word::QuerySortKey& k : parts.order) {
+            if (k.column < 0) return;
+        }
+        for (std::size_t i = 0; i < parts.conditions.size(); ++i) {
+            const word::QueryCondition& c = parts.conditions[i];
+            const FilterRow& row = filters_[i];
+            if (i > 0) row.join->setCurrentIndex(c.orJoin ? 1 : 0);
+            row.field->setCurrentIndex(c.column + 1);
+            // The merge reads the same six comparisons the rows offer.
+            for (int k = 0; k < row.comparison->count(); ++k) {
+                if (c.op == kComparisons[k].op) row.comparison->setCurrentIndex(k);
+            }
+            row.value->setText(ToQString(c.value));
+        }
+        for (std::size_t i = 0; i < parts.order.size(); ++i) {
+            sorts_[i].field->setCurrentIndex(parts.order[i].column + 1);
+            sorts_[i].order->setCurrentIndex(parts.order[i].descending ? 1 : 0);
+        }
     }
 
     // What the query selects from: the part of the query before its WHERE or ORDER BY, else the

@@ -323,4 +323,42 @@ std::string ApplyMergeQuery(const std::vector<std::string>& names, const std::ve
     return "";
 }
 
+bool ReadMergeQuery(const std::string& sql, const std::vector<std::string>& names, MergeQueryParts& parts) {
+    parts = {};
+    bool ok = true;
+    const std::vector<std::string> tk = QueryTokens(sql, ok);
+    if (!ok) return false;
+    auto find = [&tk](const std::string& word) {
+        std::size_t i = 0;
+        while (i < tk.size() && rt::UCase(tk[i]) != word) ++i;
+        return i;
+    };
+    const std::size_t where = find("WHERE");
+    std::size_t order = find("ORDER");
+    if (order + 1 >= tk.size() || rt::UCase(tk[order + 1]) != "BY") order = tk.size();
+    if (where < tk.size()) {
+        const std::size_t end = order > where ? order : tk.size();
+        std::vector<std::vector<Condition>> groups;
+        if (!ParseWhere({tk.begin() + static_cast<long>(where) + 1, tk.begin() + static_cast<long>(end)},
+                        groups))
+            return false;
+        for (const auto& g : groups) {
+            for (const Condition& c : g) {
+                const bool orJoin = &c == &g.front() && &g != &groups.front();
+                parts.conditions.push_back({orJoin, c.field, ColumnOf(names, c.field), c.op, c.value});
+            }
+        }
+    }
+    for (std::size_t i = order + 2; i < tk.size(); ++i) {
+        if (tk[i] == ",") continue;
+        QuerySortKey key{Name(tk[i]), ColumnOf(names, Name(tk[i])), false};
+        if (i + 1 < tk.size() && (rt::UCase(tk[i + 1]) == "DESC" || rt::UCase(tk[i + 1]) == "ASC")) {
+            key.descending = rt::UCase(tk[i + 1]) == "DESC";
+            ++i;
+        }
+        parts.order.push_back(key);
+    }
+    return true;
+}
+
 }  // namespace word

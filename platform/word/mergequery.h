@@ -1,6 +1,7 @@
 // The part of a merge query the word processor honours, and how it compares values: its merge
 // runs every source's records through ApplyMergeQuery, and a program that merges a source
 // itself may run them through the same function to follow the query the word processor keeps.
+// A dialog that shows a query in its rows reads it with ReadMergeQuery, by the same reading.
 //
 // Queries: "... WHERE <conditions> ORDER BY <fields>" as the query-options dialog writes them.
 // A condition is a field (bare, in brackets or in back quotes, optionally in parentheses)
@@ -49,5 +50,31 @@ using DatePoints = std::vector<std::vector<double>>;
 std::string ApplyMergeQuery(const std::vector<std::string>& names, const std::vector<ValueKind>& kinds,
                             std::vector<std::vector<std::string>>& records, const std::string& sql,
                             DatePoints* points = nullptr);
+
+// A query's WHERE and ORDER BY as ApplyMergeQuery reads them, for a dialog that shows them in
+// rows. The conditions stand in the order written, each joined to the one before by AND or OR
+// (AND binding tighter); a field is given as the query names it and by its place among the
+// fields' names, found as the merge finds it (-1 when none has that name).
+struct QueryCondition {
+    bool orJoin = false;  // joined to the condition before by OR; false for the first
+    std::string field;
+    int column = -1;
+    std::string op;     // =, <>, <, >, <= or >=
+    std::string value;  // a text without its quotes (a doubled quote made one), or a number
+};
+struct QuerySortKey {
+    std::string field;
+    int column = -1;
+    bool descending = false;
+};
+struct MergeQueryParts {
+    std::vector<QueryCondition> conditions;  // none without a WHERE
+    std::vector<QuerySortKey> order;         // none without an ORDER BY
+};
+
+// Reads the query; false, with parts empty, when its text or its WHERE cannot be read (syntax
+// the merge does not follow). A sort key's field that names no field has column -1, as a
+// condition's.
+bool ReadMergeQuery(const std::string& sql, const std::vector<std::string>& names, MergeQueryParts& parts);
 
 }  // namespace word

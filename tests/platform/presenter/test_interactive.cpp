@@ -667,4 +667,107 @@ TEST_F(InteractiveTest, TheQueryOptionsMakeTheQueryFromTheirRows) {
     word::ResetWordState();
 }
 
+// The query options' rows as they stand: each filter row whose field is set as "[join ]field
+// comparison value", then each sort row set as "by field order"; "; " between rows.
+std::string QueryRows(QWidget* w) {
+    auto combo = [w](const QString& name) {
+        auto* c = w->findChild<QComboBox*>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c ? c->currentText().toStdString() : std::string();
+    };
+    std::string out;
+    for (int i = 1; i <= 6; ++i) {
+        const std::string field = combo(QString("field%1").arg(i));
+        if (field.empty()) continue;
+        if (!out.empty()) out += "; " + combo(QString("join%1").arg(i)) + " ";
+        out += field + " " + combo(QString("comparison%1").arg(i)) + " " +
+               w->findChild<QLineEdit*>(QString("value%1").arg(i))->text().toStdString();
+    }
+    for (int i = 1; i <= 3; ++i) {
+        const std::string field = combo(QString("sortField%1").arg(i));
+        if (!field.empty())
+            out += (out.empty() ? "by " : "; by ") + field + " " + combo(QString("sortOrder%1").arg(i));
+    }
+    return out;
+}
+
+op::Shown QueryOptionsOf(const std::string& sql) {
+    op::Shown q;
+    q.kind = "WordQueryOptions";
+    q.title = "Query Options";
+    q.fields = {{"SQLStatement", sql.substr(0, std::min<std::size_t>(sql.size(), 255))},
+                {"SQLStatement1", sql.size() > 255 ? sql.substr(255) : ""},
+                {"DataSource", "C:\\Data\\people.csv"},
+                {"DataFields", "Name\tCity\tZip\tFirst Name"}};
+    return q;
+}
+
+void Press(QWidget* dialog, const QString& caption) {
+    for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+        if (b->text() == caption) b->click();
+    }
+}
+
+// Opened with a query, the query options show its conditions and order in their rows, as the
+// merge reads them; a query the rows cannot show leaves them empty. Either way the query box
+// holds the query as given.
+TEST_F(InteractiveTest, TheQueryOptionsShowTheQueryTheyAreGivenInTheirRows) {
+    const std::string from = "SELECT * FROM [people.csv]";
+    std::string seven = " WHERE City = 'a'";
+    for (int i = 0; i < 6; ++i) seven += " OR City = 'a'";
+    const std::pair<std::string, std::string> cases[] = {
+        {" WHERE City = 'Boston'", "City Equal to Boston"},
+        {" WHERE (Name = 'Ann') AND ([City] <> 'Paris') OR (Zip >= 10)",
+         "Name Equal to Ann; And City Not equal to Paris; Or Zip Greater than or equal 10"},
+        {" WHERE [First_Name] = 'O''Neil'", "First Name Equal to O'Neil"},
+        {" WHERE Zip < 50000", "Zip Less than 50000"},
+        {" ORDER BY City DESC, Name ASC", "by City Descending; by Name Ascending"},
+        {" WHERE Name > 'B' ORDER BY Zip", "Name Greater than B; by Zip Ascending"},
+        // What the rows cannot show: other syntax, more conditions or keys than rows, a field
+        // not in the list (all or nothing).
+        {" WHERE City LIKE 'B%'", ""},
+        {seven, ""},
+        {" ORDER BY Name, City, Zip, First_Name", ""},
+        {" WHERE Country = 'US'", ""},
+        {" WHERE City = 'Boston' ORDER BY Country", ""},
+    };
+    for (const auto& [part, rows] : cases) {
+        SCOPED_TRACE(part);
+        std::string shown, statement;
+        WhenShown([&](QWidget* w) {
+            shown = QueryRows(w);
+            statement = w->findChild<QPlainTextEdit*>("statement")->toPlainText().toStdString();
+            Press(w, "OK");
+        });
+        const op::Answer a = op::Ask(QueryOptionsOf(from + part));
+        EXPECT_EQ(shown, rows);
+        EXPECT_EQ(statement, from + part);
+        EXPECT_EQ(a.fields.at("SQLStatement") + a.fields.at("SQLStatement1"), from + part);
+    }
+}
+
+// Changing one row of a query shown makes the query anew from all the rows: the other
+// conditions and the order stay. The dialog's picture: pictures/query-options.png.
+TEST_F(InteractiveTest, ChangingOneRowOfAShownQueryKeepsTheOthers) {
+    const std::string sql =
+        "SELECT * FROM [people.csv] WHERE ([Name] = 'O''Neil') OR ([City] <> 'Paris') AND ([Zip] >= 10) "
+        "ORDER BY [City] DESC, [Name] ASC";
+    std::string statement;
+    WhenShown([&](QWidget* w) {
+        QDir().mkpath(QString::fromStdString(std::string(KELTO_BINARY_DIR) + "/pictures"));
+        w->grab().save(QString::fromStdString(std::string(KELTO_BINARY_DIR) + "/pictures/query-options.png"));
+        auto* value = w->findChild<QLineEdit*>("value2");
+        value->setText("Rome");
+        emit value->textEdited(value->text());
+        statement = w->findChild<QPlainTextEdit*>("statement")->toPlainText().toStdString();
+        Press(w, "OK");
+    });
+    const op::Answer a = op::Ask(QueryOptionsOf(sql));
+    const std::string remade =
+        "SELECT * FROM [people.csv] WHERE ([Name] = 'O''Neil') OR ([City] <> 'Rome') AND ([Zip] >= 10) "
+        "ORDER BY [City] DESC, [Name] ASC";
+    EXPECT_EQ(statement, remade);
+    EXPECT_EQ(a.fields.at("SQLStatement") + a.fields.at("SQLStatement1"), remade);
+}
+
 }  // namespace

@@ -247,6 +247,37 @@ TEST_F(MergeTest, AQueryOnAFieldTheSourceLacksMakesNoDocument) {
     }
 }
 
+// A query read into rows as the merge reads it: conditions with their joins (AND binding
+// tighter), values unquoted, fields found by either name; syntax the merge does not follow
+// gives nothing.
+TEST_F(MergeTest, AQueryIsReadIntoItsConditionsAndSortKeys) {
+    const std::vector<std::string> names = {"Name", "City", "First Name"};
+    auto rows = [&names](const std::string& sql) {
+        word::MergeQueryParts parts;
+        if (!word::ReadMergeQuery(sql, names, parts)) return std::string("unreadable");
+        std::string out;
+        for (const word::QueryCondition& c : parts.conditions) {
+            out += out.empty() ? "" : (c.orJoin ? " OR " : " AND ");
+            out += c.field + "#" + std::to_string(c.column) + " " + c.op + " " + c.value;
+        }
+        for (const word::QuerySortKey& k : parts.order)
+            out += " / " + k.field + "#" + std::to_string(k.column) + (k.descending ? " DESC" : " ASC");
+        return out;
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT * FROM [a.csv]", ""},
+        {"SELECT * FROM [a.csv] WHERE ((City = 'Boston'))", "City#1 = Boston"},
+        {"SELECT * FROM [a.csv] WHERE ([Name] <> 'O''Neil') OR ([City] = \"Rome\") AND (Zip >= 12)",
+         "Name#0 <> O'Neil OR City#1 = Rome AND Zip#-1 >= 12"},
+        {"SELECT * FROM x WHERE `first_name` <= 'b' ORDER BY City DESC, [First Name], name asc",
+         "first_name#2 <= b / City#1 DESC / First Name#2 ASC / name#0 ASC"},
+        {"SELECT * FROM x WHERE City LIKE 'B%' ORDER BY City", "unreadable"},
+        {"SELECT * FROM x WHERE City = 'Boston", "unreadable"},
+        {"SELECT * FROM x WHERE", "unreadable"},
+    };
+    for (const auto& [sql, expected] : cases) EXPECT_EQ(rows(sql), expected) << sql;
+}
+
 // Values compare as the database compares its fields' values: by their kind.
 TEST_F(MergeTest, ValuesCompareByTheirKind) {
     using word::ValueKind;
