@@ -219,6 +219,49 @@ struct Test {
     }
 };
 
+// A query as the merge reads it: the WHERE conditions (OR of AND groups) and the ORDER BY keys.
+struct ParsedQuery {
+    std::vector<std::vector<Condition>> groups;       // empty without a WHERE
+    bool whereRead = true;                            // false: a WHERE the merge cannot follow
+    std::vector<std::pair<std::string, bool>> order;  // field, descending
+};
+
+// False when the query's text cannot be read at all. A statement may end with ";".
+bool ParseQuery(const std::string& sql, ParsedQuery& query) {
+    query = {};
+    bool ok = true;
+    const std::string statement = Trimmed(sql);
+    const std::vector<std::string> tk = QueryTokens(
+        !statement.empty() && statement.back() == ';' ? statement.substr(0, statement.size() - 1) : statement,
+        ok);
+    if (!ok) return false;
+    auto find = [&tk](const std::string& word) {
+        std::size_t i = 0;
+        while (i < tk.size() && rt::UCase(tk[i]) != word) ++i;
+        return i;
+    };
+    const std::size_t where = find("WHERE");
+    std::size_t order = find("ORDER");
+    if (order + 1 >= tk.size() || rt::UCase(tk[order + 1]) != "BY") order = tk.size();
+    if (where < tk.size()) {
+        const std::size_t end = order > where ? order : tk.size();
+        query.whereRead = ParseWhere(
+            {tk.begin() + static_cast<long>(where) + 1, tk.begin() + static_cast<long>(end)}, query.groups);
+        if (!query.whereRead) query.groups.clear();
+    }
+    for (std::size_t i = order + 2; i < tk.size(); ++i) {
+        if (tk[i] == ",") continue;
+        bool desc = false;
+        const std::string field = Name(tk[i]);
+        if (i + 1 < tk.size() && (rt::UCase(tk[i + 1]) == "DESC" || rt::UCase(tk[i + 1]) == "ASC")) {
+            desc = rt::UCase(tk[i + 1]) == "DESC";
+            ++i;
+        }
+        query.order.emplace_back(field, desc);
+    }
+    return true;
+}
+
 }  // namespace
 
 int CompareMergeValues(ValueKind kind, const std::string& a, const std::string& b) {
@@ -228,34 +271,11 @@ int CompareMergeValues(ValueKind kind, const std::string& a, const std::string& 
 std::string ApplyMergeQuery(const std::vector<std::string>& names, const std::vector<ValueKind>& kinds,
                             std::vector<std::vector<std::string>>& records, const std::string& sql,
                             DatePoints* points) {
-    bool ok = true;
-    // A statement may end with ";".
-    const std::string statement = Trimmed(sql);
-    const std::vector<std::string> tk = QueryTokens(
-        !statement.empty() && statement.back() == ';' ? statement.substr(0, statement.size() - 1) : statement,
-        ok);
-    if (!ok) return "";
-    auto find = [&tk](const std::string& word, std::size_t from) {
-        for (std::size_t i = from; i < tk.size(); ++i) {
-            if (rt::UCase(tk[i]) == word) return i;
-        }
-        return tk.size();
-    };
+    ParsedQuery query;
+    if (!ParseQuery(sql, query)) return "";
     const Values values(kinds, records, points);
-    const std::size_t where = find("WHERE", 0);
-    std::size_t order = find("ORDER", 0);
-    if (order + 1 >= tk.size() || rt::UCase(tk[order + 1]) != "BY") order = tk.size();
-
-    // The conditions, OR of AND groups; none when the query has no WHERE it can follow.
-    std::vector<std::vector<Condition>> groups;
-    if (where < tk.size()) {
-        const std::size_t end = order > where ? order : tk.size();
-        if (!ParseWhere({tk.begin() + static_cast<long>(where) + 1, tk.begin() + static_cast<long>(end)},
-                        groups))
-            groups.clear();
-    }
     std::vector<std::vector<Test>> tests;
-    for (const auto& g : groups) {
+    for (const auto& g : query.groups) {
         auto& group = tests.emplace_back();
         for (const Condition& c : g) {
             const int col = ColumnOf(names, c.field);
@@ -265,16 +285,9 @@ std::string ApplyMergeQuery(const std::vector<std::string>& names, const std::ve
     }
     // The sort keys: column, descending.
     std::vector<std::pair<int, bool>> keys;
-    for (std::size_t i = order + 2; i < tk.size(); ++i) {
-        if (tk[i] == ",") continue;
-        const std::string field = Name(tk[i]);
+    for (const auto& [field, desc] : query.order) {
         const int col = ColumnOf(names, field);
         if (col < 0) return field;
-        bool desc = false;
-        if (i + 1 < tk.size() && (rt::UCase(tk[i + 1]) == "DESC" || rt::UCase(tk[i + 1]) == "ASC")) {
-            desc = rt::UCase(tk[i + 1]) == "DESC";
-            ++i;
-        }
         keys.emplace_back(col, desc);
     }
     if (tests.empty() && keys.empty()) return "";
@@ -325,39 +338,16 @@ std::string ApplyMergeQuery(const std::vector<std::string>& names, const std::ve
 
 bool ReadMergeQuery(const std::string& sql, const std::vector<std::string>& names, MergeQueryParts& parts) {
     parts = {};
-    bool ok = true;
-    const std::vector<std::string> tk = QueryTokens(sql, ok);
-    if (!ok) return false;
-    auto find = [&tk](const std::string& word) {
-        std::size_t i = 0;
-        while (i < tk.size() && rt::UCase(tk[i]) != word) ++i;
-        return i;
-    };
-    const std::size_t where = find("WHERE");
-    std::size_t order = find("ORDER");
-    if (order + 1 >= tk.size() || rt::UCase(tk[order + 1]) != "BY") order = tk.size();
-    if (where < tk.size()) {
-        const std::size_t end = order > where ? order : tk.size();
-        std::vector<std::vector<Condition>> groups;
-        if (!ParseWhere({tk.begin() + static_cast<long>(where) + 1, tk.begin() + static_cast<long>(end)},
-                        groups))
-            return false;
-        for (const auto& g : groups) {
-            for (const Condition& c : g) {
-                const bool orJoin = &c == &g.front() && &g != &groups.front();
-                parts.conditions.push_back({orJoin, c.field, ColumnOf(names, c.field), c.op, c.value});
-            }
+    ParsedQuery query;
+    if (!ParseQuery(sql, query) || !query.whereRead) return false;
+    for (const auto& g : query.groups) {
+        for (const Condition& c : g) {
+            const bool orJoin = &c == &g.front() && &g != &query.groups.front();
+            parts.conditions.push_back({orJoin, c.field, ColumnOf(names, c.field), c.op, c.value});
         }
     }
-    for (std::size_t i = order + 2; i < tk.size(); ++i) {
-        if (tk[i] == ",") continue;
-        QuerySortKey key{Name(tk[i]), ColumnOf(names, Name(tk[i])), false};
-        if (i + 1 < tk.size() && (rt::UCase(tk[i + 1]) == "DESC" || rt::UCase(tk[i + 1]) == "ASC")) {
-            key.descending = rt::UCase(tk[i + 1]) == "DESC";
-            ++i;
-        }
-        parts.order.push_back(key);
-    }
+    for (const auto& [field, desc] : query.order)
+        parts.order.push_back({field, ColumnOf(names, field), desc});
     return true;
 }
 
