@@ -189,6 +189,16 @@ std::vector<std::string> HeaderNames(const std::string& line, const std::string&
     return names;
 }
 
+// A TAB field that begins and ends with a double quote is quoted, as mail programs export
+// every field: it loses both, and two double quotes inside stand for one. Any other TAB field
+// stands as it is, its quotes text.
+void UnquoteTabField(std::string& v) {
+    if (v.size() < 2 || v.front() != '"' || v.back() != '"') return;
+    v.pop_back();
+    v.erase(0, 1);
+    UnpairInPlace(v);
+}
+
 int ReadRecordTab(const std::string& line, std::vector<FieldPair>& fields) {
     std::size_t tabs = 0;
     for (char c : line) tabs += c == '\t' ? 1 : 0;
@@ -200,6 +210,7 @@ int ReadRecordTab(const std::string& line, std::vector<FieldPair>& fields) {
         std::size_t tab = line.find('\t', at);
         if (tab == std::string::npos) tab = line.size();
         fields[i].Value.assign(line, at, tab - at);
+        UnquoteTabField(fields[i].Value);
         at = tab + 1;
     }
     return static_cast<int>(c);
@@ -330,6 +341,7 @@ int tdbReadHeader(int fileNo, std::vector<FieldPair>& fields) {
         for (;;) {
             std::size_t tab = line.find('\t', at);
             names.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+            UnquoteTabField(names.back());
             if (tab == std::string::npos) break;
             at = tab + 1;
         }

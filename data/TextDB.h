@@ -8,7 +8,11 @@
 //
 // Where the reader departs from RFC 4180:
 // - The delimiter is TAB or the locale's list separator, whichever fits the header and the
-//   first record (TAB is tried first). TAB files know no quoting at all.
+//   first record (TAB is tried first).
+// - In mode 1 a field, name or value, that begins and ends with a double quote is quoted, as
+//   mail programs export every field: it loses both, and two double quotes inside stand for
+//   one. A quoted TAB field holds no TAB and no line end. Any other TAB field is taken as it
+//   stands, its quotes text.
 // - A line ends at CR LF, a lone CR or a lone LF. An empty line is no record: the reader
 //   returns 0 for it and goes on with the next line.
 // - In mode 2 a field that begins with a double quote is quoted: it runs over separators and

@@ -5,16 +5,22 @@
 // - an RTF document holding a table (an address list): the first row names the fields, each
 //   further row is a record; a paragraph end inside a cell becomes CR LF;
 // - delimited text (".csv", ".txt", ".tab"): the first line names the fields; the delimiter is
-//   TAB when the names and the first record split into as many fields at it (more than one),
-//   else the machine's list separator (sys::ListSeparator), the rule of the wizard's own
-//   reader, so both see the same fields; the contacts file ("pab") is a comma export and is
-//   read with "," in its place on every machine. Fields may be
-//   quoted with '"', a doubled '"' inside quotes is one '"', and quoted fields may hold
-//   delimiters and line breaks. Lines end in CR LF, LF or CR; blank lines are skipped; a
-//   record with fewer fields than the header gets empty ones, surplus fields are dropped.
-//   The bytes are taken as a text file by rt::TextFileTo1252: a UTF-8 byte-order mark at the
-//   start is skipped, and a file that is UTF-8 text is converted to the code page.
-//   Unlike RFC 4180 a quote inside an unquoted field is kept as text.
+//   TAB when the names and the first record hold as many TABs (at least one), else the
+//   machine's list separator (sys::ListSeparator); the contacts file ("pab") is a comma export
+//   and is read with "," in its place on every machine. Quotes are read by the rules of the
+//   wizard's own reader, so both see the same fields:
+//   - TAB: each line is split at every TAB; a field, name or value, that begins and ends with
+//     '"' loses both, and a doubled '"' inside it is one. Any other field stands as it is.
+//   - List separator: a name that begins with '"' runs over separators on its line to its
+//     closing quote (when a quote stays open to the line's end, the line is split plain and
+//     a name loses a leading and then a trailing quote). A record's field that begins with '"'
+//     runs over separators and line breaks to its closing quote; in every field of a record
+//     a doubled '"' is one '"'.
+//   Lines end in CR LF, LF or CR; blank lines are skipped; a record with fewer fields than the
+//   header gets empty ones, surplus fields are dropped. The bytes are taken as a text file by
+//   rt::TextFileTo1252: a UTF-8 byte-order mark at the start is skipped, and a file that is
+//   UTF-8 text is converted to the code page. Unlike RFC 4180 a single quote inside an
+//   unquoted field is kept as text.
 // - a Word document (Word 6, 95, 97 and later): its first table, the first row naming the
 //   fields (each line end in a header cell read as a blank), each further row a record; a
 //   paragraph end or line break inside a cell becomes CR LF;

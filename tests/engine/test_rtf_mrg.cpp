@@ -167,13 +167,13 @@ TEST_F(OwnMerge, FilesPeopleBringFillTheLabels) {
         {"comma_utf8_lf.csv",
          "{\\'abName\\'bb, \\'abCity\\'bb}",
          {"{M\\'fcller, K\\'f6ln}", "{Dvo?\\'e1k, Anton\\'edn, Praha}", "{Ren\\'e9e, Paris}"}},
-        {"tab_export.txt", "{\\'abFirst\\'bb \\'abLast\\'bb}", {"{Zo\\'eb O'Brien}", "{\"Al\" Smith}"}},
+        {"tab_export.txt", "{\\'abFirst\\'bb \\'abLast\\'bb}", {"{Zo\\'eb O'Brien}", "{Al Smith}"}},
         {"contacts_export_bom.csv",
          "{\\'abFirst Name\\'bb \\'abLast Name\\'bb\\par \\'abCompany\\'bb\\par \\'abHome City\\'bb}",
          {"{J\\'fcrgen M\\'fcller\\par B\\'e4ckerei M\\'fcller, GmbH\\par D\\'fcsseldorf}", "{Amy Ng}"}},
         {"unicode_text_le.txt",
          "{\\'abName\\'bb, \\'abOrt\\'bb}",
-         {"{J\\'fcrgen M\\'fcller, D\\'fcsseldorf}", "{\"Zo\\'eb\", Paris \\'96 8e}", "{Dvo?\\'e1k, Praha}"}},
+         {"{J\\'fcrgen M\\'fcller, D\\'fcsseldorf}", "{Zo\\'eb, Paris \\'96 8e}", "{Dvo?\\'e1k, Praha}"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -433,6 +433,21 @@ TEST_F(HandOver, TheOwnMergeFollowsTheWordProcessorsQuery) {
     }
 }
 
+// A tab export with every field quoted, as mail programs write it: the labels get the values
+// without the quotes, and a filter on a field named in quotes is followed.
+TEST_F(HandOver, AQuotedTabExportMergesWithoutQuotes) {
+    testsupport::WriteMachineFile(
+        "C:\\Data\\export.txt", "\"First Name\"\t\"City\"\r\n\"Ann\"\t\"Boston\"\r\n\"Bob\"\t\"Austin\"\r\n");
+    gQuerySQL = "SELECT * FROM [export.txt] WHERE ([City] = 'Boston')";
+    ASSERT_TRUE(
+        Make("C:\\Data\\export.txt", "", "\\plain\\f0\\fs20 \\'abFirst_Name\\'bb\\par \\'abCity\\'bb\\par"));
+    const std::string text = ActiveContent();
+    EXPECT_NE(text.find("Ann"), std::string::npos);
+    EXPECT_NE(text.find("Boston"), std::string::npos);
+    EXPECT_EQ(text.find("Bob"), std::string::npos);
+    EXPECT_EQ(text.find('"'), std::string::npos);
+}
+
 TEST_F(HandOver, RoadAisTakenForOtherNames) {
     // A ".csv" that is followed by ".doc" is a document, merged by the word processor.
     testsupport::WriteMachineFile("C:\\Data\\a.csv.doc", AddressList({{"Name", "City"}, {"Ann", "Boston"}}));

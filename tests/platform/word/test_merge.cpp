@@ -162,6 +162,18 @@ TEST_F(MergeTest, ADelimitedFileIsSplitAtTheMachinesListSeparator) {
     EXPECT_EQ(Labels(), "Bonn|Ulm||");
 }
 
+// A tab export with every field quoted, as mail programs write it: its fields are named
+// without the quotes, and a filter on one of them is followed.
+TEST_F(MergeTest, AQuotedTabExportMergesWithoutQuotes) {
+    testsupport::WriteMachineFile(
+        "C:\\Data\\export.txt", "\"First Name\"\t\"City\"\r\n\"Ann\"\t\"Boston\"\r\n\"Bob\"\t\"Austin\"\r\n");
+    word::MailMerge mm = MainDocument(
+        "C:\\Data\\export.txt", "SELECT * FROM [export.txt] WHERE ([City] = 'Boston')", "", "First_Name");
+    EXPECT_EQ(mm.DataSource().DataFieldsCount(), 2);
+    mm.Execute(true);
+    EXPECT_EQ(Labels(), "Ann|||");
+}
+
 TEST_F(MergeTest, TheDelimitedReader) {
     struct Case {
         const char* name;
@@ -185,7 +197,18 @@ TEST_F(MergeTest, TheDelimitedReader) {
          {"A", "B"},
          {{"x\r\ny", "say \"hi\""}}},
         {"short and long records", "A,B\n1\n1,2,3\n", {"A", "B"}, {{"1", ""}, {"1", "2"}}},
-        {"quote inside unquoted text stays", "A\nab\"c\n", {"A"}, {{"ab\"c"}}},
+        {"a quote inside unquoted text stays, a doubled one is one",
+         "A,B\nab\"c,x\"\"y\n",
+         {"A", "B"},
+         {{"ab\"c", "x\"y"}}},
+        {"a tab export with every field quoted",
+         "\"First Name\"\t\"City\"\r\n\"Ann\"\t\"say \"\"hi\"\"\"\r\n\"\"\t\"Boston\"\r\n",
+         {"First_Name", "City"},
+         {{"Ann", "say \"hi\""}, {"", "Boston"}}},
+        {"a tab field not wholly in quotes stays, and no quote runs over a tab or a line",
+         "A\tB\r\n\"a\"b\t5\" disk\r\n\"x\r\ny\"\tz\r\n",
+         {"A", "B"},
+         {{"\"a\"b", "5\" disk"}, {"\"x", ""}, {"y\"", "z"}}},
         {"lone CR ends lines, no final line end", "A,B\r1,2\r3,4", {"A", "B"}, {{"1", "2"}, {"3", "4"}}},
         {"an empty field keeps its place", "A,B,C\n,,x\n", {"A", "B", "C"}, {{"", "", "x"}}},
         {"names trimmed, blanks in them \"_\"", " First Name ,B\n1,2\n", {"First_Name", "B"}, {{"1", "2"}}},
