@@ -162,8 +162,9 @@ public:
     // Scrolls a line at a time so that the caret's line stands whole in a window viewHeight
     // pixels high, as a rich-text control keeps its caret in view: a caret above the first
     // shown line makes its line the first; a line that ends below the window brings up the
-    // fewest lines that show it whole (its own line first when it is taller than the window).
-    // The text and its layout do not change. Without a height (0 or less) nothing moves.
+    // fewest lines that show it whole (its own line first when it is taller than the window);
+    // a text grown shorter scrolls back as far as its end leaves room below it. The text and
+    // its layout do not change. Without a height (0 or less) nothing moves.
     void ScrollToCaret(int viewHeight);
     // How far the text is scrolled up, in pixels of the window.
     int ScrollPixels() const;

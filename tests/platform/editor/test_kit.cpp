@@ -167,9 +167,9 @@ TEST_F(EditorTest, ACellKeepsTheCaretAndCentresItsLinesVertically) {
     EXPECT_EQ(OpenBlocks(), 0);
 }
 
-// A window three lines high keeps the caret's line in view: typing, Enter and the arrow keys
-// scroll it a line at a time, down past its last line and back up, and a click lands on the
-// line shown at the point. Only the view moves: the text and its layout stay as typed.
+// A window three lines high keeps the caret's line in view: typing, Enter, Backspace and the
+// arrow keys scroll it a line at a time, down past its last line and back up, and a click lands
+// on the line shown at the point. Only the view moves: the text and its layout stay as typed.
 TEST_F(EditorTest, TheWindowScrollsToKeepTheCaretsLineInView) {
     auto& f = Form();
     const HWND w = W(0);
@@ -182,6 +182,8 @@ TEST_F(EditorTest, TheWindowScrollsToKeepTheCaretsLineInView) {
         {"one{Enter}two{Enter}three", 2, 0},
         {"{Enter}four", 3, 1},
         {"{Enter}five", 4, 2},
+        {"{Enter}six", 5, 3},
+        {"{BS}{BS}{BS}{BS}", 4, 2},  // the text shorter: no empty room below it
         {"{Up}", 3, 2},
         {"{Up}{Up}", 1, 1},
         {"{Up}", 0, 0},
