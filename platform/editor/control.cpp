@@ -52,6 +52,10 @@ void TerControl::AssignProps(const forms::Control& from) {
 
 TerArray* TerControl::ArrayOf() const { return dynamic_cast<TerArray*>(Array()); }
 
+int TerControl::ViewHeight() const {
+    return static_cast<int>(Height) / forms::kTwipsPerPixel - 2 * kWindowBorder;
+}
+
 // ---- Wrapper properties ----
 
 std::string TerControl::Data() const {
@@ -162,6 +166,7 @@ void TerControl::RaiseAfter() {
         kit_.Caret() != caretBefore_ || static_cast<std::size_t>(kit_.doc.Size()) != sizeBefore_;
     const bool selectionChanged = kit_.Anchor() != anchorBefore_ || kit_.Caret() != caretBefore_;
     if (!caretMoved && !selectionChanged) return;
+    if (caretMoved) kit_.ScrollToCaret(ViewHeight());
     // Handlers may call the kit again: their changes raise their own events.
     caretBefore_ = kit_.Caret();
     anchorBefore_ = kit_.Anchor();

@@ -24,6 +24,9 @@
 // the button down and up.
 // Key and mouse events come before the kit acts on the key or message; 17, 19 and 21 come
 // after the outermost kit action or call that changed the caret or the selection.
+// The window keeps its caret in view: after such an action that moved the caret or changed the
+// text, its view scrolls to the caret's line (Editor::ScrollToCaret, in the room inside the
+// window's border), before the events.
 #pragma once
 #include <functional>
 #include <string>
@@ -32,6 +35,9 @@
 #include "platform/forms/control.h"
 
 namespace ter {
+
+// The window's border, in pixels on each side: the kit's pixels start inside it.
+constexpr int kWindowBorder = 1;
 
 constexpr int kEventClick = 9;
 constexpr int kEventKeyDown = 11;
@@ -127,6 +133,8 @@ protected:
 private:
     void RaiseAfter();
     TerArray* ArrayOf() const;
+    // The pixels of the window's height inside its border.
+    int ViewHeight() const;
 
     Editor kit_;
     int dataFormat_ = kFormatRtf;

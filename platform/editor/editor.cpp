@@ -28,6 +28,7 @@ Editor::Editor() { Clear(); }
 void Editor::Clear() {
     doc.Clear(defaultFont);
     caret_ = anchor_ = 0;
+    firstLine_ = 0;
     pending_ = -1;
     typing_ = false;
     undo_.clear();

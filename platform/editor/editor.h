@@ -150,10 +150,24 @@ public:
 
     // ---- Layout ----
     std::vector<LineBox> Layout() const;
-    // The caret's point in pixels of the window (zoom applied).
+    // The caret's point in pixels of the window (zoom and scrolling applied).
     void CaretPixels(int& x, int& y) const;
     // The position under a point in pixels of the window.
     int PositionAt(int px, int py) const;
+
+    // ---- The window's view ----
+    // The line that the window shows at its top: the lines before it are scrolled out of the
+    // window, whose pixels (CaretPixels, PositionAt, the painting) start at this line's top.
+    int FirstShownLine() const { return firstLine_; }
+    // Scrolls a line at a time so that the caret's line stands whole in a window viewHeight
+    // pixels high, as a rich-text control keeps its caret in view: a caret above the first
+    // shown line makes its line the first; a line that ends below the window brings up the
+    // fewest lines that show it whole (its own line first when it is taller than the window);
+    // a text grown shorter scrolls back as far as its end leaves room below it. The text and
+    // its layout do not change. Without a height (0 or less) nothing moves.
+    void ScrollToCaret(int viewHeight);
+    // How far the text is scrolled up, in pixels of the window.
+    int ScrollPixels() const;
     // Twips across the character at pos (zoom 100): the layout metric's advance.
     int AdvanceAt(int pos) const;
     // Twips across the text when no table gives a width.
@@ -191,8 +205,12 @@ private:
     int InsertionFont() const;
     void ForgetPending() { pending_ = -1; }
 
+    // The first shown line's top in pixels, from boxes of the current layout.
+    int ScrollOf(const std::vector<LineBox>& boxes) const;
+
     int caret_ = 0;
     int anchor_ = 0;
+    int firstLine_ = 0;
     int pending_ = -1;
     bool typing_ = false;
     std::vector<State> undo_;

@@ -156,6 +156,53 @@ std::vector<LineBox> Editor::Layout() const {
     return boxes;
 }
 
+int Editor::ScrollOf(const std::vector<LineBox>& boxes) const {
+    if (firstLine_ <= 0 || boxes.empty()) return 0;
+    return ToPixels(boxes[static_cast<std::size_t>(std::min<std::size_t>(firstLine_, boxes.size() - 1))].y,
+                    zoom);
+}
+
+int Editor::ScrollPixels() const { return ScrollOf(Layout()); }
+
+void Editor::ScrollToCaret(int viewHeight) {
+    if (viewHeight <= 0) return;
+    const auto boxes = Layout();
+    const int line = doc.LineOf(caret_);
+    firstLine_ = std::clamp(firstLine_, 0, static_cast<int>(boxes.size()) - 1);
+    // No room left empty below the text that a line scrolled out above could fill (the text
+    // became shorter): the first shown line is at most the highest from which the text's end
+    // shows whole.
+    int end = 0;
+    for (const LineBox& b : boxes) end = std::max(end, ToPixels(Plus(b.y, b.height), zoom));
+    int last = -1, lastTop = 0;
+    for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
+        const int y = ToPixels(boxes[static_cast<std::size_t>(l)].y, zoom);
+        if (y >= end - viewHeight && (last < 0 || y < lastTop)) {
+            last = l;
+            lastTop = y;
+        }
+    }
+    if (last >= 0 && ScrollOf(boxes) > lastTop) firstLine_ = last;
+    const LineBox& b = boxes[static_cast<std::size_t>(line)];
+    const int top = ToPixels(b.y, zoom), bottom = ToPixels(Plus(b.y, b.height), zoom);
+    const int shown = ScrollOf(boxes);
+    if (top < shown) {
+        firstLine_ = line;
+        return;
+    }
+    if (bottom <= shown + viewHeight) return;
+    // The highest line from whose top the caret's line shows whole.
+    int first = line, firstTop = top;
+    for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
+        const int y = ToPixels(boxes[static_cast<std::size_t>(l)].y, zoom);
+        if (y >= bottom - viewHeight && y < firstTop) {
+            first = l;
+            firstTop = y;
+        }
+    }
+    firstLine_ = first;
+}
+
 void Editor::CaretPixels(int& x, int& y) const {
     const auto boxes = Layout();
     int line = 0, column = 0;
@@ -165,13 +212,15 @@ void Editor::CaretPixels(int& x, int& y) const {
     const int start = doc.LineStart(line);
     for (int i = start; i < start + column; ++i) tx = Plus(tx, Advance(doc, doc.At(i)));
     x = ToPixels(tx, zoom);
-    y = ToPixels(b.y, zoom);
+    y = ToPixels(b.y, zoom) - ScrollOf(boxes);
 }
 
 int Editor::PositionAt(int px, int py) const {
     const auto boxes = Layout();
     const int tx = ToTwips(px, zoom);
-    const int ty = ToTwips(py, zoom);
+    const int ty = ToTwips(static_cast<int>(std::min<long long>(static_cast<long long>(py) + ScrollOf(boxes),
+                                                                std::numeric_limits<int>::max())),
+                           zoom);
     int best = -1;
     long long bestDistance = 0;
     for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {

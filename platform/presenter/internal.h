@@ -136,6 +136,17 @@ QWidget* WordWindow();
 const DocumentSheets* WordSheets();
 QWidget* PreviewWindow();
 int PreviewPageCount();
+// While the program's box about the print preview asks ("Close it to go on", word_dialogs.cpp),
+// the preview's window is the word processor's, outside the box's modality, and closing it
+// (its close box, the window manager's close) calls closePreview, which answers the box as its
+// Close Preview button does. Without such a box, closing the window ends the preview at once.
+class PreviewBox {
+public:
+    PreviewBox(QWidget* box, std::function<void()> closePreview);
+    ~PreviewBox();
+    PreviewBox(const PreviewBox&) = delete;
+    PreviewBox& operator=(const PreviewBox&) = delete;
+};
 
 // The drop-down list of a combo box, under the place `under` of a view and as wide, or wider
 // where its widest item needs it (each item shows whole): up to kDropDownRows items in view, a

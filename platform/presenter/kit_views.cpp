@@ -37,8 +37,6 @@ QFont KitFont(const ter::CharFormat& f, double scale) {
     return font;
 }
 
-// The window's border: the kit's pixels start inside it.
-constexpr int kEditorBorder = 1;
 // A cell's outline stands just outside its column, so that the text never covers it.
 constexpr double kOutlineGap = 1;
 
@@ -112,7 +110,9 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
     const double scale = (kit.zoom > 0 ? kit.zoom : 100) / 100.0 / kTwips;
     const std::vector<ter::LineBox> boxes = kit.Layout();
     p.save();
-    p.translate(kEditorBorder, kEditorBorder);
+    // The lines from the first shown one stand at the window's top.
+    const int scrolled = kit.ScrollPixels();
+    p.translate(ter::kWindowBorder, ter::kWindowBorder - scrolled);
     PaintCells(p, doc, boxes, scale, kit.gridlines);
     for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
         const ter::LineBox& b = boxes[static_cast<std::size_t>(l)];
@@ -191,7 +191,7 @@ void PaintEditor(QPainter& p, const ter::Editor& kit, bool caret, const QRect& a
         const double h =
             line < static_cast<int>(boxes.size()) ? boxes[static_cast<std::size_t>(line)].height * scale : 16;
         p.setPen(QPen(Qt::black, 1));
-        p.drawLine(QPointF(cx + 0.5, cy), QPointF(cx + 0.5, cy + h));
+        p.drawLine(QPointF(cx + 0.5, cy + scrolled), QPointF(cx + 0.5, cy + scrolled + h));
     }
     p.restore();
     p.setPen(ToQColor(forms::vbButtonShadow));
@@ -418,7 +418,7 @@ bool KitClick(QWidget* view, const Target& target, QPointF point, int button) {
         auto* c = Resolve(target);
         if (!c) return true;
         float x = 0, y = 0;
-        ToScale(*c, point - QPointF(kEditorBorder, kEditorBorder), x, y);
+        ToScale(*c, point - QPointF(ter::kWindowBorder, ter::kWindowBorder), x, y);
         PostInput(target, [x, y, button](forms::Control* c, forms::Form&) {
             if (button == forms::vbRightButton) {
                 forms::UserRightClick(*c, x, y);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/presenter/internal.h"
@@ -63,10 +64,7 @@ public:
         for (const Button& b : buttons) {
             QPushButton* button = box_->addButton(QString::fromUtf8(b.caption), QDialogButtonBox::ActionRole);
             const int result = b.result;
-            QObject::connect(button, &QPushButton::clicked, &dialog_, [this, result] {
-                result_ = result;
-                dialog_.accept();
-            });
+            QObject::connect(button, &QPushButton::clicked, &dialog_, [this, result] { Press(result); });
             if (b.result == kCancel) escape_ = kCancel;
             if (&b == &buttons.front()) button->setDefault(true);
         }
@@ -74,19 +72,29 @@ public:
     }
     // A body between the question and the buttons.
     void Add(QWidget* body) { layout_->insertWidget(layout_->count() - 1, body); }
+    // The print preview's box: closing the preview's own window gives this button's answer.
+    void AnswerWhenPreviewCloses(int result) { previewAnswer_ = result; }
     int Exec() {
         result_ = escape_;
         GiveDialogLook(&dialog_);
+        std::optional<PreviewBox> preview;
+        if (previewAnswer_ != 0) preview.emplace(&dialog_, [this] { Press(previewAnswer_); });
         dialog_.exec();
         return result_;
     }
 
 private:
+    void Press(int result) {
+        result_ = result;
+        dialog_.accept();
+    }
+
     QDialog dialog_;
     QVBoxLayout* layout_ = nullptr;
     QDialogButtonBox* box_ = nullptr;
     int escape_ = kGoOn;
     int result_ = kGoOn;
+    int previewAnswer_ = 0;
 };
 
 // ---- Query options ----
@@ -337,13 +345,14 @@ struct Look {
     const char* title;  // "" keeps the question's own
     const char* text;   // %1: the question's text
     std::vector<Button> buttons;
+    int previewClosed = 0;  // the answer that closing the print preview's window gives; 0 none
 };
 
 const std::map<std::string, Look>& Looks() {
     static const std::map<std::string, Look> looks = {
         {"WordStartup", {"", "%1 is starting.", {{"OK", kGoOn}}}},
         {"WordPrintPreview",
-         {"", "The print preview of %1 is shown. Close it to go on.", {{"Close Preview", kGoOn}}}},
+         {"", "The print preview of %1 is shown. Close it to go on.", {{"Close Preview", kGoOn}}, kGoOn}},
         {"WordMessage", {"", "%1", {{"OK", kGoOn}}}},
         {"WordInvalidMergeField",
          {"",
@@ -366,6 +375,7 @@ op::Answer AskWordDialog(const op::Shown& q) {
     const Look& look = Looks().at(q.kind);
     WordDialog dialog(ToQString(*look.title ? std::string(look.title) : q.title), Arg(look.text, q.text),
                       look.buttons);
+    dialog.AnswerWhenPreviewCloses(look.previewClosed);
     return Ask(dialog);
 }
 

@@ -2,7 +2,8 @@
 // the active document's window and the document itself, its RTF read into the simple view of
 // word_document.h and drawn on its sheets (text, fonts, alignment, tables as grids of cells,
 // fields), scrolled in the window. It follows the active document: a new document, a merge's
-// result, text typed into it. Its close box closes the word processor, unless it is locked.
+// result, text typed into it. Its close box closes the word processor, unless it is locked. The
+// preview's close box ends the preview, as the program's box about it does with Close Preview.
 #include <unistd.h>
 
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -184,6 +186,9 @@ private:
     bool removed_ = false;
 };
 
+// The answer that closing the preview's window gives while the program's box about it asks.
+std::function<void()> g_closePreview;
+
 // The print preview: the document's pages as LibreOffice renders them (RTF to PDF in a private
 // profile, then each page to a picture by pdftoppm), made beside the program's loop by Qt's
 // processes in a work folder that goes once the pictures are read in, or with the preview when it
@@ -253,6 +258,15 @@ public:
     const std::vector<QImage>& Pages() const { return pages_; }
 
 protected:
+    // Closed by the person, the preview ends as by Close Preview; the window goes with it.
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (g_closePreview) {
+            g_closePreview();
+            return;
+        }
+        RunWordWork([] { word::EndPrintPreview(); });
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), kWorkspace);
@@ -299,7 +313,28 @@ void SyncPreview() {
     if (!title.isEmpty() && g_preview->windowTitle() != title) g_preview->setWindowTitle(title);
 }
 
+// The preview's window left out of the box's modality (or back in, box nullptr): Qt blocks
+// every window but a modal one and its transients, so while the box asks the preview is its
+// transient. Qt alone knows of the link; the window manager stacks the two as before.
+void SetPreviewOwner(QWidget* box) {
+    if (!g_preview) return;
+    if (box) box->winId();
+    g_preview->winId();
+    if (QWindow* preview = g_preview->windowHandle())
+        preview->setTransientParent(box ? box->windowHandle() : nullptr);
+}
+
 }  // namespace
+
+PreviewBox::PreviewBox(QWidget* box, std::function<void()> closePreview) {
+    g_closePreview = std::move(closePreview);
+    SetPreviewOwner(box);
+}
+
+PreviewBox::~PreviewBox() {
+    g_closePreview = nullptr;
+    SetPreviewOwner(nullptr);
+}
 
 void SyncWordWindow() {
     SyncPreview();

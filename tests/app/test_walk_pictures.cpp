@@ -107,7 +107,7 @@ testsupport::DesignedPlaces Design(const forms::Form& form) {
 }
 
 // One laid-out line of an editor on the form: its characters, and its place in the page's
-// picture (the editor's width inside its border).
+// picture (the editor's width inside its border, its text scrolled as the window shows it).
 struct EditorLine {
     const ter::TerControl* editor;
     int index;
@@ -126,6 +126,7 @@ std::vector<EditorLine> EditorLines(const forms::Form& form) {
         const ter::Editor& kit = editor->Kit();
         const double scale = (kit.zoom > 0 ? kit.zoom : 100) / 100.0 / 15;
         const std::vector<ter::LineBox> boxes = kit.Layout();
+        const int scrolled = kit.ScrollPixels();
         const QRect inside(view->mapTo(present::ClientOf(form), QPoint(1, 1)), view->size() - QSize(2, 2));
         const QRect shown(
             view->mapTo(present::ClientOf(form), view->visibleRegion().boundingRect().topLeft()),
@@ -134,8 +135,8 @@ std::vector<EditorLine> EditorLines(const forms::Form& form) {
             std::string chars;
             for (int i = kit.doc.LineStart(l); i < kit.doc.LineEnd(l); ++i) chars += kit.doc.At(i).c;
             const ter::LineBox& b = boxes[static_cast<std::size_t>(l)];
-            const QRect place(inside.x(), inside.y() + static_cast<int>(b.y * scale), inside.width(),
-                              static_cast<int>(b.height * scale));
+            const QRect place(inside.x(), inside.y() + static_cast<int>(b.y * scale) - scrolled,
+                              inside.width(), static_cast<int>(b.height * scale));
             const bool plain =
                 kit.doc.TableAt(kit.doc.LineStart(l)) < 0 && inside.contains(place) && shown.contains(place);
             lines.push_back({editor, l, chars, place, plain});
@@ -676,6 +677,46 @@ TEST_F(WalkPictures, TheLabelEditorsPopupMenuShowsAndItsItemsRunTheirCommands) {
     forms::SettleEvents();
     EXPECT_EQ(items, QStringList({"Undo", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All"}));
     EXPECT_EQ(editor->Kit().SelectedText(), "Kelto Pellaren\r\n12 Harbour Street");
+}
+
+// A long name tag typed into the label's editor in the window, line after line past the
+// editor's last visible line: the editor scrolls with the caret, so the line being typed shows
+// in the editor, readable, the caret in it (pictures/identical-labels/frm06-long-name-tag.png).
+// The label keeps every line typed.
+TEST_F(WalkPictures, ALongNameTagTypedPastTheEditorsLastLineStaysInView) {
+    forms::Form* page = WalkBundledUpTo("click frm06.cmdNext", "frm06");
+    ASSERT_NE(page, nullptr);
+    auto* editor = dynamic_cast<ter::TerControl*>(page->FindControl("TER", 1));
+    ASSERT_NE(editor, nullptr);
+    QWidget* view = present::WidgetOf(*editor);
+    ASSERT_NE(view, nullptr);
+    const QStringList more = {"Harbour Master", "North Quay Office", "Kelto Bay", "Second Floor", "Room 4"};
+    for (const QString& line : more) {
+        testsupport::QtKey(view, Qt::Key_Return, QStringLiteral("\r"));
+        for (const QChar ch : line) testsupport::QtKey(view, 0, ch);
+        forms::SettleEvents();
+    }
+    const QImage picture = testsupport::GrabClient(*page);
+    SavePicture(picture, "identical-labels", "frm06-long-name-tag");
+    const ter::Editor& kit = editor->Kit();
+    EXPECT_GT(kit.FirstShownLine(), 0);
+    const int caretLine = kit.doc.LineOf(kit.Caret());
+    EXPECT_EQ(caretLine, 6);
+    bool seen = false;
+    for (const EditorLine& line : EditorLines(*page)) {
+        if (line.editor != editor || line.index != caretLine) continue;
+        seen = true;
+        EXPECT_EQ(line.chars, "Room 4");
+        const QRect inside(view->mapTo(present::ClientOf(*page), QPoint(1, 1)), view->size() - QSize(2, 2));
+        EXPECT_TRUE(inside.contains(line.place)) << "the caret's line lies outside the editor";
+        EXPECT_GE(testsupport::InkIn(picture, line.place).height(), 4);
+    }
+    EXPECT_TRUE(seen);
+    std::string text;
+    ASSERT_TRUE(editor->ScriptText(text));
+    EXPECT_EQ(text,
+              "Kelto Pellaren\r\n12 Harbour Street\r\nHarbour Master\r\nNorth Quay Office\r\nKelto "
+              "Bay\r\nSecond Floor\r\nRoom 4");
 }
 
 // Where the page's toolbar shows the tool, in its view (empty when it has no toolbar or tool).

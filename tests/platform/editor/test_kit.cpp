@@ -167,6 +167,54 @@ TEST_F(EditorTest, ACellKeepsTheCaretAndCentresItsLinesVertically) {
     EXPECT_EQ(OpenBlocks(), 0);
 }
 
+// A window three lines high keeps the caret's line in view: typing, Enter, Backspace and the
+// arrow keys scroll it a line at a time, down past its last line and back up, and a click lands
+// on the line shown at the point. Only the view moves: the text and its layout stay as typed.
+TEST_F(EditorTest, TheWindowScrollsToKeepTheCaretsLineInView) {
+    auto& f = Form();
+    const HWND w = W(0);
+    f.TER[0].Move(300, 300, 6000, 750);  // 48 pixels inside the border: three lines of 10 pt
+    MakeCell(w, 2880, 720);
+    struct Step {
+        const char* keys;
+        int caretLine, firstShown;
+    } steps[] = {
+        {"one{Enter}two{Enter}three", 2, 0},
+        {"{Enter}four", 3, 1},
+        {"{Enter}five", 4, 2},
+        {"{Enter}six", 5, 3},
+        {"{BS}{BS}{BS}{BS}", 4, 2},  // the text shorter: no empty room below it
+        {"{Up}", 3, 2},
+        {"{Up}{Up}", 1, 1},
+        {"{Up}", 0, 0},
+        {"{Down}{Down}{Down}", 3, 1},
+        {"^{Home}", 0, 0},
+    };
+    f.TER[0].SetFocus();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.keys);
+        forms::UserType(step.keys);
+        int line = -1, column = -1;
+        GetTerCursorPos(w, line, column);
+        EXPECT_EQ(line, step.caretLine);
+        EXPECT_EQ(Kit().FirstShownLine(), step.firstShown);
+        int x = 0, y = -1;
+        ASSERT_TRUE(GetCaretPos(x, y));
+        EXPECT_EQ(y, (step.caretLine - step.firstShown) * 16);
+    }
+    EXPECT_EQ(Kit().PlainText(), "one\r\ntwo\r\nthree\r\nfour\r\nfive\x15\r\n");
+    EXPECT_EQ(Kit().Layout()[4].y, 960);  // below the row's 720 twips, as typed
+
+    // Scrolled to the end, a click at the top of the window lands on the first line shown.
+    forms::UserType("^{End}");
+    ASSERT_EQ(Kit().FirstShownLine(), 2);
+    forms::UserClick(f.TER[0], 20, 20);
+    int line = -1, column = -1;
+    GetTerCursorPos(w, line, column);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(Kit().FirstShownLine(), 2);
+}
+
 // Keys deliver bytes of the keyboard's code page: what is typed under a character set is
 // written in a font of that set, so the RTF names the letters typed; text typed before keeps
 // the ANSI set, and the set survives the way back into an editor.

@@ -152,6 +152,38 @@ TEST_F(EditorViewTest, SelectionCaretAndZoomShowAsTheKitHoldsThem) {
     EXPECT_EQ(Editor().pixelColor(kBorder + cx, kBorder + cy + 5), QColor(Qt::black));
 }
 
+// A label whose text runs past the window's last line: the window scrolls to the caret, so the
+// line being typed shows whole, its caret in it, inside the window's border
+// (editor-past-last-line.png).
+TEST_F(EditorViewTest, TheLineTypedPastTheWindowsLastLineShowsWithItsCaret) {
+    form.Show();
+    kit().Clear();
+    ASSERT_TRUE(kit().CreateTable(1, 1));
+    kit().doc.RowAt(1).height = -1440;  // six lines of 10 pt; the window has room for six
+    kit().doc.CellAt(1).width = 1800;
+    form.TER.SetFocus();
+    forms::UserType(form.TER, "Ann{Enter}Bo{Enter}Cy{Enter}Di{Enter}Ed{Enter}Flo{Enter}Gus{Enter}");
+    kit().ChangeFormat([](ter::CharFormat& f) { f.color = kRed; });
+    forms::UserType(form.TER, "Hal");
+    const QImage image = Editor();
+    image.save(QString::fromStdString(std::string(KELTO_BINARY_DIR) + "/editor-past-last-line.png"));
+    EXPECT_EQ(kit().FirstShownLine(), 2);
+    QRect red;  // the red line's ink, smoothed at its edges
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 160 && c.green() < 120 && c.blue() < 120) red |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(red.isEmpty());
+    EXPECT_GE(red.top(), kBorder + 5 * 16);
+    EXPECT_LT(red.bottom(), image.height() - kBorder);
+    int cx = 0, cy = 0;
+    kit().CaretPixels(cx, cy);
+    EXPECT_EQ(cy, 5 * 16);
+    EXPECT_EQ(image.pixelColor(kBorder + cx, kBorder + cy + 5), QColor(Qt::black));
+}
+
 // A metafile of one black diagonal across the pixels it declares, from (0, 0) to (last, last).
 std::string DiagonalMetafile(int last) {
     const gdi::HDC dc = gdi::CreateEnhMetaFileA(0, nullptr, nullptr, nullptr);

@@ -1,15 +1,21 @@
 // The word processor stand-in's window: its document read into the simple view (text, formats,
 // tables, fields, sheets), the window following the active document, its close box, and the
 // print preview's simple view where LibreOffice is not at hand.
+#include <QApplication>
+#include <QCloseEvent>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPicture>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/forms/msgbox.h"
 #include "platform/operator/operator.h"
+#include "platform/presenter/interactive.h"
 #include "platform/presenter/presenter.h"
 #include "platform/presenter/word_document.h"
 #include "platform/system/clipboard.h"
@@ -363,6 +369,65 @@ TEST_F(WordWindowTest, WithoutLibreOfficeThePreviewShowsTheSimpleView) {
 
     ClosePreview();
     EXPECT_EQ(present::WordPreviewWindow(), nullptr);
+}
+
+// Records whether Qt blocks a window's input behind a modal dialog.
+class BlockWatch : public QObject {
+public:
+    bool blocked = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowBlocked) blocked = true;
+        if (e->type() == QEvent::WindowUnblocked) blocked = false;
+        return false;
+    }
+};
+
+// The person closes the preview's own window (its close box, the window manager's close). While
+// the box about the preview asks, its modality leaves the window out, so the close reaches it
+// and answers the box as Close Preview does; before the box asks, the close ends the preview at
+// once and no box comes. Either way the preview ends and its window goes.
+TEST_F(WordWindowTest, ClosingThePreviewsWindowEndsThePreviewAsClosePreviewDoes) {
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    present::UseInteractiveOperator();
+    app->Selection().TypeText("Dear Ann");
+    for (const bool boxFirst : {true, false}) {
+        SCOPED_TRACE(boxFirst ? "while the box asks" : "before the box asks");
+        setenv("PATH", "/nonexistent", 1);  // the simple view: no LibreOffice to wait for
+        app->ActiveDocument().PrintPreview();
+        present::Sync();
+        setenv("PATH", path.c_str(), 1);
+        QWidget* preview = present::WordPreviewWindow();
+        ASSERT_NE(preview, nullptr);
+        BlockWatch watch;
+        preview->installEventFilter(&watch);
+        int boxes = 0, ticks = 0;
+        bool blockedByBox = false;
+        QString question;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            if (++ticks == 1) {
+                ++boxes;
+                blockedByBox = watch.blocked;
+                if (auto* label = box->findChild<QLabel*>("question")) question = label->text();
+                QCloseEvent close;
+                QApplication::sendEvent(preview->windowHandle(), &close);
+            } else if (ticks > 200) {
+                box->close();  // the close did not answer it: the test goes on
+            }
+        });
+        timer.start(5);
+        if (!boxFirst) preview->close();
+        for (int i = 0; i < 4; ++i) forms::DoEvents();
+        EXPECT_EQ(boxes, boxFirst ? 1 : 0);
+        EXPECT_FALSE(blockedByBox);
+        EXPECT_EQ(question.contains("Close it to go on"), boxFirst) << question.toStdString();
+        EXPECT_LE(ticks, 200) << "the box stayed";
+        EXPECT_EQ(word::PreviewWindow(), 0u);
+        EXPECT_FALSE(app->PrintPreview());
+        EXPECT_EQ(present::WordPreviewWindow(), nullptr);
+    }
 }
 
 // While a page is up the word processor's window is locked: its close box does nothing (the
