@@ -224,7 +224,7 @@ TEST_F(Services, AQueryComposedSlowlyOnADatabaseIsApplied) {
     if (host.empty()) GTEST_SKIP() << "fixture mdb/V1997-test.mdb is absent";
     std::string db = "C:\\Data\\V1997-test.mdb";
     testsupport::WriteMachineFile(db, testsupport::ReadHostFile(host));
-    dao::SetReadTimeLimit(1);
+    dao::SetReadTimeLimit(2);
     const std::string query = "SELECT * FROM [Table1] WHERE ([A] <> 'zzz') ORDER BY [A] DESC";
     op::SetUnexpectedHandler([&query](const op::Shown& q) {
         op::Answer a;
@@ -233,7 +233,7 @@ TEST_F(Services, AQueryComposedSlowlyOnADatabaseIsApplied) {
             a.result = 2;
             return a;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         a.result = 1;
         a.fields = {{"SQLStatement", query}, {"SQLStatement1", ""}};
         return a;
