@@ -9,6 +9,7 @@
 
 #include "data/RTF_TempFiles.h"
 #include "engine/wz_Kelto.h"
+#include "platform/runtime/delimited.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
@@ -106,97 +107,8 @@ bool ReadLine(int fileNo, std::string& line) {
     return true;
 }
 
-// Every pair of double quotes becomes one, in place.
-void UnpairInPlace(std::string& v) {
-    std::size_t from = v.find("\"\"");
-    if (from == std::string::npos) return;
-    std::size_t out = from;
-    for (std::size_t i = from; i < v.size(); ++i) {
-        v[out++] = v[i];
-        if (v[i] == '"' && i + 1 < v.size() && v[i + 1] == '"') ++i;
-    }
-    v.resize(out);
-}
-
-// Every pair of double quotes becomes one.
-std::string Unpair(std::string v) {
-    UnpairInPlace(v);
-    return v;
-}
-
-// A quoted field's text (opening quote removed) is closed when it ends with an odd number
-// of double quotes: the last one closes, the others are doubled pairs.
-bool ClosesQuote(const std::string& v) {
-    std::size_t n = 0;
-    while (n < v.size() && v[v.size() - 1 - n] == '"') ++n;
-    return n % 2 == 1;
-}
-
-// Splits off the text up to the next separator, starting at `at`. `open` tells whether the
-// line still has text after this piece (a separator followed it).
-std::string NextPiece(const std::string& line, const std::string& sep, std::size_t& at, bool& open) {
-    std::size_t s = line.find(sep, at);
-    std::string piece;
-    if (s == std::string::npos) {
-        piece = line.substr(at);
-        at = line.size();
-        open = false;
-    } else {
-        piece = line.substr(at, s - at);
-        at = s + sep.size();
-        open = true;
-    }
-    return piece;
-}
-
 void ClearValues(std::vector<FieldPair>& fields) {
     for (auto& f : fields) f.Value.clear();
-}
-
-// Header names in mode 2: quote-aware on the one line, so a quoted name may hold the
-// separator; a quote left open on the line makes the names plain pieces.
-std::vector<std::string> HeaderNames(const std::string& line, const std::string& sep) {
-    std::vector<std::string> names;
-    std::size_t at = 0;
-    bool open = true;
-    while (open) {
-        std::string v = NextPiece(line, sep, at, open);
-        if (!v.empty() && v[0] == '"') {
-            v.erase(0, 1);
-            while (!ClosesQuote(v) && open) v += sep + NextPiece(line, sep, at, open);
-            if (!ClosesQuote(v)) {
-                names.clear();
-                break;
-            }
-            v.pop_back();
-            v = Unpair(v);
-        }
-        names.push_back(v);
-    }
-    if (!names.empty()) return names;
-
-    // The plain split: a name that begins with a quote loses it, and then one at its end.
-    at = 0;
-    open = true;
-    while (open) {
-        std::string v = NextPiece(line, sep, at, open);
-        if (!v.empty() && v[0] == '"') {
-            v.erase(0, 1);
-            if (!v.empty() && v.back() == '"') v.pop_back();
-        }
-        names.push_back(v);
-    }
-    return names;
-}
-
-// A TAB field that begins and ends with a double quote is quoted, as mail programs export
-// every field: it loses both, and two double quotes inside stand for one. Any other TAB field
-// stands as it is, its quotes text.
-void UnquoteTabField(std::string& v) {
-    if (v.size() < 2 || v.front() != '"' || v.back() != '"') return;
-    v.pop_back();
-    v.erase(0, 1);
-    UnpairInPlace(v);
 }
 
 int ReadRecordTab(const std::string& line, std::vector<FieldPair>& fields) {
@@ -210,7 +122,7 @@ int ReadRecordTab(const std::string& line, std::vector<FieldPair>& fields) {
         std::size_t tab = line.find('\t', at);
         if (tab == std::string::npos) tab = line.size();
         fields[i].Value.assign(line, at, tab - at);
-        UnquoteTabField(fields[i].Value);
+        rt::UnquoteTabField(fields[i].Value);
         at = tab + 1;
     }
     return static_cast<int>(c);
@@ -254,7 +166,7 @@ bool ReadRecordList(int fileNo, std::string& line, std::vector<FieldPair>& field
         const bool quotes = AppendPiece(line, sep, at, open, v);
         if (quoted) {
             int lines = 0;
-            while (!ClosesQuote(v)) {
+            while (!rt::ClosesQuote(v)) {
                 if (open) {
                     v += sep;
                 } else {
@@ -267,7 +179,7 @@ bool ReadRecordList(int fileNo, std::string& line, std::vector<FieldPair>& field
             }
             v.pop_back();
         }
-        if (quoted || quotes) UnpairInPlace(v);
+        if (quoted || quotes) rt::UnpairQuotes(v);
     }
     for (; i < fields.size(); ++i) fields[i].Value.clear();  // missing fields at the end stay empty
     return true;
@@ -341,12 +253,12 @@ int tdbReadHeader(int fileNo, std::vector<FieldPair>& fields) {
         for (;;) {
             std::size_t tab = line.find('\t', at);
             names.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-            UnquoteTabField(names.back());
+            rt::UnquoteTabField(names.back());
             if (tab == std::string::npos) break;
             at = tab + 1;
         }
     } else if (gTdbMode == 2) {
-        names = HeaderNames(line, gTdbSeparator);
+        names = rt::SeparatedHeaderNames(line, gTdbSeparator);
     } else {
         return 0;
     }

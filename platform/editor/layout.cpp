@@ -169,38 +169,37 @@ void Editor::ScrollToCaret(int viewHeight) {
     const auto boxes = Layout();
     const int line = doc.LineOf(caret_);
     firstLine_ = std::clamp(firstLine_, 0, static_cast<int>(boxes.size()) - 1);
+    // The highest line from whose top a line ending at `bottom` shows whole, with its top; or
+    // `fallback` when none lies that near.
+    auto highestShowing = [&](int bottom, int fallback, int& top) {
+        int first = fallback;
+        for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
+            const int y = ToPixels(boxes[static_cast<std::size_t>(l)].y, zoom);
+            if (y >= bottom - viewHeight && (first < 0 || y < top)) {
+                first = l;
+                top = y;
+            }
+        }
+        return first;
+    };
     // No room left empty below the text that a line scrolled out above could fill (the text
     // became shorter): the first shown line is at most the highest from which the text's end
     // shows whole.
     int end = 0;
     for (const LineBox& b : boxes) end = std::max(end, ToPixels(Plus(b.y, b.height), zoom));
-    int last = -1, lastTop = 0;
-    for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
-        const int y = ToPixels(boxes[static_cast<std::size_t>(l)].y, zoom);
-        if (y >= end - viewHeight && (last < 0 || y < lastTop)) {
-            last = l;
-            lastTop = y;
-        }
-    }
+    int lastTop = 0;
+    const int last = highestShowing(end, -1, lastTop);
     if (last >= 0 && ScrollOf(boxes) > lastTop) firstLine_ = last;
     const LineBox& b = boxes[static_cast<std::size_t>(line)];
-    const int top = ToPixels(b.y, zoom), bottom = ToPixels(Plus(b.y, b.height), zoom);
+    int top = ToPixels(b.y, zoom);
+    const int bottom = ToPixels(Plus(b.y, b.height), zoom);
     const int shown = ScrollOf(boxes);
     if (top < shown) {
         firstLine_ = line;
         return;
     }
     if (bottom <= shown + viewHeight) return;
-    // The highest line from whose top the caret's line shows whole.
-    int first = line, firstTop = top;
-    for (int l = 0; l < static_cast<int>(boxes.size()); ++l) {
-        const int y = ToPixels(boxes[static_cast<std::size_t>(l)].y, zoom);
-        if (y >= bottom - viewHeight && y < firstTop) {
-            first = l;
-            firstTop = y;
-        }
-    }
-    firstLine_ = first;
+    firstLine_ = highestShowing(bottom, line, top);
 }
 
 void Editor::CaretPixels(int& x, int& y) const {

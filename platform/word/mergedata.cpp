@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/rtf/token.h"
+#include "platform/runtime/delimited.h"
 #include "platform/runtime/text.h"
 #include "platform/system/drives.h"
 #include "platform/system/locale.h"
@@ -136,73 +137,6 @@ std::string_view NextTextLine(std::string_view text, std::size_t& at) {
     return line;
 }
 
-// Every pair of double quotes becomes one.
-std::string Unpair(std::string_view v) {
-    std::string out;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        out += v[i];
-        if (v[i] == '"' && i + 1 < v.size() && v[i + 1] == '"') ++i;
-    }
-    return out;
-}
-
-// The pieces of a line between the delimiters.
-std::vector<std::string> Pieces(std::string_view line, std::string_view delimiter) {
-    std::vector<std::string> pieces;
-    for (std::size_t at = 0;;) {
-        const std::size_t next = line.find(delimiter, at);
-        pieces.emplace_back(
-            line.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
-        if (next == std::string_view::npos) return pieces;
-        at = next + delimiter.size();
-    }
-}
-
-// A TAB field quoted as mail programs export every field: one that begins and ends with a
-// double quote loses both, and a doubled quote inside is one. Any other stands as it is.
-std::string UnquoteTabField(const std::string& v) {
-    if (v.size() < 2 || v.front() != '"' || v.back() != '"') return v;
-    return Unpair(std::string_view(v).substr(1, v.size() - 2));
-}
-
-// Text closes a quoted field (its opening quote gone) when it ends with an odd number of
-// double quotes: the last one closes, the others are doubled pairs.
-bool ClosesQuote(std::string_view v) {
-    std::size_t n = 0;
-    while (n < v.size() && v[v.size() - 1 - n] == '"') ++n;
-    return n % 2 == 1;
-}
-
-// The names of a header line split at the list separator: a quoted name may hold the
-// separator on its line; when a quote stays open to the line's end, the line is split plain,
-// and a name that begins with a quote loses it and then one at its end.
-std::vector<std::string> SeparatedNames(std::string_view line, std::string_view separator) {
-    const std::vector<std::string> pieces = Pieces(line, separator);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        std::string name = pieces[i];
-        if (!name.empty() && name.front() == '"') {
-            name.erase(0, 1);
-            while (!ClosesQuote(name) && i + 1 < pieces.size()) name += std::string(separator) + pieces[++i];
-            if (!ClosesQuote(name)) {
-                names.clear();
-                break;
-            }
-            name = Unpair(std::string_view(name).substr(0, name.size() - 1));
-        }
-        names.push_back(std::move(name));
-    }
-    if (!names.empty()) return names;
-    for (std::string name : pieces) {
-        if (!name.empty() && name.front() == '"') {
-            name.erase(0, 1);
-            if (!name.empty() && name.back() == '"') name.pop_back();
-        }
-        names.push_back(std::move(name));
-    }
-    return names;
-}
-
 // The records of text split at the list separator, blank lines left out; a named state
 // machine over the bytes. A field that begins with a double quote runs over separators and
 // line ends to its closing quote; in every field two double quotes stand for one.
@@ -285,13 +219,13 @@ MergeTable ReadDelimited(const std::string& text, const std::string& listSeparat
     if (tabs(header) > 0 && (first.empty() || tabs(first) == tabs(header))) {
         at = 0;
         for (std::string_view line = NextTextLine(bytes, at); !line.empty(); line = NextTextLine(bytes, at)) {
-            std::vector<std::string>& row = rows.emplace_back(Pieces(line, "\t"));
-            for (std::string& field : row) field = UnquoteTabField(field);
+            std::vector<std::string>& row = rows.emplace_back(rt::SplitAt(line, "\t"));
+            for (std::string& field : row) rt::UnquoteTabField(field);
         }
     } else {
         const std::string separator = listSeparator.empty() ? "," : listSeparator;
         rows = SeparatedRecords(std::string_view(bytes).substr(recordsStart), separator);
-        rows.insert(rows.begin(), SeparatedNames(header, separator));
+        rows.insert(rows.begin(), rt::SeparatedHeaderNames(header, separator));
     }
     return TableWithNamesRow(std::move(rows));
 }
