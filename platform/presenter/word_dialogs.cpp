@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/presenter/internal.h"
+#include "platform/runtime/delimited.h"
 #include "platform/runtime/text.h"
 #include "platform/word/mergequery.h"
 
@@ -124,13 +125,8 @@ std::string FileNameOf(const std::string& path) {
 
 // The source's fields, given TAB-separated, without empty names.
 std::vector<std::string> FieldNames(const std::string& tabbed) {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start <= tabbed.size()) {
-        const std::size_t end = std::min(tabbed.find('\t', start), tabbed.size());
-        if (end > start) names.push_back(tabbed.substr(start, end - start));
-        start = end + 1;
-    }
+    std::vector<std::string> names = rt::SplitAt(tabbed, "\t");
+    std::erase_if(names, [](const std::string& name) { return name.empty(); });
     return names;
 }
 
